@@ -1,0 +1,69 @@
+#include "text/fixed_text.h"
+
+#include <algorithm>
+
+namespace lymvex {
+
+FixedText& FixedText::Assign(std::string_view value) {
+  const size_t n = std::min(value.size(), chars_.size());
+  std::copy_n(value.data(), n, chars_.begin());
+  std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n), chars_.end(), ' ');
+  return *this;
+}
+
+void FixedText::Clear() { std::fill(chars_.begin(), chars_.end(), ' '); }
+
+FixedText FixedText::Slice(int start, int length) const {
+  if (start < 1 || start > Width() || length <= 0) return FixedText();
+  const int n = std::min(length, Width() - start + 1);
+  return Exact(View().substr(start - 1, n));
+}
+
+std::string_view FixedText::Clipped() const {
+  std::string_view v = View();
+  const size_t end = v.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : v.substr(0, end + 1);
+}
+
+FixedText FixedText::Upper() const {
+  FixedText result(*this);
+  for (char& ch : result.chars_) ch = UpperChar(ch);
+  return result;
+}
+
+bool FixedText::IsBlank() const { return Significant().empty(); }
+
+std::string_view FixedText::Significant() const { return SignificantPart(View()); }
+
+FixedText operator+(const FixedText& a, const FixedText& b) {
+  std::string joined(a.View());
+  joined.append(b.View());
+  return FixedText::Exact(joined);
+}
+
+bool operator==(const FixedText& a, std::string_view b) {
+  return a.Significant() == SignificantPart(b);
+}
+
+std::strong_ordering operator<=>(const FixedText& a, const FixedText& b) {
+  return CompareTexts(a.View(), b.View());
+}
+
+std::string_view SignificantPart(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
+
+std::strong_ordering CompareTexts(std::string_view a, std::string_view b) {
+  // string_view compares as unsigned bytes; a proper prefix is the smaller.
+  const int c = SignificantPart(a).compare(SignificantPart(b));
+  return c < 0 ? std::strong_ordering::less
+               : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+FixedText NumberText(int64_t value) { return FixedText::Exact(std::to_string(value)); }
+
+char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+}  // namespace lymvex

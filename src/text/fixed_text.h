@@ -1,0 +1,72 @@
+// FixedText: a blank-padded text of a declared width, the program's one text type.
+// Assignment keeps the target's width (pads or cuts on the right); comparison ignores trailing
+// blanks and NULs; positions are 1-based.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lymvex {
+
+class FixedText {
+ public:
+  FixedText() = default;
+  explicit FixedText(int width) : chars_(width > 0 ? width : 0, ' ') {}
+  FixedText(int width, std::string_view value) : FixedText(width) { Assign(value); }
+  // A text exactly as wide as its value: what the text operations return.
+  static FixedText Exact(std::string_view value) {
+    return FixedText(static_cast<int>(value.size()), value);
+  }
+
+  FixedText(const FixedText&) = default;
+  FixedText(FixedText&&) = default;
+  FixedText& operator=(const FixedText& other) { return Assign(other.View()); }
+  FixedText& operator=(FixedText&& other) { return Assign(other.View()); }
+  FixedText& operator=(std::string_view value) { return Assign(value); }
+  FixedText& operator=(const char* value) { return Assign(value); }
+
+  FixedText& Assign(std::string_view value);
+  void Clear();
+
+  int Width() const { return static_cast<int>(chars_.size()); }
+  std::string_view View() const { return chars_; }
+  // The character at a 1-based position; NUL outside the text.
+  char At(int pos) const { return pos >= 1 && pos <= Width() ? chars_[pos - 1] : '\0'; }
+  // Sets the character at a 1-based position; a position outside the text changes nothing.
+  void Put(int pos, char ch) {
+    if (pos >= 1 && pos <= Width()) chars_[pos - 1] = ch;
+  }
+
+  // Length characters from Start, stopping at the end of the text.
+  FixedText Slice(int start, int length) const;
+  // The text without trailing blanks (0x20 only).
+  std::string_view Clipped() const;
+  FixedText Upper() const;
+  // True when the text holds only blanks and NULs.
+  bool IsBlank() const;
+  // The text without trailing blanks and NULs: what comparison looks at.
+  std::string_view Significant() const;
+
+  friend FixedText operator+(const FixedText& a, const FixedText& b);
+  friend bool operator==(const FixedText& a, const FixedText& b) {
+    return a.Significant() == b.Significant();
+  }
+  friend bool operator==(const FixedText& a, std::string_view b);
+  friend std::strong_ordering operator<=>(const FixedText& a, const FixedText& b);
+
+ private:
+  std::string chars_;
+};
+
+// Comparison of plain texts by the FixedText rule.
+std::string_view SignificantPart(std::string_view text);
+std::strong_ordering CompareTexts(std::string_view a, std::string_view b);
+
+// A number as text: plain decimal digits, a leading "-" when negative.
+FixedText NumberText(int64_t value);
+
+char UpperChar(char ch);
+
+}  // namespace lymvex

@@ -1,0 +1,20 @@
+#include "text/spinner.h"
+
+#include "platform/redraw.h"
+
+namespace lymvex {
+
+SpinnerState Spinner;
+
+void ResetSpinner() { Spinner = SpinnerState(); }
+
+void AdvanceSpinner() {
+  if (Spinner.CallCounter % SpinnerState::Interval == 0) {
+    Spinner.Phase = Spinner.Phase >= 1 && Spinner.Phase <= 3 ? Spinner.Phase + 1 : 1;
+    Spinner.SpinnerChar = std::string_view("-\\|/").substr(Spinner.Phase - 1, 1);
+    platform::RedrawOpenWindow();
+  }
+  ++Spinner.CallCounter;
+}
+
+}  // namespace lymvex
