@@ -1,0 +1,32 @@
+// The program-wide error state that every file operation sets: a numeric code (0 = success), its
+// 80-character text, and the name of the file involved in the last error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lymvex::platform {
+
+constexpr int32_t ErrorTextWidth = 80;
+
+int32_t ErrorCode();
+// The text of the current code, blank padded to 80 characters.
+std::string ErrorText();
+// The file named with the last error; empty when none was named.
+const std::string& ErrorFile();
+
+// The text of any code, blank padded to 80; codes without a text of their own show code 81's.
+std::string ErrorTextFor(int32_t code);
+
+// Operations report through these: success clears the code (and keeps the last error's file).
+void SetSuccess();
+void SetError(int32_t code, std::string_view file = {});
+// Maps an errno value of a failed system call onto the program's codes.
+int32_t CodeForErrno(int errno_value);
+void SetErrorFromErrno(int errno_value, std::string_view file = {});
+
+// The start state: code 0, no file (at program start and before every test).
+void ResetErrorState();
+
+}  // namespace lymvex::platform
