@@ -1,0 +1,29 @@
+// The program-wide globals that the main dialog sets and the parser, the report and the dialogs
+// read: the source file and its name, the name a dialog hands back, the Id-character state, the
+// work file's name and the documented procedure's name. Start values stand in the .cpp file.
+#pragma once
+
+#include <cstdint>
+
+#include "text/fixed_text.h"
+
+namespace lymvex {
+
+// Paths that the program's own dialogs pick must fit whole, so both names hold 255 characters.
+constexpr int FileNameWidth = 255;
+
+extern FixedText InputFileName;  // the source file's name, as typed or chosen
+extern FixedText ChosenName;     // the name a dialog hands back: a source file or a destination
+extern uint8_t SameIdOption;
+extern uint8_t SameIdNumeric;
+extern FixedText AlphaIdCounter;  // width 1
+extern FixedText NumericIdCounter;  // width 1
+extern uint8_t AlphaIdAscending;
+extern uint8_t NumericIdAscending;
+extern FixedText WorkFileName;   // "workfile"
+extern FixedText ProcedureName;  // width 32: the procedure that owns the documented SCREEN
+
+// Gives every global of this header, the source file and the work-file buffer their start values.
+void ResetProgramGlobals();
+
+}  // namespace lymvex

@@ -1,0 +1,75 @@
+// The screen-field work file: the keyed file through which the parser hands the documented screen
+// to the report. One record buffer is shared by every user; every operation reads into it or
+// writes from it and reports through the program-wide error code (0 = success).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/fixed_text.h"
+
+namespace lymvex {
+
+enum ScreenFieldType : uint8_t { RowImage = 0, EntryField = 1, DisplayField = 2 };
+
+// SCF:IDCHAR, SCF:USE and SCF:FORMAT overlay the 80 characters of SCF:BODY (1 + 36 + 43).
+struct ScreenFieldRecord {
+  static constexpr int BodyWidth = 80;
+  static constexpr int UseWidth = 36;
+  static constexpr int FormatWidth = 43;
+
+  uint8_t TYPE = 0;
+  int16_t ROW = 0;
+  uint8_t COL = 0;
+  FixedText BODY{BodyWidth};
+
+  FixedText IDCHAR() const { return BODY.Slice(1, 1); }
+  FixedText USE() const { return BODY.Slice(2, UseWidth); }
+  FixedText FORMAT() const { return BODY.Slice(2 + UseWidth, FormatWidth); }
+  void SetIDCHAR(std::string_view value);
+  void SetUSE(std::string_view value);
+  void SetFORMAT(std::string_view value);
+
+  // Type, row and column 0, the body blank.
+  void Clear();
+};
+
+// DOS access codes of the share modes the program opens the work file with.
+constexpr int32_t ReadWriteDenyWrite = 0x22;
+constexpr int32_t ReadWriteDenyAll = 0x12;
+
+// The keyed work file over the platform's keyed-file service; the key SCF:KEY is (TYPE, ROW, COL),
+// all ascending, and the writers keep it unique.
+class KeyedWorkFile {
+ public:
+  ScreenFieldRecord Buffer;
+
+  // The disk name comes from WorkFileName when the file is opened or created.
+  void Open(int32_t access_mode);  // 52 when already open; 2 when missing; 46, 47, 36, 64 ...
+  void Create();
+  void BuildKeys();  // rebuilds the key of a file whose key is missing or damaged
+  void Stream();     // streamed writing: fast, not synced after every write
+  void Empty();
+  void Fetch();  // by the key in Buffer; not found sets a non-zero code
+  void Add();
+  void Put();    // rewrites the record last fetched, with a changed key if the buffer has one
+  int32_t Count();
+  void Rewind();
+  void Next();   // the next record in key order; a non-zero code at the end
+  void Close();
+  void Remove();
+  bool IsOpen() const;
+  // The name under which the file is open, or else WorkFileName, without padding.
+  std::string Name() const;
+
+  ~KeyedWorkFile();
+
+ private:
+  struct State;
+  State* state_ = nullptr;
+};
+
+extern KeyedWorkFile ScreenFieldFile;
+
+}  // namespace lymvex
