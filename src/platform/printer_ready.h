@@ -1,0 +1,19 @@
+// The printer readiness test: would output sent to this printer name be accepted now? Only the
+// parallel ports LPT1 to LPT3 (wherever their device is mapped) can ever be ready.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lymvex::platform {
+
+// The name is a port name as the user gave it ("LPT2", "lpt2 "), compared without case and
+// trailing blanks. Opening and the status query never block, and nothing is written or created.
+bool PrinterReady(std::string_view name);
+
+// The same test for a path already resolved: a printer device that opens for writing without
+// blocking and whose status reports no fault, a regular file that opens for writing, or a FIFO
+// that has a reader.
+bool OutputPathReady(const std::string& path);
+
+}  // namespace lymvex::platform

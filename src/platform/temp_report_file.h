@@ -1,0 +1,32 @@
+// The temporary file that holds a report shown on the screen: RPT00001.$$$, RPT00002.$$$, ...
+// in a chosen directory (or the current one), created exclusively so that the name is really
+// this program's. The path of the file in use is remembered so that an emergency exit can
+// remove it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lymvex::platform {
+
+struct TempReportFile {
+  std::string Path;  // directory (when one was given), "/", name; empty when no name was free
+  int Counter = 0;   // the number in the name
+  bool Created = false;
+};
+
+// Tries RPT00001.$$$ upward in Directory (blank: the current directory) and creates the first
+// name that does not exist yet, empty. When the directory refuses new files the first name is
+// still returned, not created, with the error code set; the caller's output then fails to open.
+TempReportFile CreateTempReportFile(std::string_view directory);
+
+// Deletes a file; false (and the error code set) when it could not be deleted.
+bool DeleteFile(const std::string& path);
+
+// The temporary report file of the report in progress, for the signal handlers' clean-up.
+void RememberTempReportFile(const std::string& path);
+void ForgetTempReportFile();
+// Async-signal-safe: unlinks the remembered file, if any, and forgets it.
+void RemoveRememberedTempReportFile();
+
+}  // namespace lymvex::platform

@@ -1,0 +1,85 @@
+#include "platform/temp_report_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/file_error.h"
+
+namespace lymvex::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempReportFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetErrorState();
+    char pattern[] = "/tmp/lymvex-temp-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_dir_ = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(old_dir_);
+    fs::remove_all(dir_);
+  }
+  std::string dir_;
+  fs::path old_dir_;
+};
+
+TEST_F(TempReportFileTest, DirectoryIsJoinedWithOneSlashWhetherOrNotItEndsInOne) {
+  for (const std::string& given : {dir_, dir_ + "/", dir_ + "   "}) {
+    TempReportFile file = CreateTempReportFile(given);
+    EXPECT_TRUE(file.Created) << given;
+    EXPECT_EQ(file.Path, dir_ + "/RPT00001.$$$") << given;
+    EXPECT_TRUE(fs::exists(file.Path));
+    EXPECT_TRUE(DeleteFile(file.Path));
+  }
+}
+
+TEST_F(TempReportFileTest, NoDirectoryMeansTheCurrentOneAndItStaysCurrent) {
+  fs::current_path(dir_);
+  TempReportFile file = CreateTempReportFile("");
+  EXPECT_EQ(file.Path, "RPT00001.$$$");
+  EXPECT_TRUE(fs::exists(dir_ + "/RPT00001.$$$"));
+  EXPECT_EQ(fs::current_path(), fs::path(dir_));
+}
+
+TEST_F(TempReportFileTest, NamesInUseAreSkippedAndNeverTouched) {
+  std::ofstream(dir_ + "/RPT00001.$$$") << "someone else's";
+  std::ofstream(dir_ + "/RPT00002.$$$") << "";
+  TempReportFile file = CreateTempReportFile(dir_);
+  EXPECT_EQ(file.Path, dir_ + "/RPT00003.$$$");
+  EXPECT_EQ(file.Counter, 3);
+  EXPECT_EQ(fs::file_size(dir_ + "/RPT00001.$$$"), 14u);
+  EXPECT_EQ(fs::file_size(file.Path), 0u);
+}
+
+TEST_F(TempReportFileTest, DirectoryThatRefusesFilesStillNamesThePathButCreatesNothing) {
+  TempReportFile file = CreateTempReportFile(dir_ + "/missing");
+  EXPECT_FALSE(file.Created);
+  EXPECT_EQ(file.Path, dir_ + "/missing/RPT00001.$$$");
+  EXPECT_EQ(ErrorCode(), 2);
+}
+
+TEST_F(TempReportFileTest, DeletingAMissingFileFailsWithItsCode) {
+  EXPECT_FALSE(DeleteFile(dir_ + "/nothing"));
+  EXPECT_EQ(ErrorCode(), 2);
+}
+
+TEST_F(TempReportFileTest, RememberedFileIsRemovedByTheEmergencyCleanUp) {
+  TempReportFile file = CreateTempReportFile(dir_);
+  RememberTempReportFile(file.Path);
+  RemoveRememberedTempReportFile();
+  EXPECT_FALSE(fs::exists(file.Path));
+  std::ofstream(file.Path) << "";
+  RemoveRememberedTempReportFile();  // forgotten after the first removal
+  EXPECT_TRUE(fs::exists(file.Path));
+}
+
+}  // namespace
+}  // namespace lymvex::platform

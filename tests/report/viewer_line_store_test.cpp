@@ -1,0 +1,48 @@
+#include "report/viewer_line_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lymvex {
+namespace {
+
+TEST(ViewerLineStoreTest, LinesComeBackInOrderWithTheirLengths) {
+  ViewerLineStore store;
+  const std::string lines[] = {"first", "", std::string(250, 'x'), "  blanks kept  "};
+  for (const std::string& line : lines) ASSERT_TRUE(store.Append(line));
+  ASSERT_EQ(store.Count(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(store.Line(i + 1), lines[i]);
+  EXPECT_EQ(store.Line(0), "");
+  EXPECT_EQ(store.Line(5), "");
+}
+
+TEST(ViewerLineStoreTest, ManyLinesAcrossBlocksStayIntactAndCompact) {
+  ViewerLineStore store;
+  const size_t count = 20000;
+  size_t text = 0;
+  for (size_t i = 0; i < count; ++i) {
+    std::string line = std::to_string(i) + std::string(i % 200, '.');
+    text += line.size();
+    ASSERT_TRUE(store.Append(line));
+  }
+  for (size_t i = 0; i < count; i += 997)
+    EXPECT_EQ(store.Line(i + 1), std::to_string(i) + std::string(i % 200, '.'));
+  // Text plus a small index entry a line, not 255 bytes a line.
+  EXPECT_LT(store.BytesHeld(), text + count * 20 + (size_t{2} << 20));
+  store.Clear();
+  EXPECT_EQ(store.Count(), 0u);
+  EXPECT_EQ(store.BytesHeld(), 0u);
+}
+
+TEST(ViewerLineStoreTest, BudgetRefusesFurtherLinesAndKeepsTheOnesBefore) {
+  ViewerLineStore store(10);
+  EXPECT_TRUE(store.Append("12345"));
+  EXPECT_TRUE(store.Append("1234"));
+  EXPECT_FALSE(store.Append("12"));
+  ASSERT_EQ(store.Count(), 2u);
+  EXPECT_EQ(store.Line(2), "1234");
+}
+
+}  // namespace
+}  // namespace lymvex
