@@ -64,7 +64,9 @@ TEST_F(PrinterReadyTest, PathsThatCannotTakeOutputAreNotReady) {
   for (const Case& c : cases) {
     EXPECT_EQ(OutputPathReady(c.path), c.ready) << c.path;
   }
-  if (geteuid() != 0) EXPECT_FALSE(OutputPathReady(read_only));
+  if (geteuid() != 0) {
+    EXPECT_FALSE(OutputPathReady(read_only));
+  }
 }
 
 TEST_F(PrinterReadyTest, FifoWithAReaderIsReady) {
@@ -82,8 +84,9 @@ TEST_F(PrinterReadyTest, OnlyTheFirstThreeParallelPortsCanBeReady) {
   for (const char* name : {"LYMVEX_LPT1", "LYMVEX_LPT4", "LYMVEX_COM1"})
     setenv(name, path.c_str(), 1);
   EXPECT_TRUE(PrinterReady("LPT1"));
-  for (const char* name : {"LPT4", "COM1", "CON", "PRN", "LPT", "LPT1.TXT", "LPT0", "", "LPTX"})
+  for (const char* name : {"LPT4", "COM1", "CON", "PRN", "LPT", "LPT1.TXT", "LPT0", "", "LPTX"}) {
     EXPECT_FALSE(PrinterReady(name)) << name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// Whether two names reach one and the same file on disk, whatever their spelling (relative or
+// absolute, "./", "..", symbolic or hard links).
+#pragma once
+
+#include <string_view>
+
+namespace lymvex::platform {
+
+// False when either name does not reach an existing file.
+bool SameFile(std::string_view first, std::string_view second);
+
+}  // namespace lymvex::platform
