@@ -1,0 +1,79 @@
+// The keyed-file service: a data file of fixed-width records under one unique key of up to three
+// integers, kept in an SQLite database. It knows nothing of what the records mean. Every operation
+// sets the program-wide error code (file_error.h), naming the file when it fails.
+//
+// Codes: 2 missing, 36 not an SQLite database (left untouched), 46 key index missing or damaged,
+// 47 table without the record layout, 52 already open, 64 locked by another opener, 37 not open,
+// 35 key not found, 33 no record (end of reading, or no record fetched), 40 duplicate key; the
+// rest map from errno.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace lymvex::platform {
+
+using RecordKey = std::array<int64_t, 3>;
+
+struct KeyedRecord {
+  RecordKey Key{};
+  std::string Payload;  // always exactly the file's payload width
+};
+
+// Every open is read-write; both modes refuse a second opener (an advisory lock on the file).
+enum class ShareMode { DenyWrite, DenyAll };
+
+class KeyedFile {
+ public:
+  explicit KeyedFile(int payload_width) : width_(payload_width) {}
+  KeyedFile(const KeyedFile&) = delete;
+  KeyedFile& operator=(const KeyedFile&) = delete;
+  ~KeyedFile() { Close(); }
+
+  // Makes an empty file with the record table and its key; the file is left closed. An existing
+  // SQLite file is emptied and given a fresh table; a file of any other kind is refused (36).
+  void Create(std::string_view path);
+  void Open(std::string_view path, ShareMode mode);
+  // Recreates the key index. Works on the open file, or opens the named file exclusively for it
+  // (and closes it again) when this object holds none open.
+  void RebuildKeys(std::string_view path);
+  // Streamed writing: no sync after each write, the journal kept in memory.
+  void Stream();
+  void Empty();
+  // Loads the record of the key; remembers it for Put.
+  void Fetch(const RecordKey& key, KeyedRecord& out);
+  void Add(const KeyedRecord& record);
+  // Rewrites the record last fetched, under the record's (possibly changed) key.
+  void Put(const KeyedRecord& record);
+  int64_t Count();
+  // Keyed sequential reading: Rewind goes before the first record, Next loads the following one.
+  void Rewind();
+  void Next(KeyedRecord& out);
+  // Closing a file that is not open is harmless.
+  void Close();
+  // Deletes the database file and any side file SQLite left; refuses a file that is not an SQLite
+  // database (36) or that another opener holds (64).
+  static void Remove(std::string_view path);
+
+  bool IsOpen() const { return db_ != nullptr; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  bool CheckOpen();
+  bool Fail(int code);
+  bool FailSql(int sqlite_result);
+
+  int width_;
+  sqlite3* db_ = nullptr;
+  int lock_fd_ = -1;
+  std::string path_;
+  int64_t fetched_rowid_ = 0;  // 0: nothing fetched
+  bool before_first_ = true;
+  RecordKey position_{};
+};
+
+}  // namespace lymvex::platform

@@ -1,0 +1,276 @@
+#include "platform/keyed_file.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/file_error.h"
+
+namespace lymvex::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Width = 8;
+
+class KeyedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetErrorState();
+    char pattern[] = "/tmp/keyed_file_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/workfile";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void CreateAndOpen(KeyedFile& file) {
+    file.Create(path_);
+    ASSERT_EQ(ErrorCode(), 0);
+    file.Open(path_, ShareMode::DenyWrite);
+    ASSERT_EQ(ErrorCode(), 0);
+  }
+  void Sql(const char* statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    sqlite3_close(db);
+  }
+  std::vector<RecordKey> ReadAll(KeyedFile& file) {
+    std::vector<RecordKey> keys;
+    KeyedRecord rec;
+    file.Rewind();
+    for (file.Next(rec); ErrorCode() == 0; file.Next(rec)) keys.push_back(rec.Key);
+    return keys;
+  }
+
+  std::string dir_, path_;
+};
+
+TEST_F(KeyedFileTest, RecordsComeBackInKeyOrderWithSignedComponents) {
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  file.Stream();
+  EXPECT_EQ(ErrorCode(), 0);
+  for (const RecordKey& key : {RecordKey{2, 2, 5}, RecordKey{0, 10, 0}, RecordKey{1, 20, 3},
+                               RecordKey{0, -3, 0}, RecordKey{0, 3, 0}, RecordKey{1, 20, 1}}) {
+    file.Add({key, "body"});
+    ASSERT_EQ(ErrorCode(), 0);
+  }
+  EXPECT_EQ(file.Count(), 6);
+  EXPECT_EQ(ReadAll(file),
+            (std::vector<RecordKey>{
+                {0, -3, 0}, {0, 3, 0}, {0, 10, 0}, {1, 20, 1}, {1, 20, 3}, {2, 2, 5}}));
+  EXPECT_EQ(ErrorCode(), 33);  // the reading ends with "no record"
+}
+
+TEST_F(KeyedFileTest, FetchAddAndPutStoreOrReplaceAndReFileAChangedKey) {
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  KeyedRecord rec;
+  file.Fetch({1, 0, 0}, rec);
+  EXPECT_EQ(ErrorCode(), 35);
+  file.Add({{1, 0, 0}, "ab"});
+  file.Add({{1, 0, 0}, "dup"});
+  EXPECT_EQ(ErrorCode(), 40);
+  file.Fetch({1, 0, 0}, rec);
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(rec.Payload, "ab      ");  // padded to the payload width
+  rec.Key = {1, 7, 4};
+  rec.Payload = "moved";
+  file.Put(rec);
+  EXPECT_EQ(ErrorCode(), 0);
+  file.Fetch({1, 0, 0}, rec);
+  EXPECT_EQ(ErrorCode(), 35);
+  file.Fetch({1, 7, 4}, rec);
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(rec.Payload, "moved   ");
+  EXPECT_EQ(file.Count(), 1);
+  file.Empty();
+  EXPECT_EQ(file.Count(), 0);
+  file.Put(rec);  // nothing fetched since the file was emptied
+  EXPECT_EQ(ErrorCode(), 33);
+}
+
+TEST_F(KeyedFileTest, DataOutlivesCloseAndOpen) {
+  {
+    KeyedFile file(Width);
+    CreateAndOpen(file);
+    file.Stream();
+    file.Add({{0, 1, 0}, "kept"});
+    file.Close();
+  }
+  KeyedFile again(Width);
+  again.Open(path_, ShareMode::DenyWrite);
+  ASSERT_EQ(ErrorCode(), 0);
+  KeyedRecord rec;
+  again.Fetch({0, 1, 0}, rec);
+  EXPECT_EQ(rec.Payload, "kept    ");
+}
+
+TEST_F(KeyedFileTest, OpenReportsEachSituationWithTheFileName) {
+  KeyedFile file(Width);
+  file.Open(path_, ShareMode::DenyWrite);
+  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_EQ(ErrorFile(), path_);
+
+  CreateAndOpen(file);
+  file.Open(path_, ShareMode::DenyWrite);
+  EXPECT_EQ(ErrorCode(), 52);
+  EXPECT_TRUE(file.IsOpen());
+  file.Close();
+
+  file.Open(dir_, ShareMode::DenyWrite);
+  EXPECT_EQ(ErrorCode(), 45);  // a directory
+  EXPECT_EQ(ErrorFile(), dir_);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(KeyedFileTest, AFileOfAnotherKindIsRefusedAndLeftAlone) {
+  const std::string text = "PROGRAM\r\nnot a database at all, but long enough to have a header\r\n";
+  for (const std::string& content : {text, std::string()}) {
+    std::ofstream(path_, std::ios::binary) << content;
+    KeyedFile file(Width);
+    file.Open(path_, ShareMode::DenyWrite);
+    EXPECT_EQ(ErrorCode(), 36);
+    EXPECT_EQ(ErrorFile(), path_);
+    KeyedFile::Remove(path_);
+    EXPECT_EQ(ErrorCode(), content.empty() ? 0 : 36);
+    if (!content.empty()) {
+      file.Create(path_);
+      EXPECT_EQ(ErrorCode(), 36);
+      file.RebuildKeys(path_);
+      EXPECT_EQ(ErrorCode(), 36);
+      std::ifstream in(path_, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+    }
+  }
+}
+
+TEST_F(KeyedFileTest, ATableWithoutTheRecordLayoutIs47) {
+  for (const char* table :
+       {"CREATE TABLE other (x)", "CREATE TABLE keyed_records (k1, k2, payload)",
+        "CREATE TABLE keyed_records (k1, k2, k3, payload, extra)"}) {
+    fs::remove(path_);
+    Sql(table);
+    KeyedFile file(Width);
+    file.Open(path_, ShareMode::DenyWrite);
+    EXPECT_EQ(ErrorCode(), 47) << table;
+    EXPECT_FALSE(file.IsOpen());
+  }
+}
+
+TEST_F(KeyedFileTest, AMissingOrWrongKeyIs46AndRebuildMendsIt) {
+  const char* damages[] = {
+      "DROP INDEX keyed_records_key",
+      "DROP INDEX keyed_records_key; CREATE INDEX keyed_records_key ON keyed_records (k1, k2, k3)",
+      "DROP INDEX keyed_records_key; CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k2)"};
+  for (const char* damage : damages) {
+    fs::remove(path_);
+    {
+      KeyedFile file(Width);
+      CreateAndOpen(file);
+      file.Add({{0, 2, 0}, "two"});
+      file.Add({{0, 1, 0}, "one"});
+    }
+    Sql(damage);
+    KeyedFile file(Width);
+    file.Open(path_, ShareMode::DenyWrite);
+    EXPECT_EQ(ErrorCode(), 46) << damage;
+    file.Open(path_, ShareMode::DenyAll);
+    EXPECT_EQ(ErrorCode(), 46);
+    file.RebuildKeys(path_);  // on the closed file
+    EXPECT_EQ(ErrorCode(), 0) << damage;
+    EXPECT_FALSE(file.IsOpen());
+    file.Open(path_, ShareMode::DenyWrite);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(ReadAll(file), (std::vector<RecordKey>{{0, 1, 0}, {0, 2, 0}}));
+    file.RebuildKeys(path_);  // on the open file, which stays open
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_TRUE(file.IsOpen());
+  }
+}
+
+TEST_F(KeyedFileTest, ASecondOpenerIsRefusedWhileTheFirstHoldsTheFile) {
+  KeyedFile first(Width);
+  CreateAndOpen(first);
+  first.Add({{0, 1, 0}, "mine"});
+
+  KeyedFile second(Width);  // another descriptor in this process
+  for (ShareMode mode : {ShareMode::DenyWrite, ShareMode::DenyAll}) {
+    second.Open(path_, mode);
+    EXPECT_EQ(ErrorCode(), 64);
+    EXPECT_EQ(ErrorFile(), path_);
+  }
+  second.RebuildKeys(path_);
+  EXPECT_EQ(ErrorCode(), 64);
+  KeyedFile::Remove(path_);
+  EXPECT_EQ(ErrorCode(), 64);
+  EXPECT_TRUE(fs::exists(path_));
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KeyedFile other(Width);
+    other.Open(path_, ShareMode::DenyWrite);
+    _exit(ErrorCode());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 64);
+
+  // The first opener is undisturbed, and the file is free once it closes.
+  EXPECT_EQ(first.Count(), 1);
+  first.Close();
+  second.Open(path_, ShareMode::DenyWrite);
+  EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST_F(KeyedFileTest, OperationsOnAClosedFileAre37) {
+  KeyedFile file(Width);
+  KeyedRecord rec;
+  file.Close();
+  EXPECT_EQ(ErrorCode(), 0);
+  file.Stream();
+  EXPECT_EQ(ErrorCode(), 37);
+  file.Add(rec);
+  EXPECT_EQ(ErrorCode(), 37);
+  file.Next(rec);
+  EXPECT_EQ(ErrorCode(), 37);
+  EXPECT_EQ(file.Count(), 0);
+  EXPECT_EQ(ErrorCode(), 37);
+}
+
+TEST_F(KeyedFileTest, RemoveDeletesTheFileAndItsSideFiles) {
+  {
+    KeyedFile file(Width);
+    CreateAndOpen(file);
+  }
+  std::ofstream(path_ + "-journal") << "left over";
+  KeyedFile::Remove(path_);
+  EXPECT_EQ(ErrorCode(), 0);
+  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_FALSE(fs::exists(path_ + "-journal"));
+  KeyedFile::Remove(path_);
+  EXPECT_EQ(ErrorCode(), 2);
+}
+
+TEST_F(KeyedFileTest, CreateOverAnOldWorkFileEmptiesIt) {
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  file.Add({{0, 1, 0}, "old"});
+  file.Close();
+  file.Create(path_);
+  EXPECT_EQ(ErrorCode(), 0);
+  file.Open(path_, ShareMode::DenyWrite);
+  EXPECT_EQ(file.Count(), 0);
+}
+
+}  // namespace
+}  // namespace lymvex::platform
