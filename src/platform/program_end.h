@@ -1,0 +1,20 @@
+// Ending the program: every way out restores the terminal first. Files registered here are
+// removed when SIGINT, SIGTERM or SIGHUP ends the program (exit 128 + the signal number).
+#pragma once
+
+#include <string_view>
+
+namespace lymvex::platform {
+
+// Restores the terminal and ends the process with the code (on the headless backend it throws
+// ProgramEnded instead, so tests see the code).
+[[noreturn]] void EndProgram(int exit_code);
+
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP.
+void InstallSignalHandlers();
+// A file the program owns for now (the work file, a temporary report): removed on a signal, with
+// the side files SQLite may leave beside it. The path is made absolute now.
+void RemoveFileOnSignal(std::string_view path);
+void ForgetFileOnSignal(std::string_view path);
+
+}  // namespace lymvex::platform

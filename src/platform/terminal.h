@@ -1,0 +1,14 @@
+// The terminal backend: ncursesw shows the virtual screen and turns keys and the mouse into the
+// window system's codes.
+#pragma once
+
+namespace lymvex::platform {
+
+// Whether standard input and output are both an interactive terminal.
+bool IsInteractiveTerminal();
+// Takes the terminal over and makes it the display; false when it cannot be set up.
+bool UseTerminal();
+// Gives the terminal back as it was (harmless when it was never taken).
+void RestoreTerminal();
+
+}  // namespace lymvex::platform

@@ -1,0 +1,18 @@
+// Binds a FixedText to a field of the window system: the field shows the text and an entry or
+// option group assigns to it (padded or cut to its width).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/window_system.h"
+#include "text/fixed_text.h"
+
+namespace lymvex {
+
+inline platform::TextRef BindText(FixedText& text) {
+  return {[&text] { return std::string(text.View()); },
+          [&text](std::string_view value) { text = value; }};
+}
+
+}  // namespace lymvex
