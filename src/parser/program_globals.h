@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/text_file.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {
@@ -13,10 +14,13 @@ namespace lymvex {
 constexpr int FileNameWidth = 255;
 
 extern FixedText InputFileName;  // the source file's name, as typed or chosen
-extern FixedText ChosenName;     // the name a dialog hands back: a source file or a destination
+// The documented source file: opened by the main dialog (ReadWriteDenyNone), read and closed by
+// the parser; its record is the parser's current line.
+extern platform::TextFile SourceFile;
+extern FixedText ChosenName;  // the name a dialog hands back: a source file or a destination
 extern uint8_t SameIdOption;
 extern uint8_t SameIdNumeric;
-extern FixedText AlphaIdCounter;  // width 1
+extern FixedText AlphaIdCounter;    // width 1
 extern FixedText NumericIdCounter;  // width 1
 extern uint8_t AlphaIdAscending;
 extern uint8_t NumericIdAscending;

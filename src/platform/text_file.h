@@ -1,0 +1,62 @@
+// The line-oriented text-file reader: a plain text file read one line at a time into a
+// 255-character record, with the line's true length and its 1-based byte position. CR LF and LF
+// end a line; a Ctrl-Z (0x1A) ends a DOS text file. Every operation sets the error state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace lymvex::platform {
+
+// DOS access codes: low nibble 0 read, 1 write, 2 read and write; high nibble the sharing.
+constexpr int32_t ReadOnlyDenyNone = 0x40;
+constexpr int32_t ReadWriteDenyNone = 0x42;
+
+// Error code of a read past the last line.
+constexpr int32_t EndOfFileCode = 33;
+
+class TextFile {
+ public:
+  static constexpr int RecordWidth = 255;
+
+  TextFile();
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Trailing blanks of the name are padding, not part of it. Only regular files open: a
+  // directory gives 45, as does anything that could be read for ever (a device, a pipe).
+  // Other files are never locked; the sharing half of the access code always grants.
+  void Open(std::string_view name, int32_t access_mode);
+  // Harmless when the file is not open.
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The file's size in bytes; 0 when it is not open.
+  int64_t Size() const;
+
+  // Reads the next line into the record (blank padded); code 0 with a line, EndOfFileCode after
+  // the last one, the read failure's code otherwise (37 when the file is not open).
+  void Next();
+  std::string_view Record() const { return {record_, RecordWidth}; }
+  // The last line's length without its line end, even when only 255 characters were kept.
+  int32_t Length() const { return length_; }
+  // The 1-based byte position in the file of the last line's first character.
+  int64_t Position() const { return position_; }
+  void BlankRecord();
+
+ private:
+  bool Refill();
+
+  int fd_ = -1;
+  bool ended_ = false;
+  char record_[RecordWidth];
+  int32_t length_ = 0;
+  int64_t position_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+};
+
+}  // namespace lymvex::platform

@@ -1,0 +1,171 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+
+namespace lymvex::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Line {
+  std::string text;  // the kept characters, without padding
+  int32_t length;
+  int64_t position;
+  bool operator==(const Line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Line& line) {
+  return out << "{\"" << line.text << "\" len " << line.length << " at " << line.position << "}";
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetErrorState();
+    dir_ = fs::temp_directory_path() /
+           ("lymvex-textfile-" + std::to_string(std::random_device{}()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& bytes) {
+    const std::string path = (dir_ / "source.cla").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+  }
+
+  // Every line the reader gives, up to the end of the file.
+  static std::vector<Line> ReadAll(TextFile& file) {
+    std::vector<Line> lines;
+    for (;;) {
+      file.Next();
+      if (ErrorCode() != 0) break;
+      const std::string_view record = file.Record();
+      EXPECT_EQ(record.size(), 255u);
+      const size_t kept = std::min<size_t>(file.Length(), 255);
+      EXPECT_EQ(record.substr(kept), std::string(255 - kept, ' '));
+      lines.push_back({std::string(record.substr(0, kept)), file.Length(), file.Position()});
+    }
+    return lines;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TextFileTest, SplitsLinesWithTheirLengthAndPosition) {
+  const std::string long_line(300, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"CR LF and LF", "a\r\nbc\nd\r\n", {{"a", 1, 1}, {"bc", 2, 4}, {"d", 1, 7}}},
+      {"no final line end", "a\nlast", {{"a", 1, 1}, {"last", 4, 3}}},
+      {"empty file", "", {}},
+      {"empty lines", "\n\r\n\n", {{"", 0, 1}, {"", 0, 2}, {"", 0, 4}}},
+      {"Ctrl-Z ends the file",
+       "ab\ncd\x1A"
+       "ef\ngh\n",
+       {{"ab", 2, 1}, {"cd", 2, 4}}},
+      {"Ctrl-Z after the last line end", "ab\r\n\x1A", {{"ab", 2, 1}}},
+      {"NULs stay in the line", std::string("a\0b\n", 4), {{std::string("a\0b", 3), 3, 1}}},
+      {"a lone CR is a character", "a\rb\n", {{"a\rb", 3, 1}}},
+      {"CR before the end of the file", "ab\r", {{"ab", 2, 1}}},
+      {"long line keeps 255 and its length",
+       long_line + "\r\nnext\n",
+       {{long_line.substr(0, 255), 300, 1}, {"next", 4, 303}}},
+      {"255 characters and CR LF",
+       std::string(255, 'y') + "\r\n",
+       {{std::string(255, 'y'), 255, 1}}},
+  };
+  for (const auto& c : cases) {
+    TextFile file;
+    file.Open(Write(c.bytes), ReadWriteDenyNone);
+    ASSERT_EQ(ErrorCode(), 0) << c.name;
+    EXPECT_EQ(file.Size(), static_cast<int64_t>(c.bytes.size())) << c.name;
+    EXPECT_EQ(ReadAll(file), c.lines) << c.name;
+    EXPECT_EQ(ErrorCode(), EndOfFileCode) << c.name;
+    file.Next();
+    EXPECT_EQ(ErrorCode(), EndOfFileCode) << c.name << ": the end stays the end";
+    file.Close();
+  }
+}
+
+// Lines of every length across many buffer refills, CR LF split at every possible place.
+TEST_F(TextFileTest, LinesAcrossBufferBoundariesMatchASimpleSplit) {
+  std::mt19937 random(7);
+  std::string bytes;
+  std::vector<Line> expected;
+  while (bytes.size() < 400000) {
+    const int length = static_cast<int>(random() % 320);
+    const bool crlf = random() % 2 == 0;
+    std::string text(length, 'a' + static_cast<char>(random() % 26));
+    expected.push_back({text.substr(0, 255), length, static_cast<int64_t>(bytes.size()) + 1});
+    bytes += text + (crlf ? "\r\n" : "\n");
+  }
+  TextFile file;
+  file.Open(Write(bytes), ReadOnlyDenyNone);
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(ReadAll(file), expected);
+}
+
+TEST_F(TextFileTest, NamesThatCannotBeOpenedSetTheErrorState) {
+  TextFile file;
+  file.Open((dir_ / "missing.cla").string(), ReadWriteDenyNone);
+  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_EQ(ErrorFile(), (dir_ / "missing.cla").string());
+  EXPECT_FALSE(file.IsOpen());
+
+  for (const int32_t mode : {ReadOnlyDenyNone, ReadWriteDenyNone}) {
+    file.Open(dir_.string(), mode);
+    EXPECT_EQ(ErrorCode(), 45) << "a directory, mode " << mode;
+    EXPECT_FALSE(file.IsOpen());
+  }
+  file.Open((dir_ / "missing" / "x.cla").string(), ReadOnlyDenyNone);
+  EXPECT_EQ(ErrorCode(), 2);
+  file.Open("/dev/zero", ReadOnlyDenyNone);
+  EXPECT_EQ(ErrorCode(), 45) << "a device would be read for ever";
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(TextFileTest, PaddedNamesOpenAndClosingTwiceIsHarmless) {
+  const std::string path = Write("one\n");
+  TextFile file;
+  file.Close();
+  EXPECT_EQ(ErrorCode(), 0);
+  file.Next();
+  EXPECT_EQ(ErrorCode(), 37) << "reading a file that is not open";
+
+  file.Open(path + std::string(40, ' '), ReadWriteDenyNone);
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_TRUE(file.IsOpen());
+  file.Open(path, ReadWriteDenyNone);
+  EXPECT_EQ(ErrorCode(), 52) << "already open";
+  EXPECT_TRUE(file.IsOpen());
+  file.Next();
+  EXPECT_EQ(file.Record().substr(0, 4), "one ");
+  file.Close();
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Size(), 0);
+
+  // Reopened, the file reads from its first line again.
+  file.Open(path, ReadWriteDenyNone);
+  file.Next();
+  EXPECT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(file.Position(), 1);
+  file.BlankRecord();
+  EXPECT_EQ(file.Record(), std::string(255, ' '));
+}
+
+}  // namespace
+}  // namespace lymvex::platform
