@@ -1,11 +1,11 @@
-#include "report/viewer_line_store.h"
+#include "platform/compact_lines.h"
 
 #include <cstring>
 #include <new>
 
-namespace lymvex {
+namespace lymvex::platform {
 
-bool ViewerLineStore::Append(std::string_view line) {
+bool CompactLines::Append(std::string_view line) {
   if (line.size() > MaxLineLength) line = line.substr(0, MaxLineLength);
   if (budget_ != 0 && text_bytes_ + line.size() > budget_) return false;
   try {
@@ -31,13 +31,13 @@ bool ViewerLineStore::Append(std::string_view line) {
   return true;
 }
 
-std::string_view ViewerLineStore::Line(size_t number) const {
+std::string_view CompactLines::Line(size_t number) const {
   if (number < 1 || number > starts_.size()) return {};
   uint64_t start = starts_[number - 1];
   return {blocks_[start / BlockSize].get() + start % BlockSize, lengths_[number - 1]};
 }
 
-void ViewerLineStore::Clear() {
+void CompactLines::Clear() {
   blocks_.clear();
   blocks_.shrink_to_fit();
   starts_.clear();
@@ -48,9 +48,9 @@ void ViewerLineStore::Clear() {
   text_bytes_ = 0;
 }
 
-size_t ViewerLineStore::BytesHeld() const {
+size_t CompactLines::BytesHeld() const {
   return blocks_.size() * BlockSize + starts_.capacity() * sizeof(uint64_t) +
          lengths_.capacity() * sizeof(uint8_t);
 }
 
-}  // namespace lymvex
+}  // namespace lymvex::platform

@@ -1,5 +1,5 @@
-// The viewer's lines, kept compactly: the text of all lines in large shared blocks plus a small
-// index entry a line, so memory follows the file's size rather than a full record a line.
+// Lines of text kept compactly: the text of all lines in large shared blocks plus a small index
+// entry a line, so memory follows the text's size rather than a full record a line.
 #pragma once
 
 #include <cstddef>
@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-namespace lymvex {
+namespace lymvex::platform {
 
-class ViewerLineStore {
+class CompactLines {
  public:
   static constexpr size_t MaxLineLength = 255;
 
   // Budget 0: limited only by the memory the system gives. A budget makes Append refuse lines
-  // once the text held would pass it (how the viewer's out-of-memory path is exercised).
-  explicit ViewerLineStore(size_t byte_budget = 0) : budget_(byte_budget) {}
+  // once the text held would pass it, as a full memory would.
+  explicit CompactLines(size_t byte_budget = 0) : budget_(byte_budget) {}
 
   // Appends a line (cut to MaxLineLength). False when memory, or the budget, ran out; the lines
   // stored before stay.
@@ -40,4 +40,4 @@ class ViewerLineStore {
   std::vector<uint8_t> lengths_;
 };
 
-}  // namespace lymvex
+}  // namespace lymvex::platform

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/file_error.h"
 
@@ -14,9 +13,6 @@ namespace lymvex::platform {
 namespace {
 
 constexpr int LastCounter = 99999;  // five digits in the name
-
-// Kept in a fixed buffer so that a signal handler can unlink it without allocating.
-char remembered_path[4096] = {};
 
 std::string NameFor(int counter) {
   char name[16];
@@ -60,20 +56,6 @@ bool DeleteFile(const std::string& path) {
   }
   SetSuccess();
   return true;
-}
-
-void RememberTempReportFile(const std::string& path) {
-  if (path.size() >= sizeof remembered_path) return;
-  std::memcpy(remembered_path, path.c_str(), path.size() + 1);
-}
-
-void ForgetTempReportFile() {
-  remembered_path[0] = '\0';
-}
-
-void RemoveRememberedTempReportFile() {
-  if (remembered_path[0] != '\0') unlink(remembered_path);
-  remembered_path[0] = '\0';
 }
 
 }  // namespace lymvex::platform

@@ -1,7 +1,6 @@
 // The temporary file that holds a report shown on the screen: RPT00001.$$$, RPT00002.$$$, ...
 // in a chosen directory (or the current one), created exclusively so that the name is really
-// this program's. The path of the file in use is remembered so that an emergency exit can
-// remove it.
+// this program's.
 #pragma once
 
 #include <string>
@@ -22,11 +21,5 @@ TempReportFile CreateTempReportFile(std::string_view directory);
 
 // Deletes a file; false (and the error code set) when it could not be deleted.
 bool DeleteFile(const std::string& path);
-
-// The temporary report file of the report in progress, for the signal handlers' clean-up.
-void RememberTempReportFile(const std::string& path);
-void ForgetTempReportFile();
-// Async-signal-safe: unlinks the remembered file, if any, and forgets it.
-void RemoveRememberedTempReportFile();
 
 }  // namespace lymvex::platform

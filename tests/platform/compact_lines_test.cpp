@@ -1,14 +1,14 @@
-#include "report/viewer_line_store.h"
+#include "platform/compact_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace lymvex {
+namespace lymvex::platform {
 namespace {
 
-TEST(ViewerLineStoreTest, LinesComeBackInOrderWithTheirLengths) {
-  ViewerLineStore store;
+TEST(CompactLinesTest, LinesComeBackInOrderWithTheirLengths) {
+  CompactLines store;
   const std::string lines[] = {"first", "", std::string(250, 'x'), "  blanks kept  "};
   for (const std::string& line : lines) ASSERT_TRUE(store.Append(line));
   ASSERT_EQ(store.Count(), 4u);
@@ -17,8 +17,8 @@ TEST(ViewerLineStoreTest, LinesComeBackInOrderWithTheirLengths) {
   EXPECT_EQ(store.Line(5), "");
 }
 
-TEST(ViewerLineStoreTest, ManyLinesAcrossBlocksStayIntactAndCompact) {
-  ViewerLineStore store;
+TEST(CompactLinesTest, ManyLinesAcrossBlocksStayIntactAndCompact) {
+  CompactLines store;
   const size_t count = 20000;
   size_t text = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -35,8 +35,8 @@ TEST(ViewerLineStoreTest, ManyLinesAcrossBlocksStayIntactAndCompact) {
   EXPECT_EQ(store.BytesHeld(), 0u);
 }
 
-TEST(ViewerLineStoreTest, BudgetRefusesFurtherLinesAndKeepsTheOnesBefore) {
-  ViewerLineStore store(10);
+TEST(CompactLinesTest, BudgetRefusesFurtherLinesAndKeepsTheOnesBefore) {
+  CompactLines store(10);
   EXPECT_TRUE(store.Append("12345"));
   EXPECT_TRUE(store.Append("1234"));
   EXPECT_FALSE(store.Append("12"));
@@ -45,4 +45,4 @@ TEST(ViewerLineStoreTest, BudgetRefusesFurtherLinesAndKeepsTheOnesBefore) {
 }
 
 }  // namespace
-}  // namespace lymvex
+}  // namespace lymvex::platform

@@ -71,15 +71,5 @@ TEST_F(TempReportFileTest, DeletingAMissingFileFailsWithItsCode) {
   EXPECT_EQ(ErrorCode(), 2);
 }
 
-TEST_F(TempReportFileTest, RememberedFileIsRemovedByTheEmergencyCleanUp) {
-  TempReportFile file = CreateTempReportFile(dir_);
-  RememberTempReportFile(file.Path);
-  RemoveRememberedTempReportFile();
-  EXPECT_FALSE(fs::exists(file.Path));
-  std::ofstream(file.Path) << "";
-  RemoveRememberedTempReportFile();  // forgotten after the first removal
-  EXPECT_TRUE(fs::exists(file.Path));
-}
-
 }  // namespace
 }  // namespace lymvex::platform
