@@ -53,10 +53,10 @@ class KeyedWorkFile {
   void Empty();
   void Fetch();  // by the key in Buffer; not found sets a non-zero code
   void Add();
-  void Put();    // rewrites the record last fetched, with a changed key if the buffer has one
+  void Put();  // rewrites the record last fetched, with a changed key if the buffer has one
   int32_t Count();
   void Rewind();
-  void Next();   // the next record in key order; a non-zero code at the end
+  void Next();  // the next record in key order; a non-zero code at the end
   void Close();
   void Remove();
   bool IsOpen() const;
@@ -67,6 +67,7 @@ class KeyedWorkFile {
 
  private:
   struct State;
+  State& Service();  // made on first use, so the global needs no start-up order
   State* state_ = nullptr;
 };
 

@@ -1,0 +1,138 @@
+#include "parser/work_file.h"
+
+#include "parser/program_globals.h"
+#include "platform/file_error.h"
+#include "platform/keyed_file.h"
+
+namespace lymvex {
+
+KeyedWorkFile ScreenFieldFile;
+
+namespace {
+
+constexpr int IdCharPos = 1;
+constexpr int UsePos = 2;
+constexpr int FormatPos = UsePos + ScreenFieldRecord::UseWidth;
+
+void Overwrite(FixedText& body, int pos, int width, std::string_view value) {
+  for (int i = 0; i < width; ++i) {
+    body.Put(pos + i, i < static_cast<int>(value.size()) ? value[i] : ' ');
+  }
+}
+
+platform::RecordKey KeyOf(const ScreenFieldRecord& rec) {
+  return {rec.TYPE, rec.ROW, rec.COL};
+}
+
+platform::KeyedRecord ToKeyed(const ScreenFieldRecord& rec) {
+  return {KeyOf(rec), std::string(rec.BODY.View())};
+}
+
+void FromKeyed(const platform::KeyedRecord& keyed, ScreenFieldRecord& rec) {
+  rec.TYPE = static_cast<uint8_t>(keyed.Key[0]);
+  rec.ROW = static_cast<int16_t>(keyed.Key[1]);
+  rec.COL = static_cast<uint8_t>(keyed.Key[2]);
+  rec.BODY = keyed.Payload;
+}
+
+}  // namespace
+
+void ScreenFieldRecord::SetIDCHAR(std::string_view value) {
+  Overwrite(BODY, IdCharPos, 1, value);
+}
+void ScreenFieldRecord::SetUSE(std::string_view value) {
+  Overwrite(BODY, UsePos, UseWidth, value);
+}
+void ScreenFieldRecord::SetFORMAT(std::string_view value) {
+  Overwrite(BODY, FormatPos, FormatWidth, value);
+}
+
+void ScreenFieldRecord::Clear() {
+  TYPE = 0;
+  ROW = 0;
+  COL = 0;
+  BODY.Clear();
+}
+
+struct KeyedWorkFile::State {
+  platform::KeyedFile file{ScreenFieldRecord::BodyWidth};
+};
+
+namespace {
+std::string DiskName() {
+  return std::string(WorkFileName.Clipped());
+}
+}  // namespace
+
+KeyedWorkFile::State& KeyedWorkFile::Service() {
+  if (!state_) state_ = new State;
+  return *state_;
+}
+
+void KeyedWorkFile::Open(int32_t access_mode) {
+  const auto mode = access_mode == ReadWriteDenyAll ? platform::ShareMode::DenyAll
+                                                    : platform::ShareMode::DenyWrite;
+  Service().file.Open(DiskName(), mode);
+}
+
+void KeyedWorkFile::Create() {
+  Service().file.Create(DiskName());
+}
+void KeyedWorkFile::BuildKeys() {
+  Service().file.RebuildKeys(Name());
+}
+void KeyedWorkFile::Stream() {
+  Service().file.Stream();
+}
+void KeyedWorkFile::Empty() {
+  Service().file.Empty();
+}
+
+void KeyedWorkFile::Fetch() {
+  platform::KeyedRecord found;
+  Service().file.Fetch(KeyOf(Buffer), found);
+  if (platform::ErrorCode() == 0) FromKeyed(found, Buffer);
+}
+
+void KeyedWorkFile::Add() {
+  Service().file.Add(ToKeyed(Buffer));
+}
+void KeyedWorkFile::Put() {
+  Service().file.Put(ToKeyed(Buffer));
+}
+int32_t KeyedWorkFile::Count() {
+  return static_cast<int32_t>(Service().file.Count());
+}
+void KeyedWorkFile::Rewind() {
+  Service().file.Rewind();
+}
+
+void KeyedWorkFile::Next() {
+  platform::KeyedRecord next;
+  Service().file.Next(next);
+  if (platform::ErrorCode() == 0) FromKeyed(next, Buffer);
+}
+
+void KeyedWorkFile::Close() {
+  Service().file.Close();
+}
+
+void KeyedWorkFile::Remove() {
+  // The file's own lock would refuse the removal, so an open file is closed first.
+  Close();
+  platform::KeyedFile::Remove(DiskName());
+}
+
+bool KeyedWorkFile::IsOpen() const {
+  return state_ && state_->file.IsOpen();
+}
+
+std::string KeyedWorkFile::Name() const {
+  return IsOpen() ? state_->file.Path() : DiskName();
+}
+
+KeyedWorkFile::~KeyedWorkFile() {
+  delete state_;
+}
+
+}  // namespace lymvex
