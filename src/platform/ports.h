@@ -1,0 +1,20 @@
+// Where the DOS device names of the report's destinations lead on Linux: LPT1 to LPT4 onto
+// /dev/lp0 to /dev/lp3, COM1 to COM4 onto /dev/ttyS0 to /dev/ttyS3, PRN onto the print spooler.
+// Each can be pointed elsewhere with LYMVEX_LPT1 ... LYMVEX_COM4 or LYMVEX_PRN (a path).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lymvex::platform {
+
+struct PortRoute {
+  bool IsPort = false;     // the name is one of the device names above
+  bool ToSpooler = false;  // PRN without an override: the data goes to the `lp` command
+  std::string Path;        // the device or override path; empty for the spooler or a non-port
+};
+
+// Device names are matched as DOS matches them: without case, trailing blanks or a final ":".
+PortRoute RoutePort(std::string_view name);
+
+}  // namespace lymvex::platform
