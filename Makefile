@@ -30,7 +30,8 @@ bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash bench/run.sh $(BUILD)
 
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps.sh fuzz
 	bash scripts/fuzz.sh
 
 clean:
