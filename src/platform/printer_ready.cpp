@@ -1,5 +1,7 @@
 #include "platform/printer_ready.h"
 
+#include "platform/ports.h"
+
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -7,29 +9,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 namespace lymvex::platform {
 
 namespace {
 
-// "LPT1" to "LPT3" without case and trailing blanks give their number; anything else 0.
-int ParallelPortNumber(std::string_view name) {
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
-  if (name.size() != 4) return 0;
+// Only LPT1 to LPT3 can be ready, however their device is reached.
+bool CanBeReady(std::string_view name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0' || name.back() == ':'))
+    name.remove_suffix(1);
+  if (name.size() != 4) return false;
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  if (upper(name[0]) != 'L' || upper(name[1]) != 'P' || upper(name[2]) != 'T') return 0;
-  if (name[3] < '1' || name[3] > '3') return 0;
-  return name[3] - '0';
-}
-
-// Where a parallel port's output goes: its LYMVEX_LPTn override, else its kernel device.
-std::string ParallelPortPath(int number) {
-  std::string variable = "LYMVEX_LPT" + std::to_string(number);
-  const char* override_path = std::getenv(variable.c_str());
-  if (override_path != nullptr && *override_path != '\0') return override_path;
-  return "/dev/lp" + std::to_string(number - 1);
+  return upper(name[0]) == 'L' && upper(name[1]) == 'P' && upper(name[2]) == 'T' &&
+         name[3] >= '1' && name[3] <= '3';
 }
 
 // A parallel port reports paper out, off line or a fault through its status lines. A device
@@ -58,9 +51,9 @@ bool OutputPathReady(const std::string& path) {
 }
 
 bool PrinterReady(std::string_view name) {
-  int number = ParallelPortNumber(name);
-  if (number == 0) return false;
-  return OutputPathReady(ParallelPortPath(number));
+  if (!CanBeReady(name)) return false;
+  PortRoute route = RoutePort(name);
+  return route.IsPort && !route.ToSpooler && OutputPathReady(route.Path);
 }
 
 }  // namespace lymvex::platform

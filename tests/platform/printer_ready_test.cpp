@@ -43,6 +43,7 @@ TEST_F(PrinterReadyTest, OverrideToAWritableFileIsReadyAndLeftUnchanged) {
   setenv("LYMVEX_LPT2", path.c_str(), 1);
   EXPECT_TRUE(PrinterReady("LPT2"));
   EXPECT_TRUE(PrinterReady("lpt2  "));
+  EXPECT_TRUE(PrinterReady("LPT2:"));
   EXPECT_EQ(std::filesystem::file_size(path), 4u);
 }
 
