@@ -1,0 +1,77 @@
+// The report output service: a report of numbered bands printed onto fixed-length pages, with the
+// page header and footer bands printed automatically, written to a file, a device or the print
+// spooler. Lines end in CR LF. Failures set the program-wide error code with the device's name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lymvex::platform {
+
+struct ReportLayout {
+  int PageLength = 60;
+  int HeaderBand = 1;
+  int FooterBand = 3;
+  std::vector<int> Heights;  // by band number; a number without an entry has height 0
+  // A band's lines, composed at the moment it is printed (so the header shows the new page's
+  // number). Lines carry no line end; an empty line is an empty string.
+  std::function<std::vector<std::string>(int band)> Render;
+  // The counters the bands show, kept up to date by the output.
+  int16_t* PageNumber = nullptr;
+  uint8_t* PageLine = nullptr;
+};
+
+// Where the output goes when the named device cannot be opened.
+enum class OpenFailure { UsePrinter, Fail };
+
+class ReportOutput {
+ public:
+  ReportOutput() = default;
+  ReportOutput(const ReportOutput&) = delete;
+  ReportOutput& operator=(const ReportOutput&) = delete;
+  ~ReportOutput();
+
+  // Opens a file (created or truncated) or a port name's device (ports.h). When that fails the
+  // standard printer device PRN is used instead, unless told to fail; false when nothing opened.
+  bool Open(std::string_view device, const ReportLayout& layout,
+            OpenFailure on_failure = OpenFailure::UsePrinter);
+  // Writes to an already open descriptor (standard output), which Close leaves open.
+  bool OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout);
+  void Print(int band);
+  int Height(int band) const;
+  // Ends the last page and writes everything out; false (the error set) when any write, the close
+  // or the spooler failed. Closing a report that is not open does nothing and succeeds.
+  bool Close();
+  // For a report that failed: closes it and deletes it when it went to a regular file, so that no
+  // partial report is left looking complete.
+  void Discard();
+
+  bool IsOpen() const { return sink_ != nullptr; }
+  // The path actually written ("" for the spooler or a descriptor).
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct Sink;
+  void PrintLines(int band);
+  void PrintHeader();
+  void PrintFooter();
+  void Start(const ReportLayout& layout);
+  void Publish();  // copies the counters into the bound variables
+
+  ReportLayout layout_;
+  Sink* sink_ = nullptr;
+  std::string path_;
+  bool printed_any_ = false;
+  bool last_was_footer_ = false;
+  int page_number_ = 0;
+  int page_line_ = 0;
+};
+
+// The byte sequence of a printer control for a printer type ("GENERIC PRINTER": FORMFEED is
+// 0x0C); a control the definitions do not hold is its own name.
+std::string PrinterControl(std::string_view printer_type, std::string_view control);
+
+}  // namespace lymvex::platform

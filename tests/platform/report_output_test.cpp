@@ -1,0 +1,184 @@
+#include "platform/report_output.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/file_error.h"
+
+namespace lymvex::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A page of 8 lines: a 2-line header, a 1-line footer, a 1-line body band (2), a 3-line band (4).
+constexpr int Header = 1, Body = 2, Footer = 3, Tall = 4;
+
+class ReportOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetErrorState();
+    char pattern[] = "/tmp/report_output_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/report.txt";
+    saved_path_ = getenv("PATH") ? getenv("PATH") : "";
+    for (const char* v : {"LYMVEX_PRN", "LYMVEX_LPT1"}) unsetenv(v);
+    layout_.PageLength = 8;
+    layout_.Heights = {0, 2, 1, 1, 3};
+    layout_.PageNumber = &page_number_;
+    layout_.PageLine = &page_line_;
+    layout_.Render = [this](int band) -> std::vector<std::string> {
+      switch (band) {
+        case Header:
+          return {"Page " + std::to_string(page_number_)};
+        case Footer:
+          return {PrinterControl("GENERIC PRINTER", "FORMFEED")};
+        case Body:
+          return {"body " + std::to_string(++bodies_)};
+        default:
+          return {"tall", "", "end"};
+      }
+    };
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    for (const char* v : {"LYMVEX_PRN", "LYMVEX_LPT1"}) unsetenv(v);
+    fs::remove_all(dir_);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string Page(int number, const std::vector<std::string>& body) {
+    std::string page = "Page " + std::to_string(number) + "\r\n\r\n";
+    for (const std::string& line : body) page += line + "\r\n";
+    for (size_t n = 2 + body.size(); n < 7; ++n) page += "\r\n";
+    return page + "\x0C\r\n";
+  }
+
+  std::string dir_, path_, saved_path_;
+  ReportLayout layout_;
+  int16_t page_number_ = -1;
+  uint8_t page_line_ = 0;
+  int bodies_ = 0;
+};
+
+TEST_F(ReportOutputTest, PagesKeepTheirLengthWithHeaderAndFooterAutomatic) {
+  ReportOutput out;
+  ASSERT_TRUE(out.Open(path_, layout_));
+  EXPECT_EQ(page_number_, 0);
+  EXPECT_EQ(page_line_, 1);
+  EXPECT_EQ(out.Height(Tall), 3);
+  EXPECT_EQ(out.Height(9), 0);
+  for (int i = 0; i < 5; ++i) out.Print(Body);  // the fifth still leaves room for the footer
+  EXPECT_EQ(page_number_, 1);
+  EXPECT_EQ(page_line_, 7);
+  out.Print(Tall);  // does not fit: footer, header, then the band
+  EXPECT_EQ(page_number_, 2);
+  EXPECT_EQ(page_line_, 5);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(page_line_, 8);
+  EXPECT_EQ(Read(path_), Page(1, {"body 1", "body 2", "body 3", "body 4", "body 5"}) +
+                             Page(2, {"tall", "", "end"}));
+}
+
+TEST_F(ReportOutputTest, AFooterPrintedByTheCallerEndsThePageAndCloseAddsNoOther) {
+  ReportOutput out;
+  ASSERT_TRUE(out.Open(path_, layout_));
+  out.Print(Body);
+  out.Print(Footer);
+  EXPECT_EQ(page_line_, 8);
+  out.Print(Header);
+  out.Print(Body);
+  out.Print(Footer);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(path_), Page(1, {"body 1"}) + Page(2, {"body 2"}));
+  EXPECT_TRUE(out.Close());  // closing again does nothing
+
+  ASSERT_TRUE(out.Open(path_, layout_));  // truncated; nothing printed, nothing written
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(path_), "");
+}
+
+TEST_F(ReportOutputTest, PrinterControlsAreLookedUpByName) {
+  EXPECT_EQ(PrinterControl("GENERIC PRINTER", "FORMFEED"), "\x0C");
+  EXPECT_EQ(PrinterControl("GENERIC PRINTER", "BOLD"), "BOLD");
+  EXPECT_EQ(PrinterControl("OTHER PRINTER", "FORMFEED"), "FORMFEED");
+}
+
+TEST_F(ReportOutputTest, ADestinationThatCannotBeOpenedGoesToThePrinterOrFails) {
+  const std::string bad = dir_ + "/no/such/folder/report.txt";
+  ReportOutput out;
+  EXPECT_FALSE(out.Open(bad, layout_, OpenFailure::Fail));
+  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_EQ(ErrorFile(), bad);
+
+  const std::string printer = dir_ + "/prn.txt";
+  setenv("LYMVEX_PRN", printer.c_str(), 1);
+  ASSERT_TRUE(out.Open(bad, layout_));
+  out.Print(Body);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(printer), Page(1, {"body 1"}));
+
+  setenv("LYMVEX_PRN", bad.c_str(), 1);  // the printer fails too: the destination's error
+  EXPECT_FALSE(out.Open(dir_, layout_));
+  EXPECT_EQ(ErrorCode(), 45);
+  EXPECT_EQ(ErrorFile(), dir_);
+}
+
+TEST_F(ReportOutputTest, APortNameWritesToItsDevice) {
+  const std::string device = dir_ + "/lpt1.out";
+  setenv("LYMVEX_LPT1", device.c_str(), 1);
+  ReportOutput out;
+  ASSERT_TRUE(out.Open("lpt1", layout_, OpenFailure::Fail));
+  out.Print(Body);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(device), Page(1, {"body 1"}));
+}
+
+TEST_F(ReportOutputTest, TheSpoolerGetsTheReportOnItsInput) {
+  const std::string script = dir_ + "/lp", spooled = dir_ + "/spooled";
+  std::ofstream(script) << "#!/bin/sh\necho request id is 1\n/bin/cat > '" << spooled << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  setenv("PATH", dir_.c_str(), 1);
+  ReportOutput out;
+  ASSERT_TRUE(out.Open("PRN", layout_));
+  EXPECT_EQ(out.Path(), "");
+  out.Print(Body);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(spooled), Page(1, {"body 1"}));
+
+  std::ofstream(script) << "#!/bin/sh\n/bin/cat >/dev/null\nexit 1\n";  // the spooler refuses
+  ASSERT_TRUE(out.Open("PRN", layout_));
+  out.Print(Body);
+  EXPECT_FALSE(out.Close());
+  EXPECT_NE(ErrorCode(), 0);
+
+  setenv("PATH", (dir_ + "/empty").c_str(), 1);  // no spooler at all
+  EXPECT_FALSE(out.Open("PRN", layout_));
+  EXPECT_EQ(ErrorCode(), 2);
+}
+
+TEST_F(ReportOutputTest, AFailedWriteIsReportedAtCloseAndDiscardLeavesNoPartialFile) {
+  ReportOutput out;
+  ASSERT_TRUE(out.Open("/dev/full", layout_, OpenFailure::Fail));
+  out.Print(Body);
+  EXPECT_FALSE(out.Close());
+  EXPECT_EQ(ErrorCode(), 81);
+  EXPECT_EQ(ErrorFile(), "/dev/full");
+
+  ASSERT_TRUE(out.Open(path_, layout_, OpenFailure::Fail));
+  out.Print(Body);
+  out.Discard();
+  EXPECT_FALSE(fs::exists(path_));
+  ASSERT_TRUE(out.Open("/dev/null", layout_, OpenFailure::Fail));
+  out.Discard();  // a device is never deleted
+  EXPECT_TRUE(fs::exists("/dev/null"));
+}
+
+}  // namespace
+}  // namespace lymvex::platform
