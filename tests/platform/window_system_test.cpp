@@ -1,0 +1,247 @@
+#include "platform/window_system.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+
+namespace lymvex::platform {
+namespace {
+
+// A small dialog: an entry, a two-row button, a check box, an option group, a list and a button.
+struct Dialog {
+  std::string name = "abc";
+  uint8_t ticked = 0;
+  std::string choice;
+  EntryList items{6};
+  Window w{5, 11, 12, 50, 0x70};
+  int entry, ok, check, option, list, cancel;
+  Dialog() {
+    for (const char* item : {"one", "two", "three", "four"}) items.Add(item);
+    w.Text(1, 1, "Title", 0x71);
+    w.AddPrompt(2, 2, "&Name:", 1);
+    entry = w.AddEntry(2, 8, 5, 10, BindString(name));
+    ok = w.AddButton(4, 2, " &Ok |");
+    check = w.AddCheck(6, 2, "&Tick", ticked);
+    option = w.AddOption(BindString(choice));
+    w.AddChoice(option, 7, 2, "AA");
+    w.AddChoice(option, 7, 12, "BB");
+    w.AddChoice(option, 7, 22, "CC");
+    list = w.AddList(8, 30, 2, 6, items);
+    cancel = w.AddButton(10, 2, "&Cancel");
+    w.Open();
+  }
+};
+
+class WindowSystem : public ::testing::Test {
+ protected:
+  void SetUp() override { UseHeadless(); }
+};
+
+TEST_F(WindowSystem, OpeningDrawsTheWindowAndClosingRestoresTheScreen) {
+  ClearScreen('.', 0x07);
+  {
+    Dialog d;
+    EXPECT_EQ(ScreenText(5, 11, 5), "Title");
+    EXPECT_EQ(ScreenCell(5, 11).attr, 0x71);
+    EXPECT_EQ(ScreenText(6, 12, 5), "Name:");
+    EXPECT_EQ(ScreenCell(6, 12).attr, 0x74);  // the hot letter
+    EXPECT_EQ(ScreenText(6, 18, 5), "abc  ");
+    EXPECT_EQ(ScreenText(8, 12, 4), " Ok ");
+    EXPECT_EQ(ScreenText(9, 12, 4), "    ");  // the blank second row of the button
+    EXPECT_EQ(ScreenCell(9, 12).attr, ScreenCell(8, 12).attr);
+    EXPECT_EQ(ScreenText(10, 12, 8), "[ ] Tick");
+    EXPECT_EQ(ScreenText(12, 40, 6), "one   ");
+    EXPECT_EQ(d.w.FocusField(), d.entry);
+  }
+  EXPECT_EQ(ScreenText(5, 11, 5), ".....");
+  EXPECT_EQ(ScreenCell(5, 11).attr, 0x07);
+}
+
+TEST_F(WindowSystem, EnterAcceptsTheEntryAndMovesOn) {
+  Dialog d;
+  ScriptKeys({KeyBackspace});
+  ScriptText("xy");
+  ScriptKeys({KeyEnter});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(d.name, "abxy");
+  EXPECT_TRUE(d.w.FieldChanged());
+  EXPECT_EQ(d.w.FocusField(), d.ok);
+  EXPECT_EQ(LastKey(), KeyEnter);
+}
+
+TEST_F(WindowSystem, EntryEditingKeys) {
+  struct Case {
+    std::vector<int> keys;
+    std::string result;
+  } cases[] = {
+      {{KeyHome, 'z'}, "zabc"},
+      {{KeyLeft, KeyDelete}, "ab"},
+      {{KeyHome, KeyInsert, 'z', 'y'}, "zyc"},
+      {{'1', '2', '3', '4', '5', '6', '7', '8'}, "abc1234567"},  // 10 characters at most
+      {{KeyHome, KeyRight, KeyBackspace, KeyEnd, '!'}, "bc!"},
+  };
+  for (const auto& c : cases) {
+    UseHeadless();
+    Dialog d;
+    for (int key : c.keys) ScriptKeys({key});
+    ScriptKeys({KeyTab});
+    EXPECT_EQ(d.w.Accept(), d.entry);
+    EXPECT_EQ(d.name, c.result) << c.result;
+  }
+}
+
+TEST_F(WindowSystem, LongTextScrollsInTheEntry) {
+  Dialog d;
+  ScriptText("defgh");
+  ScriptKeys({KeyEsc});
+  d.w.Accept();
+  EXPECT_EQ(ScreenText(6, 18, 5), "efgh ");
+}
+
+TEST_F(WindowSystem, EscDeliversTheFocusedFieldsEventWithoutStoringTheEntry) {
+  Dialog d;
+  ScriptText("zz");
+  ScriptKeys({KeyEsc});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(LastKey(), KeyEsc);
+  EXPECT_EQ(d.name, "abc");
+}
+
+TEST_F(WindowSystem, HotKeysSelectAndPress) {
+  Dialog d;
+  ScriptKeys({AltKeyFor('c')});
+  EXPECT_EQ(d.w.Accept(), d.entry);  // leaving the entry comes first
+  EXPECT_EQ(d.w.Accept(), d.cancel);
+  ScriptKeys({'t'});  // a plain letter outside an entry
+  ScriptKeys({KeySpace});
+  EXPECT_EQ(d.w.Accept(), d.check);
+  EXPECT_EQ(d.ticked, 1);
+  ScriptKeys({'n', 'q', KeyEnter});  // the prompt's hot key selects the entry; then q is typed
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(d.name, "abcq");
+}
+
+TEST_F(WindowSystem, AnActionAfterTheEntryEventIsDroppedWhenTheHandlerMovesTheFocus) {
+  Dialog d;
+  ScriptClick(14, 13);  // Cancel
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  d.w.Select(d.entry);
+  ScriptKeys({KeyEsc});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(LastKey(), KeyEsc);
+}
+
+TEST_F(WindowSystem, CheckBoxOptionGroupAndList) {
+  Dialog d;
+  d.w.Select(d.check);
+  ScriptClick(10, 12);
+  EXPECT_EQ(d.w.Accept(), d.check);
+  EXPECT_EQ(d.ticked, 1);
+  EXPECT_EQ(ScreenText(10, 12, 3), "[X]");
+
+  d.w.Select(d.option);
+  ScriptKeys({KeyUp, KeyRight, KeyEnter});  // none: Up takes the last, Right wraps to the first
+  EXPECT_EQ(d.w.Accept(), d.option);
+  EXPECT_EQ(d.choice, "AA");
+  EXPECT_EQ(d.w.FocusField(), d.list);
+  ScriptClick(11, 33);  // a click on a choice completes the group
+  EXPECT_EQ(d.w.Accept(), d.option);
+  EXPECT_EQ(d.choice, "CC");
+
+  d.w.Select(d.list);
+  ScriptKeys({KeyDown});
+  EXPECT_EQ(d.w.Accept(), d.list);
+  EXPECT_EQ(d.w.ListRow(d.list), 2);
+  ScriptKeys({KeyEnd});
+  d.w.Accept();
+  EXPECT_EQ(ScreenText(12, 40, 5), "three");
+  EXPECT_EQ(ScreenText(13, 40, 4), "four");
+  ScriptWheel(12, 40, true);
+  d.w.Accept();
+  EXPECT_EQ(d.w.ListRow(d.list), 3);
+  ScriptDoubleClick(12, 41);
+  EXPECT_EQ(d.w.Accept(), d.list);
+  EXPECT_EQ(LastKey(), MouseDoubleLeft);
+  EXPECT_EQ(d.w.ListRow(d.list), 3);
+}
+
+TEST_F(WindowSystem, TabSkipsHiddenFieldsAndPostedKeysComeFirst) {
+  Dialog d;
+  d.w.Hide(d.ok);
+  EXPECT_EQ(ScreenText(8, 12, 4), "    ");
+  ScriptKeys({KeyTab});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(d.w.FocusField(), d.check);
+  d.w.Show(d.ok);
+  d.w.Select(d.cancel);
+  d.w.PostKey(KeyEnter);
+  EXPECT_EQ(d.w.Accept(), d.cancel);
+  EXPECT_TRUE(ScriptEmpty());
+}
+
+TEST_F(WindowSystem, CompletionAndRedrawFromTheBinding) {
+  Dialog d;
+  d.w.Complete();
+  EXPECT_TRUE(d.w.Completed());
+  EXPECT_EQ(d.w.FocusField(), 0);
+  d.name = "new";
+  d.w.Redraw(d.entry);
+  EXPECT_EQ(ScreenText(6, 18, 5), "new  ");
+}
+
+TEST_F(WindowSystem, AWaitWithoutScriptedInputFailsAtOnce) {
+  Dialog d;
+  EXPECT_THROW(d.w.Accept(), ScriptExhausted);
+  EXPECT_FALSE(KeyWaiting());
+  ScriptKeys({'a'});
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
+TEST_F(WindowSystem, ColourTableAndDisplaySize) {
+  ColourTable table = SaveColourTable();
+  table[0x70] = 0x1F;
+  RestoreColourTable(table);
+  {
+    Window w(1, 1, 2, 2, 0x70);
+    w.Open();
+    EXPECT_EQ(ScreenCell(1, 1).attr, 0x1F);
+  }
+  ResetColourTable();
+  EXPECT_EQ(SaveColourTable()[0x70], 0x70);
+  EXPECT_TRUE(SetDisplaySize(50, 80));
+  EXPECT_EQ(ScreenRows(), 50);
+  UseHeadless(25);
+  EXPECT_FALSE(SetDisplaySize(50, 80));
+  EXPECT_EQ(ScreenRows(), 25);
+}
+
+TEST_F(WindowSystem, CentredWindowAndStopMessage) {
+  Window w(Centred, Centred, 9, 53, 0x70);
+  EXPECT_EQ(w.Row(), 9);
+  EXPECT_EQ(w.Col(), 15);
+  ScriptKeys({KeyEnter});
+  StopMessage("Cause: x\n\rError: 2\n\r");
+  ASSERT_EQ(StopMessagesShown().size(), 1u);
+  EXPECT_TRUE(ScriptEmpty());
+}
+
+TEST(EntryList, KeepsFixedWidthEntriesAndSortsThemPadded) {
+  EntryList list(5, 3);
+  EXPECT_TRUE(list.Add("b"));
+  EXPECT_TRUE(list.Add("abcdefg"));
+  EXPECT_TRUE(list.Add("a\x10"));
+  EXPECT_FALSE(list.Add("full"));
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Get(1), "b    ");
+  EXPECT_EQ(list.Get(2), "abcde");
+  EXPECT_EQ(list.Get(9), "     ");
+  list.Sort();
+  EXPECT_EQ(list.Get(1), "a\x10   ");
+  EXPECT_EQ(list.Get(2), "abcde");
+  list.Empty();
+  EXPECT_EQ(list.Count(), 0);
+}
+
+}  // namespace
+}  // namespace lymvex::platform
