@@ -1,10 +1,186 @@
 #include "shell/file_dialog.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "parser/program_globals.h"
+#include "platform/directory.h"
+#include "platform/entry_list.h"
+#include "platform/keys.h"
+#include "platform/window_system.h"
+#include "shell/file_dialog_lists.h"
+#include "text/fixed_text.h"
+#include "text/text_binding.h"
 
 namespace lymvex {
 
-// Until the browser exists, the dialog answers as a cancelled one does.
-void FileSelectionDialog() { ChosenName.Clear(); }
+namespace {
+
+constexpr uint8_t WindowColour = 0x70;
+constexpr uint8_t FrameColour = 0x71;
+constexpr uint8_t SolidBlock = 0xDB;
+constexpr uint8_t LowerHalfBlock = 0xDC;
+constexpr int WindowRows = 16;
+constexpr int WindowCols = 50;
+// The lists hold whatever a directory holds; only memory limits them.
+constexpr size_t NoLimit = std::numeric_limits<size_t>::max();
+
+std::string EntryText(const platform::EntryList& list, int row) {
+  return std::string(SignificantPart(list.Get(row)));
+}
+
+class FileDialog {
+ public:
+  FileDialog()
+      : window_(platform::Centred, platform::Centred, WindowRows, WindowCols, WindowColour) {}
+  // Whatever ends the dialog, the program goes on in the directory it started in.
+  ~FileDialog() {
+    if (!left_) platform::ChangeDirectory(StartDir);
+  }
+
+  void Run();
+
+ private:
+  void Build();
+  bool FillLists();  // false: the directory could not be listed and the dialog has ended
+  bool EnterDirectoryEntry();
+  void LeaveFileDialog();
+  bool ChoosingKey() const {
+    return platform::LastKey() == platform::KeyEnter ||
+           platform::LastKey() == platform::MouseDoubleLeft;
+  }
+
+  FixedText MaskText{MaskWidth};
+  std::string CurrentDir;
+  std::string StartDir;
+  platform::EntryList FileList{FileNameWidth};
+  platform::EntryList DirList{FileNameWidth};
+  platform::Window window_;
+  int mask_field_ = 0, files_field_ = 0, dirs_field_ = 0, ok_field_ = 0, cancel_field_ = 0;
+  bool left_ = false;
+};
+
+void FileDialog::Build() {
+  window_.Repeat(1, 1, WindowCols, SolidBlock, FrameColour);
+  for (int row = 2; row < WindowRows; ++row) {
+    window_.Repeat(row, 1, 1, SolidBlock, FrameColour);
+    window_.Repeat(row, WindowCols, 1, SolidBlock, FrameColour);
+  }
+  window_.Repeat(WindowRows, 1, 1, SolidBlock, FrameColour);
+  window_.Repeat(WindowRows, 2, WindowCols - 2, LowerHalfBlock, FrameColour);
+  window_.Repeat(WindowRows, WindowCols, 1, SolidBlock, FrameColour);
+  window_.Text(5, 4, "Directory:", FrameColour);
+
+  window_.AddPrompt(3, 4, "File&name :", 1);
+  window_.AddPrompt(7, 4, "&Files", 3);
+  window_.AddPrompt(7, 20, "Directories", 4);
+  mask_field_ = window_.AddEntry(3, 14, MaskWidth, MaskWidth, BindText(MaskText));
+  window_.AddDisplay(5, 14, 30, platform::BindString(CurrentDir), WindowColour);
+  files_field_ = window_.AddList(8, 4, 8, 14, FileList);
+  dirs_field_ = window_.AddList(8, 20, 8, 14, DirList);
+  ok_field_ = window_.AddButton(10, 38, "   &Ok   |");
+  cancel_field_ = window_.AddButton(13, 38, " &Cancel |");
+}
+
+void FileDialog::Run() {
+  MaskText.Clear();
+  CurrentDir.clear();
+  FileList.Empty();
+  DirList.Empty();
+  Build();
+  window_.Open();
+  MaskText = StartMask;
+  StartDir = WithTrailingSlash(platform::CurrentDirectory());
+  CurrentDir = StartDir;
+  if (!FillLists()) return;
+
+  for (;;) {
+    int field = window_.Accept();
+    // Esc has no meaning here: the dialog is left only through Ok or Cancel.
+    if (platform::LastKey() == platform::KeyEsc) continue;
+    if (field == mask_field_) {
+      if (window_.FieldChanged() && !FillLists()) return;
+    } else if (field == files_field_) {
+      if (ChoosingKey()) {
+        window_.Select(ok_field_);
+        window_.PostKey(platform::KeyEnter);
+      }
+    } else if (field == dirs_field_) {
+      if (window_.FocusField() == dirs_field_ && ChoosingKey() && !EnterDirectoryEntry()) return;
+    } else if (field == ok_field_) {
+      std::string file = EntryText(FileList, window_.ListRow(files_field_));
+      if (file.empty() || file == SignificantPart(NoMatchEntry)) {
+        window_.Select(dirs_field_);
+        continue;
+      }
+      ChosenName = CurrentDir + file;
+      LeaveFileDialog();
+      return;
+    } else if (field == cancel_field_) {
+      ChosenName.Clear();
+      LeaveFileDialog();
+      return;
+    }
+  }
+}
+
+bool FileDialog::FillLists() {
+  int selected = window_.FocusField();
+  FileList.Empty();
+  window_.SetListRow(files_field_, 1);
+  DirList.Empty();
+  window_.SetListRow(dirs_field_, 1);
+
+  auto dirs = ListDirectories(CurrentDir, NoLimit);
+  if (!dirs) {
+    // Nothing can be listed here: the dialog ends at once, ChosenName as it was.
+    window_.RedrawAll();
+    LeaveFileDialog();
+    return false;
+  }
+  for (const std::string& dir : *dirs) {
+    if (!DirList.Add(dir)) break;
+  }
+
+  // The file search can take a while on a large directory: say so meanwhile.
+  FileList.Add(SearchingEntry);
+  window_.Redraw(files_field_);
+  FileList.Empty();
+  for (const std::string& file : ListFiles(CurrentDir, MaskText.View(), NoLimit)) {
+    if (!FileList.Add(file)) break;
+  }
+
+  window_.SetListRow(files_field_, 1);
+  window_.SetListRow(dirs_field_, 1);
+  window_.RedrawAll();
+  if (selected != 0) window_.Select(selected);
+  return true;
+}
+
+bool FileDialog::EnterDirectoryEntry() {
+  std::string entry = EntryText(DirList, window_.ListRow(dirs_field_));
+  if (entry.empty()) return true;
+  if (IsDriveEntry(entry) && !platform::DriveReady(entry.substr(2, 1) + ":")) return true;
+  // A directory that cannot be entered is not reported: the listing stays where it was.
+  platform::ChangeDirectory(DirectoryTarget(CurrentDir, entry));
+  CurrentDir = WithTrailingSlash(platform::CurrentDirectory());
+  return FillLists();
+}
+
+void FileDialog::LeaveFileDialog() {
+  platform::ChangeDirectory(StartDir);
+  left_ = true;
+  FileList.Empty();
+  DirList.Empty();
+  window_.Close();
+}
+
+}  // namespace
+
+void FileSelectionDialog() {
+  FileDialog dialog;
+  dialog.Run();
+}
 
 }  // namespace lymvex
