@@ -1,0 +1,17 @@
+// Code page 437 as the terminal shows it: each byte's Unicode glyph, an ASCII stand-in for
+// terminals without UTF-8, and the way back for typed characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lymvex::platform {
+
+char32_t Cp437ToUnicode(uint8_t byte);
+// The nearest ASCII character: lines become - | + =, blocks #, others ?.
+char Cp437ToAscii(uint8_t byte);
+// The byte whose glyph is the character, or -1 when code page 437 has none.
+int UnicodeToCp437(char32_t ch);
+std::string Utf8(char32_t ch);
+
+}  // namespace lymvex::platform
