@@ -46,6 +46,7 @@ void OnSignal(int signal_number) {
 
 void EndProgram(int exit_code) {
   CurrentDisplay().End(exit_code);
+  std::abort();  // End never returns
 }
 
 void InstallSignalHandlers() {
