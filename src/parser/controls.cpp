@@ -1,0 +1,256 @@
+#include "parser/controls.h"
+
+#include <algorithm>
+#include <string>
+
+#include "parser/id_chars.h"
+#include "parser/parse_driver.h"
+#include "parser/parser_state.h"
+#include "parser/pictures.h"
+#include "parser/row_images.h"
+#include "parser/string_text.h"
+#include "parser/tokenizer.h"
+#include "parser/work_file.h"
+#include "platform/file_error.h"
+#include "text/text_ops.h"
+
+namespace lymvex {
+
+namespace {
+
+// Clears the buffer and keys it on the control's own row and column.
+void KeyAtControl(ScreenFieldType type) {
+  ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+  record.Clear();
+  record.TYPE = type;
+  record.ROW = ScreenRow(Parser.CurRow);
+  record.COL = static_cast<uint8_t>(Parser.CurCol);
+}
+
+// The first argument's text to paint: a literal decoded, a variable's (or number's) name as
+// written. False for any other kind of argument.
+bool TakeTextArgument(bool numbers_too) {
+  if (Parser.TokenClass == StringToken) {
+    DecodeStringText();
+    return true;
+  }
+  if (Parser.TokenClass == WordToken || (numbers_too && Parser.TokenClass == NumberToken)) {
+    Parser.TextLen = LastNonBlank(Parser.Token);
+    return true;
+  }
+  return false;
+}
+
+// A literal's text behind its mark and a blank; a variable's name is painted without a mark.
+bool TakeMarkedArgument(std::string_view mark) {
+  if (Parser.TokenClass == StringToken) {
+    DecodeStringText();
+    std::string marked(mark);
+    marked += ' ';
+    marked.append(Parser.Token.View());
+    Parser.Token = marked;
+    Parser.TextLen += static_cast<int32_t>(mark.size()) + 1;
+    return true;
+  }
+  return TakeTextArgument(false);
+}
+
+void HandlePause() {
+  if (!TakeTextArgument(false)) return;
+  PaintText();
+  Parser.FormatText = "Pause";
+  Parser.UseText = Parser.Token.View();
+  Parser.GridChar.Clear();
+  Parser.IdChar.Clear();
+  KeyAtControl(EntryField);
+  StoreFieldRecord();
+}
+
+// A button is drawn as a solid bar: its blanks, margins included, become shade characters.
+void DrawAsButton() {
+  FixedText& token = Parser.Token;
+  const int32_t length = Parser.TextLen;
+  if (length < 1) return;
+  if (token.At(1) == ' ') token.Put(1, ButtonLeftEnd);
+  if (token.At(length) == ' ') token.Put(length, ButtonRightEnd);
+  token = ReplaceAll(FixedText(1, " "), FixedText(1, std::string_view(&ButtonFill, 1)), token, 1,
+                     length);
+}
+
+void HandleButton() {
+  if (Parser.TokenClass == StringToken) {
+    DecodeStringText();
+    std::string quoted = "'";
+    quoted.append(Parser.Token.View().substr(0, static_cast<size_t>(std::max(Parser.TextLen, 0))));
+    quoted += '\'';
+    Parser.UseText = quoted;
+    DrawAsButton();
+  } else if (Parser.TokenClass == WordToken) {
+    // The variable that supplies the button's text names the button.
+    Parser.TextLen = LastNonBlank(Parser.Token);
+    Parser.UseText = Parser.Token.View();
+  } else {
+    return;
+  }
+  PaintText();
+  KeyAtControl(EntryField);
+  Parser.FormatText = "Button";
+  Parser.IdChar.Clear();
+  StoreFieldRecord();
+}
+
+void HandleEntry() {
+  if (!TokenIs("@")) return;
+  ParsePicture();
+  ScanAttributes();
+  // An entry is drawn once: an open REPEAT does not multiply it.
+  PaintRowImage(int64_t{Parser.CurRow} + Parser.RowBase, int64_t{Parser.ColBase} + Parser.CurCol,
+                Parser.FieldImage, Parser.FieldWidth);
+}
+
+// The OPTION's record, stored at row 0, column 0, takes the position of its first RADIO.
+void MoveOptionRecord() {
+  Parser.OptionPending = false;
+  ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+  record.Clear();
+  record.TYPE = EntryField;
+  record.ROW = 0;
+  record.COL = 0;
+  ScreenFieldFile.Fetch();
+  if (platform::ErrorCode() != 0) return;
+  record.ROW = ScreenRow(Parser.CurRow);
+  record.COL = static_cast<uint8_t>(Parser.CurCol);
+  ScreenFieldFile.Put();
+}
+
+void HandleRadio() {
+  if (Parser.TokenClass != StringToken && Parser.TokenClass != WordToken) return;
+  if (Parser.OptionPending) MoveOptionRecord();
+  TakeMarkedArgument(RadioMark);
+  Parser.IdChar.Clear();
+  PaintText();
+}
+
+void HandleCheck() {
+  if (!TakeMarkedArgument(CheckMark)) return;
+  PaintText();
+  Parser.FormatText = "CheckBox";
+  Parser.GridChar.Clear();
+  Parser.IdChar.Clear();
+  ScanAttributes();
+}
+
+enum class BoxKind { List, Image, Text };
+
+void HandleBox(BoxKind kind) {
+  if (Parser.TokenClass != NumberToken) return;
+  Parser.BoxHeight = TextToInteger(Parser.Token);
+  ReadToken();
+  if (!TokenIs(",")) return;
+  ReadToken();
+  if (Parser.TokenClass != NumberToken) return;
+  Parser.BoxWidth = TextToInteger(Parser.Token);
+  ReadToken();
+  if (!TokenIs(")")) return;
+  switch (kind) {
+    case BoxKind::List:
+      Parser.FillChar.Put(1, ListFill);
+      break;
+    case BoxKind::Image:
+      Parser.FillChar.Put(1, ImageFill);
+      Parser.GridChar.Clear();
+      Parser.IdChar.Clear();
+      Parser.FormatText = "Image";
+      break;
+    case BoxKind::Text:
+      // A text box is a data field: it is drawn with its Id character, like an entry.
+      NextAlphaId();
+      Parser.FillChar = Parser.GridChar;
+      Parser.FormatText = "Text";
+      break;
+  }
+  // Only the first 80 characters of a row can show; a wider box is cut there.
+  const int32_t shown = std::clamp(Parser.BoxWidth, 0, ScreenFieldRecord::BodyWidth);
+  const FixedText fill =
+      FixedText::Exact(std::string(static_cast<size_t>(shown), Parser.FillChar.At(1)));
+  PaintRows(int64_t{Parser.CurRow} + Parser.RowBase, Parser.BoxHeight,
+            int64_t{Parser.ColBase} + Parser.CurCol, fill, Parser.BoxWidth);
+  if (kind != BoxKind::List) ScanAttributes();
+}
+
+}  // namespace
+
+void ParseControl() {
+  Parser.ControlWord = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  if (Parser.TokenClass != WordToken) return;
+  ReadToken();
+  if (TokenIs("(")) {
+    ReadToken();
+  } else if (!TokenIs(",")) {
+    return;
+  }
+  const std::string_view word = Parser.ControlWord.Significant();
+  if (word == "STRING") {
+    // A number is painted as written, like a variable's name.
+    if (TakeTextArgument(true)) PaintText();
+  } else if (word == "PROMPT") {
+    if (TakeTextArgument(false)) PaintText();
+  } else if (word == "PAUSE") {
+    HandlePause();
+  } else if (word == "BUTTON") {
+    HandleButton();
+  } else if (word == "ENTRY") {
+    HandleEntry();
+  } else if (word == "RADIO") {
+    HandleRadio();
+  } else if (word == "CHECK") {
+    HandleCheck();
+  } else if (word == "LIST") {
+    HandleBox(BoxKind::List);
+  } else if (word == "IMAGE") {
+    HandleBox(BoxKind::Image);
+  } else if (word == "TEXT") {
+    HandleBox(BoxKind::Text);
+  }
+}
+
+void ScanAttributes() {
+  Parser.SkipSeen = false;
+  Parser.UseText.Clear();
+  while (Parser.Pos <= Parser.LineLen) {
+    NextAttributeWord();
+    if (TokenIs("SKIP")) {
+      Parser.SkipSeen = true;
+    } else if (TokenIs("USE")) {
+      ReadToken();
+      if (!TokenIs("(")) continue;
+      ReadToken();
+      if (Parser.TokenClass == WordToken) Parser.UseText = Parser.Token;
+    } else if (TokenIs("NAME")) {
+      ReadToken();
+      if (!TokenIs("(")) continue;
+      ReadToken();
+      if (Parser.TokenClass == WordToken) {
+        Parser.UseText = Parser.Token;
+      } else if (Parser.TokenClass == StringToken) {
+        // The literal's text ends with its closing apostrophe, so the name stands between two.
+        std::string quoted = "'";
+        quoted.append(Parser.Token.Significant());
+        Parser.UseText = quoted;
+      }
+    }
+  }
+  ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+  record.Clear();
+  record.TYPE = Parser.SkipSeen ? DisplayField : EntryField;
+  if (Parser.OptionPending) {
+    record.ROW = 0;
+    record.COL = 0;
+  } else {
+    record.ROW = ScreenRow(Parser.CurRow);
+    record.COL = static_cast<uint8_t>(Parser.CurCol);
+  }
+  StoreFieldRecord();
+}
+
+}  // namespace lymvex

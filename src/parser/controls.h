@@ -1,0 +1,25 @@
+// The controls of a SCREEN structure: what each of the ten control keywords paints into the row
+// images and which field record it stores, and the attributes (SKIP, USE, NAME) after a control.
+#pragma once
+
+#include <string_view>
+
+namespace lymvex {
+
+// Code page 437 drawing characters of the screen drawing.
+inline constexpr std::string_view RadioMark = "(\xFE)";
+inline constexpr std::string_view CheckMark = "[\xFB]";
+inline constexpr char ButtonLeftEnd = '\xB2';
+inline constexpr char ButtonFill = '\xB2';
+inline constexpr char ButtonRightEnd = '\xB2';
+inline constexpr char ListFill = '\xB1';
+inline constexpr char ImageFill = '\xB0';
+
+// With Pos just after the ")" of ROW(...) or COL(...): handles the control on the rest of Line.
+void ParseControl();
+
+// Reads SKIP, USE and NAME from Pos to the end of Line and stores the control's field record,
+// at row 0, column 0 while an OPTION waits for its first RADIO.
+void ScanAttributes();
+
+}  // namespace lymvex

@@ -1,0 +1,13 @@
+// The two Id-character sequences: each data field is drawn with its Id character, by which the
+// screen drawing and the field lists refer to it. Alphanumeric fields count up from "a",
+// numeric fields down from "9", as the main dialog starts them.
+#pragma once
+
+namespace lymvex {
+
+// GridChar and IdChar from AlphaIdCounter, which moves on unless all fields share one character.
+void NextAlphaId();
+// The same from NumericIdCounter.
+void NextNumericId();
+
+}  // namespace lymvex

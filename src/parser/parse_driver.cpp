@@ -1,0 +1,252 @@
+#include "parser/parse_driver.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "parser/controls.h"
+#include "parser/parser_state.h"
+#include "parser/program_globals.h"
+#include "parser/tokenizer.h"
+#include "platform/file_error.h"
+#include "text/spinner.h"
+#include "text/text_ops.h"
+
+namespace lymvex {
+
+namespace {
+
+bool IsLetter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool StartsLabel(char ch) {
+  return IsLetter(ch) || ch == '_';
+}
+
+void UpperToken() {
+  for (int k = 1; k <= Parser.Token.Width(); ++k)
+    Parser.Token.Put(k, UpperChar(Parser.Token.At(k)));
+}
+
+// An AT of the far end of the number range must not overflow the offset.
+int32_t MinusOne(int32_t value) {
+  return value == std::numeric_limits<int32_t>::min() ? value : value - 1;
+}
+
+// "Edit PROCEDURE(Rec)" gives Edit(Rec): the label and the parameter list up to its ")".
+void TakeProcedureName() {
+  const std::string_view line = Parser.Line.View();
+  const size_t from = static_cast<size_t>(std::max(Parser.Pos, 1) - 1);
+  size_t end = line.find(')', from);
+  if (end == std::string_view::npos) end = line.find(' ', from);
+  if (end == std::string_view::npos) end = 79;
+  std::string_view params = end >= from ? line.substr(from, end - from + 1) : std::string_view();
+  while (!params.empty() && params.front() == ' ') params.remove_prefix(1);
+  std::string name(Parser.UseText.Clipped());
+  name.append(params);
+  ProcedureName = name;
+}
+
+void ReadScreenHeader() {
+  for (;;) {
+    NextAttributeWord();
+    if (Parser.Token.IsBlank()) return;
+    if (Parser.Token.Upper() == "AT") {
+      ParseRowCol();
+      if (TokenIs(")")) {
+        Parser.RowBase = MinusOne(Parser.CurRow);
+        Parser.ColBase = MinusOne(Parser.CurCol);
+      }
+      return;
+    }
+  }
+}
+
+void HandleSeekLine() {
+  if (!StartsLabel(Parser.Line.At(1))) return;
+  Parser.Pos = 1;
+  Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  ReadToken();
+  UpperToken();
+  const std::string_view word = Parser.Token.Significant();
+  if (word == "PROCEDURE" || word == "FUNCTION") {
+    TakeProcedureName();
+  } else if (word == "SCREEN") {
+    ReadScreenHeader();
+    Parser.Phase = ParsePhase::InScreen;
+  }
+}
+
+void HandleColLine() {
+  ReadToken();
+  if (!TokenIs("(")) return;
+  ReadToken();
+  if (Parser.TokenClass != NumberToken) {
+    ParseControl();
+    return;
+  }
+  Parser.CurCol = TextToInteger(Parser.Token);
+  ReadToken();
+  if (TokenIs(")")) ParseControl();
+}
+
+void HandleRepeatLine() {
+  ReadToken();
+  if (!TokenIs("(")) return;
+  ReadToken();
+  if (Parser.TokenClass != NumberToken) return;
+  Parser.RepeatCount = static_cast<uint8_t>(TextToInteger(Parser.Token));
+  ReadToken();
+  if (!TokenIs(")")) Parser.RepeatCount = 0;
+}
+
+void HandleScreenLine() {
+  const char first = Parser.Line.At(1);
+  if (StartsLabel(first)) {
+    Parser.Pos = 1;
+    Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  } else if (first == ' ') {
+    Parser.Pos = 1;
+  } else {
+    return;
+  }
+  ReadToken();
+  UpperToken();
+  const std::string_view word = Parser.Token.Significant();
+  if (word == "ROW") {
+    ParseRowCol();
+    if (TokenIs(")")) ParseControl();
+  } else if (word == "COL") {
+    HandleColLine();
+  } else if (word == "OPTION") {
+    Parser.InOption = true;
+    Parser.OptionPending = true;
+    Parser.FormatText = "Option";
+    Parser.GridChar.Clear();
+    Parser.IdChar.Clear();
+    ScanAttributes();
+  } else if (word == "REPEAT") {
+    HandleRepeatLine();
+  } else if (word == ".") {
+    // One "." closes the innermost structure: an open OPTION, then a REPEAT, then the SCREEN.
+    if (Parser.InOption) {
+      Parser.InOption = false;
+    } else if (Parser.RepeatCount != 0) {
+      Parser.RepeatCount = 0;
+    } else {
+      Parser.Phase = ParsePhase::ScreenDone;
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadSourceLine() {
+  SourceFile.Next();
+  if (platform::ErrorCode() != 0) return false;
+  const std::string_view record = SourceFile.Record();
+  Parser.Line = record;
+  // Only the characters the line really has can be significant; the rest is padding.
+  const size_t kept =
+      static_cast<size_t>(std::clamp(SourceFile.Length(), 0, ParserState::LineWidth));
+  Parser.LineLen = LastNonBlank(record.substr(0, kept));
+  return true;
+}
+
+void ParseSource() {
+  ResetParserState();
+  for (;;) {
+    AdvanceSpinner();
+    if (!ReadSourceLine()) break;
+    if (Parser.LineLen == 0) continue;
+    SkipCommentLines();
+    if (platform::ErrorCode() != 0) break;
+    if (Parser.Phase == ParsePhase::SeekScreen) {
+      HandleSeekLine();
+    } else if (Parser.Phase == ParsePhase::InScreen) {
+      HandleScreenLine();
+    } else {
+      break;
+    }
+  }
+  SourceFile.Close();
+}
+
+void SkipCommentLines() {
+  for (;;) {
+    Parser.Pos = 1;
+    int32_t word_class = NoToken;
+    std::string_view word = NextToken(LineText(), Parser.Pos, word_class).substr(0, 32);
+    if (word == "!") {
+      if (!ReadSourceLine()) return;
+      continue;
+    }
+    if (word.size() != 4 || FixedText(4, word).Upper() != "OMIT") return;
+    word = NextToken(LineText(), Parser.Pos, word_class);
+    if (word != "(") return;
+    word = NextToken(LineText(), Parser.Pos, word_class).substr(0, 32);
+    if (word_class != StringToken) return;
+    // The literal without its closing quote; an empty one never matches and swallows the rest.
+    const int32_t kept = LastNonBlank(word) - 1;
+    const std::string terminator(word.substr(0, static_cast<size_t>(std::max(kept, 0))));
+    for (;;) {
+      if (!ReadSourceLine()) return;
+      if (!terminator.empty() && Parser.Line.View().find(terminator) != std::string_view::npos) {
+        break;
+      }
+    }
+    if (!ReadSourceLine()) return;
+  }
+}
+
+void NextAttributeWord() {
+  const FixedText apostrophe(1, "'");
+  for (;;) {
+    if (Parser.Pos < 1 || Parser.Pos > Parser.LineLen) {
+      Parser.Token.Clear();
+      return;
+    }
+    const char ch = Parser.Line.At(Parser.Pos);
+    if (ch == ',' || ch == ')' || ch == ' ') {
+      ++Parser.Pos;
+    } else if (IsLetter(ch)) {
+      ReadToken();
+      return;
+    } else if (ch == '(') {
+      // Groups do not nest: the first ")" outside a quoted literal ends the group.
+      ++Parser.Pos;
+      while (Parser.Pos <= Parser.LineLen) {
+        const char inner = Parser.Line.At(Parser.Pos);
+        if (inner == ')') {
+          ++Parser.Pos;
+          break;
+        }
+        ++Parser.Pos;
+        if (inner == '\'') SkipPast(apostrophe, Parser.Line, Parser.Pos);
+      }
+    } else {
+      ++Parser.Pos;
+    }
+  }
+}
+
+void ParseRowCol() {
+  ReadToken();
+  if (!TokenIs("(")) return;
+  ReadToken();
+  if (Parser.TokenClass == NumberToken) {
+    Parser.CurRow = TextToInteger(Parser.Token);
+    ReadToken();
+    if (!TokenIs(",")) return;
+  } else if (TokenIs(",")) {
+    Parser.CurRow = 0;
+  } else {
+    return;
+  }
+  ReadToken();
+  if (Parser.TokenClass != NumberToken) return;
+  Parser.CurCol = TextToInteger(Parser.Token);
+  ReadToken();
+}
+
+}  // namespace lymvex

@@ -1,0 +1,26 @@
+// The parse driver: reads the source file in one pass, records the procedure that owns the first
+// labelled SCREEN and hands every control line of that screen to the control handling. Also the
+// small scanning steps that the driver and the control handling share.
+#pragma once
+
+namespace lymvex {
+
+// Expects SourceFile open at its first line and the work file open and empty; closes SourceFile.
+void ParseSource();
+
+// Reads the next source line into Line and sets LineLen; false at the end of the file or when
+// the read fails (the source file's error code tells which).
+bool ReadSourceLine();
+
+// Passes over comment lines and OMIT blocks, leaving the line to handle in Line; the end of the
+// file shows in the source file's error code.
+void SkipCommentLines();
+
+// The next attribute keyword of Line from Pos, in Token (blank when the line is used up); steps
+// over separators and parenthesised argument lists.
+void NextAttributeWord();
+
+// The "(row,col)" after ROW or AT: may set CurRow and CurCol; leaves the last token in Token.
+void ParseRowCol();
+
+}  // namespace lymvex

@@ -1,0 +1,63 @@
+// ParserState: the variables that every step of one parse shares, from the line just read to the
+// field being documented. One instance lives for one run of ParseSource, which resets it first.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "text/fixed_text.h"
+
+namespace lymvex {
+
+enum class ParsePhase : uint8_t { SeekScreen, InScreen, ScreenDone };
+
+struct ParserState {
+  static constexpr int LineWidth = 255;
+  static constexpr int TokenWidth = 80;
+
+  FixedText Line{LineWidth};  // the current source line, as the source file's record holds it
+  int32_t LineLen = 0;        // LastNonBlank of Line
+  int32_t Pos = 0;            // scan position in Line
+  int32_t TokenClass = 0;
+  FixedText Token{TokenWidth};  // the current token, or the text being built for painting
+  FixedText ControlWord{6};
+  FixedText UseText{60};  // the line's label; the control's USE text once its attributes are read
+  FixedText FormatText{32};
+  FixedText GridChar{1};  // how the field is drawn in the row images
+  FixedText IdChar{1};    // the field's Id character in the field lists
+  int32_t TextLen = 0;    // characters of Token to paint
+  int32_t CurRow = 0;
+  int32_t CurCol = 0;
+  int32_t RowBase = 0;  // the SCREEN's AT position minus 1
+  int32_t ColBase = 0;
+  uint8_t RepeatCount = 0;
+  bool InOption = false;
+  bool OptionPending = false;  // the OPTION's record waits for its first RADIO
+  bool SkipSeen = false;
+  ParsePhase Phase = ParsePhase::SeekScreen;
+  int32_t FieldWidth = 0;
+  FixedText FieldImage{TokenWidth};
+  FixedText FillChar{1};
+  FixedText Scratch{32};
+  int32_t BoxHeight = 0;
+  int32_t BoxWidth = 0;
+};
+
+extern ParserState Parser;
+
+void ResetParserState();
+
+// The current line up to its last significant character: what NextToken scans.
+inline std::string_view LineText() {
+  return Parser.Line.View().substr(0, static_cast<size_t>(Parser.LineLen));
+}
+
+// Token = NextToken of Line at Pos, with its class in TokenClass.
+void ReadToken();
+
+// Token compared with a text by the FixedText rule.
+inline bool TokenIs(std::string_view text) {
+  return Parser.Token == text;
+}
+
+}  // namespace lymvex

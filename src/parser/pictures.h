@@ -1,0 +1,19 @@
+// The picture of an ENTRY control: its width, its Id character, how it is drawn in the row images
+// and the picture as written for the report. Dates and times are drawn as templates (xx/xx/xx).
+#pragma once
+
+namespace lymvex {
+
+// With Pos just after the "@": sets FieldWidth, FieldImage, FormatText, GridChar and IdChar,
+// blanks UseText, and leaves Pos on the ")" that ends the picture.
+void ParsePicture();
+
+// Turns the date or time template in Scratch into FieldImage and FieldWidth, with the separator
+// that follows the picture number at Pos.
+void DateTimeImage();
+
+// The templates by picture number; numbers not listed get the first entry's.
+const char* DateTemplate(int number);
+const char* TimeTemplate(int number);
+
+}  // namespace lymvex

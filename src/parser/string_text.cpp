@@ -1,0 +1,79 @@
+#include "parser/string_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "parser/parser_state.h"
+#include "parser/tokenizer.h"
+#include "text/text_ops.h"
+
+namespace lymvex {
+
+namespace {
+
+bool HasHotKeys() {
+  const FixedText& word = Parser.ControlWord;
+  return word == "BUTTON" || word == "PROMPT" || word == "RADIO" || word == "CHECK";
+}
+
+// Decodes the escape that opens with Ch at I; I may move to skip the text it produced.
+void DecodeEscape(char ch, int64_t& i) {
+  FixedText& token = Parser.Token;
+  int32_t p = static_cast<int32_t>(i) + 1;
+  int32_t scratch_class = NoToken;
+  Parser.Scratch = NextToken(token, p, scratch_class);
+  if (scratch_class == NumberToken) {
+    const int32_t n = TextToInteger(Parser.Scratch);
+    Parser.Scratch = NextToken(token, p, scratch_class);
+    if (Parser.Scratch == ">" && ch == '<') {
+      const char code = static_cast<char>(static_cast<uint8_t>(n & 0xFF));
+      token = ReplaceRange(FixedText(1, std::string_view(&code, 1)), token, static_cast<int32_t>(i),
+                           p - static_cast<int32_t>(i));
+      Parser.TextLen = LastNonBlank(token);
+    } else if (Parser.Scratch == "}" && ch == '{' && n >= 0) {
+      // A count of 0 repeats 255 times; the text never grows past the token's width anyway.
+      const int64_t count = n == 0 ? 255 : n;
+      const int64_t shown = std::min<int64_t>(count, ParserState::TokenWidth);
+      const std::string repeated(static_cast<size_t>(shown), token.At(static_cast<int>(i) - 1));
+      token = ReplaceRange(FixedText::Exact(repeated), token, static_cast<int32_t>(i) - 1,
+                           p - static_cast<int32_t>(i) + 1);
+      Parser.TextLen = LastNonBlank(token);
+      i = i + n - 2;
+    }
+  } else if (Parser.Scratch == "<" && ch == '<') {
+    token = ReplaceRange(FixedText(), token, static_cast<int32_t>(i), 1);
+    --Parser.TextLen;
+  }
+}
+
+}  // namespace
+
+void DecodeStringText() {
+  FixedText& token = Parser.Token;
+  Parser.TextLen = LastNonBlank(token);
+  for (int64_t i = 1; i <= Parser.TextLen; ++i) {
+    const char ch = token.At(static_cast<int>(i));
+    if (ch == '{' && i == 1) {
+      // Nothing stands before it to repeat: it stays in the text.
+    } else if (ch == '<' || ch == '{') {
+      DecodeEscape(ch, i);
+    } else if (ch == '|') {
+      if (Parser.ControlWord == "BUTTON") {
+        Parser.TextLen = static_cast<int32_t>(i) - 1;
+        return;
+      }
+    } else if (ch == '&') {
+      if (HasHotKeys()) {
+        token = ReplaceRange(FixedText(), token, static_cast<int32_t>(i), 1);
+        --Parser.TextLen;
+      }
+    }
+  }
+  if (Parser.TextLen >= 1 && token.At(Parser.TextLen) == '\'') {
+    token.Put(Parser.TextLen, ' ');
+    --Parser.TextLen;
+  }
+}
+
+}  // namespace lymvex

@@ -1,0 +1,204 @@
+#include "parser/parse_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parser/parser_state.h"
+#include "parser/program_globals.h"
+#include "parser_test_support.h"
+#include "text/spinner.h"
+
+namespace lymvex::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ParseDriverTest : public WorkFileTest {};
+
+TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* procedure;
+  } cases[] = {
+      {"second procedure owns the screen",
+       "First PROCEDURE(Rec)\r\n  CODE\r\nSecond FUNCTION(LONG Id),LONG\r\n"
+       "Scr SCREEN\r\n  .\r\n",
+       "Second(LONG Id)"},
+      {"no parameters", "Edit PROCEDURE\nScr SCREEN\n.\n", "Edit"},
+      {"no closing parenthesis", "Edit procedure(Rec\nScr SCREEN\n.\n", "Edit(Rec"},
+      {"keyword in any case", "Edit Procedure (Rec)\nScr screen\n.\n", "Edit(Rec)"},
+      {"cut to 32 characters",
+       "VeryLongProcedureName PROCEDURE(STRING FirstParameter)\nS SCREEN\n.\n",
+       "VeryLongProcedureName(STRING Fir"},
+      {"screen before any procedure", "Scr SCREEN\n.\nLater PROCEDURE\n", ""},
+      {"a header after the screen is not read", "A PROCEDURE\nS SCREEN\n.\nB PROCEDURE\n", "A"},
+      {"indented header is no header", " Edit PROCEDURE(Rec)\nS SCREEN\n.\n", ""},
+  };
+  for (const auto& c : cases) {
+    ResetParserGlobals();
+    Parse(c.source);
+    EXPECT_EQ(ProcedureName, c.procedure) << c.name;
+  }
+}
+
+TEST_F(ParseDriverTest, ScreenHeaderAtGivesTheOffsets) {
+  struct Case {
+    const char* header;
+    int row_base, col_base;
+  } cases[] = {
+      {"Scr SCREEN WINDOW(10,40),AT(5,20),PRE(S)", 4, 19},
+      {"Scr SCREEN PRE(S),WINDOW(10,40)", 0, 0},
+      {"Scr SCREEN HLP('Help (x)'),at(3,2)", 2, 1},
+      {"Scr SCREEN AT(7)", 6, -1},
+  };
+  for (const auto& c : cases) {
+    ScreenFieldFile.Empty();
+    Parse(std::string(c.header) + "\n  ROW(1,1) STRING('x')\n  .\n");
+    EXPECT_EQ(Parser.RowBase, c.row_base) << c.header;
+    EXPECT_EQ(Parser.ColBase, c.col_base) << c.header;
+  }
+  // The first control is painted at the screen position the AT makes.
+  ScreenFieldFile.Empty();
+  Parse("Scr SCREEN WINDOW(10,40),AT(5,20)\n  ROW(1,1) STRING('x')\n.\n");
+  EXPECT_EQ(Described(), Lines({"row 5: " + std::string(19, ' ') + "x"}));
+}
+
+// The records a screen body gives, for the structure rules of the driver.
+TEST_F(ParseDriverTest, ScreenLinesAndStructures) {
+  const std::string at_col_5(4, ' ');
+  struct Case {
+    const char* name;
+    std::string body;  // the lines between the SCREEN line and the end of the file
+    Lines records;
+  } cases[] = {
+      {"indented with blanks, labelled, or with a TAB",
+       "  ROW(2,3) STRING('a')\nLbl ROW(3,3) STRING('b')\n\tROW(4,3) STRING('c')\n",
+       {"row 2:   a", "row 3:   b"}},
+      {"ROW with one number keeps the column; an empty row is 0",
+       " ROW(2,5) STRING('a')\n ROW(4) STRING('b')\n ROW(,12) STRING('c')\n",
+       {"row 0: " + std::string(11, ' ') + "c", "row 2:" + at_col_5 + " a",
+        "row 4:" + at_col_5 + " b"}},
+      {"COL keeps the row",
+       " ROW(2,5) STRING('a')\n COL(9) STRING('b')\n col(12) STRING('c')\n",
+       {"row 2:" + at_col_5 + " a   b  c"}},
+      {"malformed ROW and COL lines are passed over",
+       " ROW(2,5 STRING('a')\n COL 9 STRING('b')\n ROW(x,1) STRING('c')\n",
+       {}},
+      {"REPEAT paints on its rows until its own \".\"",
+       " REPEAT(3)\n ROW(2,1) STRING('ab')\n .\n ROW(6,1) STRING('c')\n",
+       {"row 2: ab", "row 3: ab", "row 4: ab", "row 6: c"}},
+      {"REPEAT count keeps its low 8 bits, 300 gives 44",
+       " REPEAT(300)\n ROW(1,1) STRING('x')\n",
+       {}},
+      {"REPEAT without a number or closing parenthesis repeats nothing",
+       " REPEAT(x)\n ROW(1,1) STRING('a')\n REPEAT(3\n ROW(5,1) STRING('b')\n",
+       {"row 1: a", "row 5: b"}},
+      {"OPTION closes first, then REPEAT, then the SCREEN",
+       " REPEAT(2)\n OPTION,USE(Pick)\n .\n ROW(1,1) STRING('a')\n .\n ROW(5,1) STRING('b')\n"
+       " .\n ROW(9,1) STRING('lost')\n",
+       {"row 1: a", "row 2: a", "row 5: b", "entry 0,0 [ ] Pick | Option"}},
+      {"a comment line before a control", " ! a comment\n ROW(2,1) STRING('ok')\n", {"row 2: ok"}},
+      {"a \"!\" later in a line is no comment", " ROW(2,1) STRING('a') ! note\n", {"row 2: a"}},
+      {"a line of blanks and NULs",
+       std::string(" \0 \0\n ROW(2,1) STRING('a')\n", 24),
+       {"row 2: a"}},
+      {"OMIT in lower case, ended by the terminator as written",
+       " omit('**END**')\n ROW(1,1) STRING('no')\n **end**\n ROW(2,1) STRING('no')\n"
+       " x **END** x\n ROW(3,1) STRING('yes')\n",
+       {"row 3: yes"}},
+      {"the terminator's line goes with the block; the next one is handled",
+       " OMIT('!')\n ROW(1,1) STRING('no')\n!\n ROW(3,1) STRING('a')\n",
+       {"row 3: a"}},
+      {"a comment right after an OMIT block",
+       " OMIT('x')\n x\n ! c\n ROW(4,1) STRING('b')\n",
+       {"row 4: b"}},
+      {"OMIT that is not the first token",
+       " ROW(1,1) STRING('a') OMIT('x')\n ROW(2,1) STRING('b')\n",
+       {"row 1: a", "row 2: b"}},
+      {"a SCREEN closed by END runs to the end of the file",
+       " ROW(1,1) STRING('a')\n END\nOther PROCEDURE\n ROW(2,1) STRING('b')\n",
+       {"row 1: a", "row 2: b"}},
+      {"only the first labelled SCREEN is documented",
+       " ROW(1,1) STRING('a')\n .\nTwo SCREEN\n ROW(2,1) STRING('b')\n .\n",
+       {"row 1: a"}},
+  };
+  for (const auto& c : cases) {
+    ResetParserGlobals();
+    ScreenFieldFile.Empty();
+    Parse("Main PROCEDURE\nScr SCREEN PRE(S)\n" + c.body);
+    if (std::string(c.name).starts_with("REPEAT count")) {
+      EXPECT_EQ(Parser.RepeatCount, 44) << c.name;
+      EXPECT_EQ(Records().size(), 44u) << c.name;
+      continue;
+    }
+    EXPECT_EQ(Described(), c.records) << c.name;
+  }
+}
+
+TEST_F(ParseDriverTest, ScreenLinesNeedALabelInColumnOne) {
+  for (const char* header : {" Scr SCREEN", "\tScr SCREEN", "Scr  WINDOW", "  SCREEN"}) {
+    ScreenFieldFile.Empty();
+    Parse("Main PROCEDURE\n" + std::string(header) + "\n ROW(2,1) STRING('a')\n .\n");
+    EXPECT_EQ(Records().size(), 0u) << header;
+    EXPECT_EQ(Parser.Phase, ParsePhase::SeekScreen) << header;
+  }
+}
+
+TEST_F(ParseDriverTest, NextAttributeWordStepsOverGroupsAndLiterals) {
+  struct Case {
+    const char* line;
+    Lines words;
+  } cases[] = {
+      {"ENTRY(@S10),HLP('a (b) c'),USE(Amount),SKIP", {"ENTRY", "HLP", "USE", "SKIP"}},
+      {"X(1,(2),Y)", {"X", "Y"}},
+      {"A('unclosed ) B", {"A"}},
+      {"_x=5 ,'lit' B", {"x", "lit", "B"}},
+  };
+  for (const auto& c : cases) {
+    Parser.Line = c.line;
+    Parser.LineLen = static_cast<int32_t>(std::string_view(c.line).size());
+    Parser.Pos = 1;
+    Lines words;
+    for (;;) {
+      NextAttributeWord();
+      if (Parser.Token.IsBlank()) break;
+      words.emplace_back(Parser.Token.Clipped());
+    }
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+}
+
+TEST_F(ParseDriverTest, ParseRowColSetsWhatItReads) {
+  struct Case {
+    const char* args;
+    int row, col;
+    const char* last;
+  } cases[] = {
+      {"(3,12)", 3, 12, ")"}, {"(3)", 3, 99, ")"},     {"(,12)", 0, 12, ")"},
+      {"(3,x)", 3, 99, "x"},  {"3,12", 88, 99, "3"},   {"(-2,+5) X", -2, 5, ")"},
+      {"(3,12", 3, 12, ""},   {"(x,12)", 88, 99, "x"},
+  };
+  for (const auto& c : cases) {
+    Parser.Line = c.args;
+    Parser.LineLen = static_cast<int32_t>(std::string_view(c.args).size());
+    Parser.Pos = 1;
+    Parser.CurRow = 88;
+    Parser.CurCol = 99;
+    ParseRowCol();
+    EXPECT_EQ(Parser.CurRow, c.row) << c.args;
+    EXPECT_EQ(Parser.CurCol, c.col) << c.args;
+    EXPECT_EQ(Parser.Token, c.last) << c.args;
+  }
+}
+
+TEST_F(ParseDriverTest, EveryPassOfTheLineLoopTurnsTheSpinner) {
+  Parse("\n!c1\n!c2\nA\nB\n");
+  // One pass each for the empty line, "!c1" (whose skip reads "!c2" and "A"), "B" and the end.
+  EXPECT_EQ(Spinner.CallCounter, 4u);
+}
+
+}  // namespace
+}  // namespace lymvex::testing
