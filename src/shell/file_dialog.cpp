@@ -146,6 +146,7 @@ bool FileDialog::FillLists() {
   // The file search can take a while on a large directory: say so meanwhile.
   FileList.Add(SearchingEntry);
   window_.Redraw(files_field_);
+  platform::KeyWaiting();  // long work's way of letting the terminal show the screen now
   FileList.Empty();
   for (const std::string& file : ListFiles(CurrentDir, MaskText.View(), NoLimit)) {
     if (!FileList.Add(file)) break;
