@@ -47,8 +47,11 @@ std::optional<std::vector<std::string>> ListDirectories(std::string_view dir, si
 std::vector<std::string> ListFiles(std::string_view dir, std::string_view mask, size_t capacity) {
   std::vector<std::string> entries;
   platform::DirectorySearch search;
+  // A mask naming another directory would list files that the dialog then hands back under
+  // this directory's name: only names of this directory can match.
+  bool names_a_directory = mask.find('/') != std::string_view::npos;
   std::string pattern = std::string(dir) + std::string(mask);
-  if (!search.FindFirst(pattern, platform::SearchFilter::OrdinaryFiles)) {
+  if (names_a_directory || !search.FindFirst(pattern, platform::SearchFilter::OrdinaryFiles)) {
     return {std::string(NoMatchEntry)};
   }
   do {

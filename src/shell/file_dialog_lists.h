@@ -26,7 +26,8 @@ std::string WithTrailingSlash(std::string_view dir);
 // entries.
 std::optional<std::vector<std::string>> ListDirectories(std::string_view dir, size_t capacity);
 
-// The files of Dir whose names match Mask, in ascending byte order, or "  NO MATCH  " alone.
+// The files of Dir whose names match Mask, in ascending byte order, or "  NO MATCH  " alone (also
+// for a mask holding a "/").
 // At most Capacity entries.
 std::vector<std::string> ListFiles(std::string_view dir, std::string_view mask, size_t capacity);
 

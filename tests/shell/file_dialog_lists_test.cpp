@@ -43,6 +43,7 @@ TEST_F(FileDialogLists, FilesMatchTheMaskIgnoringCaseInByteOrder) {
     Touch(file);
   }
   MakeDir("dir.cla");
+  Touch("sub/inner.cla");
   struct Case {
     const char* mask;
     Entries files;
@@ -53,6 +54,8 @@ TEST_F(FileDialogLists, FilesMatchTheMaskIgnoringCaseInByteOrder) {
       {"?.cla", {"A.CLA", "b.cla"}},
       {"*.prg", {"  NO MATCH  "}},
       {"", {"  NO MATCH  "}},
+      {"sub/*.cla", {"  NO MATCH  "}},
+      {"../*.cla", {"  NO MATCH  "}},
   };
   for (const auto& c : cases) EXPECT_EQ(ListFiles(Dir(), c.mask, Roomy), c.files) << c.mask;
 }
