@@ -1,0 +1,17 @@
+// A folder of this process's own for files that no other run may meet (the batch command's work
+// file): made with a name nobody else can have, readable by its owner only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lymvex::platform {
+
+// Makes PREFIX.XXXXXX under $TMPDIR (or /tmp when that is unset, or when the folder's path would
+// be longer than Limit characters); its path, or "" with the error code set.
+std::string MakePrivateDir(std::string_view prefix, size_t limit);
+
+// Deletes the folder and everything in it; harmless when it is gone already.
+void RemovePrivateDir(const std::string& path);
+
+}  // namespace lymvex::platform

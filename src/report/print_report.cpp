@@ -1,0 +1,92 @@
+#include "report/print_report.h"
+
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/file_error.h"
+#include "platform/redraw.h"
+#include "report/report_variables.h"
+#include "text/spinner.h"
+#include "text/text_ops.h"
+
+namespace lymvex {
+
+namespace {
+
+constexpr uint8_t NoTypeYet = 9;
+
+int SectionHeading(uint8_t record_type) {
+  switch (record_type) {
+    case RowImage:
+      return LayoutHeading;
+    case EntryField:
+      return EntryHeading;
+    default:
+      return DisplayHeading;
+  }
+}
+
+bool SameIdForAll() {
+  return SameIdOption != 0 && SameIdNumeric != 0;
+}
+
+}  // namespace
+
+void CheckPageBreak(uint8_t record_type) {
+  if (PageLine + BandHeight(PageFooter) >= PageLimit) {
+    PrintBand(PageFooter);
+    PrintBand(PageHeader);
+    PrintBand(SectionHeading(record_type));
+  }
+}
+
+ReportEnd PrintReport(const ReportRun& run) {
+  uint8_t last_type = NoTypeYet;
+  int16_t last_row = 0;  // 0: no row image printed yet
+
+  const bool opened = run.Descriptor >= 0
+                          ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName)
+                          : OpenReport(run.OnOpenFailure);
+  if (!opened) return ReportEnd::OpenFailed;
+  platform::RedrawOpenWindow();
+
+  if (!SameIdForAll()) {
+    IdHeading = "Id Char ";
+    IdUnderline = std::string(8, '\xC4');
+  }
+
+  ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
+  ScreenFieldFile.Rewind();
+  for (;;) {
+    ScreenFieldFile.Next();
+    if (platform::ErrorCode() != 0) break;
+    AdvanceSpinner();
+    if (rec.TYPE != last_type) {
+      PrintBand(SectionHeading(rec.TYPE));
+      last_type = rec.TYPE;
+    }
+    rec.BODY =
+        ReplaceControlChars(rec.BODY, 1, ScreenFieldRecord::BodyWidth, ControlCharReplacement);
+    if (rec.TYPE == RowImage) {
+      if (last_row != 0) {
+        for (int row = last_row + 1; row < rec.ROW; ++row) PrintBand(BlankLine);
+      }
+      CheckPageBreak(rec.TYPE);
+      PrintBand(LayoutLine);
+      last_row = rec.ROW;
+    } else {
+      if (SameIdForAll()) rec.SetIDCHAR(" ");
+      CheckPageBreak(rec.TYPE);
+      PrintBand(FieldLine);
+      platform::RedrawOpenWindow();
+      if (run.Abandon && run.Abandon()) {
+        CloseReport();
+        return ReportEnd::Abandoned;
+      }
+    }
+  }
+
+  if (ScreenFieldFile.Count() == 0) PrintBand(NoScreenNotice);
+  return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
+}
+
+}  // namespace lymvex

@@ -1,0 +1,35 @@
+// The printing of the report from the work file, shared by the interactive report generator and
+// the batch command: opens the report on ReportDevice, prints the layout, entry and display
+// sections in key order (or the no-screen notice), and closes it.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "report/report_layout.h"
+
+namespace lymvex {
+
+struct ReportRun {
+  // Asked after every field line; true abandons the report (the interactive Esc).
+  std::function<bool()> Abandon;
+  ReportOpenFailure OnOpenFailure = ReportOpenFailure::UsePrinter;
+  // When set (>= 0), the report goes to this open descriptor instead of ReportDevice.
+  int Descriptor = -1;
+  std::string_view DescriptorName;
+};
+
+enum class ReportEnd { Completed, Abandoned, OpenFailed, WriteFailed };
+
+// Expects the parse done and the work file open; the report variables as the generator set them
+// (ReportDevice; PageNumber, PageLine, IdHeading and IdUnderline at their start values). The open
+// window is redrawn after the report opens and after every field line, so a progress window bound
+// to PageNumber and PageLine follows. On every end the report is closed; the error code tells why
+// it failed to open or write.
+ReportEnd PrintReport(const ReportRun& run);
+
+// Before every layout or field line: starts a new page, with the section's heading again, when
+// the page has no room left above its footer.
+void CheckPageBreak(uint8_t record_type);
+
+}  // namespace lymvex

@@ -1,0 +1,135 @@
+#include "report/report_layout.h"
+
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/report_output.h"
+#include "report/report_variables.h"
+
+namespace lymvex {
+
+namespace {
+
+constexpr char HLine = '\xC4';  // the single horizontal line of the PC box characters
+
+platform::ReportOutput Report;
+// By band number.
+const std::vector<int> BandHeights = {0, 3, 1, 1, 1, 6, 6, 1, 4, 3};
+
+// One printed line, its texts placed at 1-based columns.
+class Line {
+ public:
+  Line& At(int column, std::string_view text) {
+    const size_t start = static_cast<size_t>(column - 1);
+    if (text_.size() < start) text_.resize(start, ' ');
+    text_.replace(start, std::min(text.size(), text_.size() - start), text);
+    return *this;
+  }
+  Line& At(int column, const FixedText& text, int width) {
+    return At(column, text.View().substr(0, std::min(width, text.Width())));
+  }
+  std::string Done() const {
+    const size_t end = text_.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text_.substr(0, end + 1);
+  }
+
+ private:
+  std::string text_;
+};
+
+std::string PageNumberText() {
+  // Two columns, right-aligned; a number of more digits keeps them all, running on to the right.
+  std::string digits = std::to_string(PageNumber);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), ' ');
+  return digits;
+}
+
+std::vector<std::string> FieldHeading(std::string_view title) {
+  return {
+      "",
+      "",
+      Line().At(1, title).Done(),
+      "",
+      Line().At(5, IdHeading, 8).At(13, "      USE Variable                      Format").Done(),
+      Line()
+          .At(5, IdUnderline, 8)
+          .At(15, std::string(36, HLine))
+          .At(53, std::string(16, HLine))
+          .Done()};
+}
+
+const ScreenFieldRecord& Record() {
+  return ScreenFieldFile.Buffer;
+}
+
+platform::ReportLayout Layout() {
+  platform::ReportLayout layout;
+  layout.PageLength = PageLimit;
+  layout.HeaderBand = PageHeader;
+  layout.FooterBand = PageFooter;
+  layout.Heights = BandHeights;
+  layout.Render = BandLines;
+  layout.PageNumber = &PageNumber;
+  layout.PageLine = &PageLine;
+  return layout;
+}
+
+}  // namespace
+
+std::vector<std::string> BandLines(int band) {
+  switch (band) {
+    case PageHeader:
+      return {Line().At(70, "Page").At(75, PageNumberText()).Done(),
+              Line().At(1, "    Procedure Name:").At(21, ProcedureName, 32).Done(),
+              Line().At(1, "         File Name:").At(21, InputFileName, 60).Done()};
+    case FieldLine:
+      return {Line()
+                  .At(8, Record().IDCHAR(), 1)
+                  .At(15, Record().USE(), ScreenFieldRecord::UseWidth)
+                  .At(53, Record().FORMAT(), 20)
+                  .Done()};
+    case PageFooter:
+      return {platform::PrinterControl(PrinterType.Clipped(), "FORMFEED")};
+    case BlankLine:
+      return {Line().At(1, BlankText, 1).Done()};
+    case EntryHeading:
+      return FieldHeading("    Entry Fields:");
+    case DisplayHeading:
+      return FieldHeading("    Display Fields:");
+    case LayoutLine:
+      return {Line().At(1, Record().BODY, ScreenFieldRecord::BodyWidth).Done()};
+    case LayoutHeading:
+      return {"", "", "    Screen layout:", ""};
+    case NoScreenNotice:
+      return {"", "", "This procedure does not contain any SCREEN structure!"};
+    default:
+      return {};
+  }
+}
+
+bool OpenReport(ReportOpenFailure on_failure) {
+  return Report.Open(ReportDevice.Clipped(), Layout(),
+                     on_failure == ReportOpenFailure::Fail ? platform::OpenFailure::Fail
+                                                           : platform::OpenFailure::UsePrinter);
+}
+
+bool OpenReportOnDescriptor(int fd, std::string_view name) {
+  return Report.OpenDescriptor(fd, name, Layout());
+}
+
+void PrintBand(int band) {
+  Report.Print(band);
+}
+int BandHeight(int band) {
+  return band > 0 && band < static_cast<int>(BandHeights.size()) ? BandHeights[band] : 0;
+}
+bool CloseReport() {
+  return Report.Close();
+}
+bool ReportIsOpen() {
+  return Report.IsOpen();
+}
+std::string ReportPath() {
+  return Report.Path();
+}
+
+}  // namespace lymvex

@@ -1,0 +1,43 @@
+// The printed report: 60-line pages of 80 columns in CR LF lines, assembled from nine numbered
+// bands. The page header and footer come automatically; the report generator prints the rest.
+// Lines end at their last non-blank character: blanks after it are not written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lymvex {
+
+enum ReportBand : int {
+  PageHeader = 1,
+  FieldLine = 2,
+  PageFooter = 3,
+  BlankLine = 4,
+  EntryHeading = 5,
+  DisplayHeading = 6,
+  LayoutLine = 7,
+  LayoutHeading = 8,
+  NoScreenNotice = 9,
+};
+
+// The band's lines as they print now, from the report variables, ProcedureName, InputFileName
+// and the work file's record buffer.
+std::vector<std::string> BandLines(int band);
+
+// Opens the report on ReportDevice; PageNumber 0, PageLine 1. A device that cannot be opened is
+// replaced by the standard printer PRN unless the caller wants the failure (batch use).
+enum class ReportOpenFailure { UsePrinter, Fail };
+bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter);
+// The same on an open descriptor (standard output), named Name in errors; left open at close.
+bool OpenReportOnDescriptor(int fd, std::string_view name);
+void PrintBand(int band);
+int BandHeight(int band);
+// Ends the last page and closes; false, with the error code set, when the output failed.
+// Does nothing when no report is open.
+bool CloseReport();
+bool ReportIsOpen();
+// The file the report is written to ("" for the spooler or a descriptor).
+std::string ReportPath();
+
+}  // namespace lymvex
