@@ -1,0 +1,103 @@
+#include "parser/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parser/parser_state.h"
+#include "parser/program_globals.h"
+#include "parser_test_support.h"
+
+namespace lymvex::testing {
+namespace {
+
+struct Picture {
+  int32_t width;
+  std::string image;
+  std::string format;
+  char rest;  // the character Pos is left on
+};
+
+// ParsePicture on "ENTRY(" + Text, with Pos just after the "@", with the Id counters at Alpha
+// and Numeric.
+Picture Parsed(const std::string& text, const char* alpha = "a", const char* numeric = "9") {
+  ResetParserGlobals();
+  AlphaIdCounter = alpha;
+  NumericIdCounter = numeric;
+  const std::string line = "ENTRY(" + text;
+  Parser.Line = line;
+  Parser.LineLen = static_cast<int32_t>(line.size());
+  Parser.Pos = 8;
+  Parser.UseText = "Label";
+  ParsePicture();
+  EXPECT_TRUE(Parser.UseText.IsBlank()) << text;
+  return {Parser.FieldWidth, std::string(Parser.FieldImage.Clipped()),
+          std::string(Parser.FormatText.Clipped()), Parser.Line.At(Parser.Pos)};
+}
+
+TEST(ParsePicture, WidthsImagesAndFormats) {
+  struct Case {
+    const char* text;
+    const char* alpha;
+    Picture expected;
+  } cases[] = {
+      {"@S20)", "a", {20, std::string(20, 'a'), "@S20", ')'}},
+      {"@s3),USE(X)", "a", {3, "aaa", "@s3", ')'}},
+      {"@N-10.2)", "a", {10, std::string(10, '9'), "@N-10.2", ')'}},
+      {"@N$9.2)", "a", {9, std::string(9, '9'), "@N$9.2", ')'}},
+      {"@N9.2)", "a", {9, std::string(9, '9'), "@N9.2", ')'}},
+      {"@n_5)", "a", {5, "99999", "@n_5", ')'}},
+      {"@D1)", "b", {8, "bb/bb/bb", "@D1", ')'}},
+      {"@D2-)", "c", {10, "cc-cc-cccc", "@D2-", ')'}},
+      {"@D1_)", "d", {8, "dd dd dd", "@D1_", ')'}},
+      {"@D1.)", "d", {8, "dd/dd/dd", "@D1.", ')'}},
+      {"@D6')", "d", {10, "dd,dd,dddd", "@D6'", ')'}},
+      {"@D4)", "d", {18, "ddddddddd dd, dddd", "@D4", ')'}},
+      {"@D17)", "d", {8, "dd/dd/dd", "@D17", ')'}},
+      {"@D0)", "d", {8, "dd/dd/dd", "@D0", ')'}},
+      {"@D16?)", "d", {7, "dddd?dd", "@D16?", ')'}},
+      {"@T3)", "e", {7, "ee:eeXM", "@T3", ')'}},
+      {"@T6)", "e", {10, "ee:ee:eeXM", "@T6", ')'}},
+      {"@T9)", "e", {5, "ee:ee", "@T9", ')'}},
+      {"@P(###)###-##P)", "a", {11, std::string(11, 'a'), "@P(###)###-##P", ')'}},
+      {"@p<<#P),SKIP", "a", {3, "aaa", "@p<<#P", ')'}},
+      {"@Pabc", "a", {1, "a", "@P", 'a'}},  // no closing letter, no ")"
+      {"@K##K)", "a", {1, "a", "@K##K", ')'}},
+      {"@S10),USE(Cus:Name),SKIP", "a", {10, std::string(10, 'a'), "@S10", ')'}},
+      {"@S100)", "a", {100, std::string(80, 'a'), "@S100", ')'}},
+      {"@S-5)", "a", {-5, "", "@S-5", ')'}},
+      {"@N)", "a", {0, "", "@N)", ' '}},  // the digit search runs to the end
+  };
+  for (const auto& c : cases) {
+    const Picture got = Parsed(c.text, c.alpha);
+    EXPECT_EQ(got.width, c.expected.width) << c.text;
+    EXPECT_EQ(got.image, c.expected.image) << c.text;
+    EXPECT_EQ(got.format, c.expected.format) << c.text;
+    EXPECT_EQ(got.rest, c.expected.rest) << c.text;
+  }
+}
+
+TEST(ParsePicture, NumericPicturesDrawFromTheNumericSequence) {
+  Parsed("@N3)");
+  EXPECT_EQ(Parser.IdChar, "9");
+  EXPECT_EQ(NumericIdCounter, "8");
+  EXPECT_EQ(AlphaIdCounter, "a");
+  Parsed("@D1)");
+  EXPECT_EQ(AlphaIdCounter, "b");
+  EXPECT_EQ(NumericIdCounter, "9");
+}
+
+TEST(ParsePicture, SameIdOptionDrawsDatesAsTheBareTemplate) {
+  ResetParserGlobals();
+  SameIdOption = 1;
+  AlphaIdCounter = "x";
+  Parser.Line = "ENTRY(@D2)";
+  Parser.LineLen = 10;
+  Parser.Pos = 8;
+  ParsePicture();
+  EXPECT_EQ(Parser.FieldImage, "xx/xx/xxxx");
+  EXPECT_TRUE(Parser.IdChar.IsBlank());
+}
+
+}  // namespace
+}  // namespace lymvex::testing
