@@ -1,0 +1,178 @@
+#include "shell/main_dialog.h"
+
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/file_error.h"
+#include "platform/program_end.h"
+#include "platform/window_system.h"
+#include "report/generate_report.h"
+#include "shell/file_dialog.h"
+#include "shell/messages.h"
+#include "text/spinner.h"
+#include "text/text_binding.h"
+
+namespace lymvex {
+
+namespace {
+
+using platform::Window;
+
+enum MainField { NameField = 1, ArrowButton, SameIdBox, OkButton, CancelButton };
+
+constexpr uint8_t WindowColour = 0x70;
+constexpr uint8_t FrameColour = 0x76;
+constexpr uint8_t TitleColour = 0x6F;
+constexpr uint8_t DescriptionColour = 0x78;
+constexpr int BlankToneHertz = 150;
+constexpr int BlankToneLength = 16;  // hundredths of a second
+
+struct MainDialogState {
+  Window window{1, 1, 25, 80, WindowColour};
+  bool SourceOpen = false;
+  int32_t OpenErrorCode = 0;
+};
+
+void Decorate(Window& w) {
+  w.Repeat(1, 1, 24, 0xDB, FrameColour);
+  w.Text(1, 25, "Lymvex 1.0" + std::string(21, ' '), TitleColour);
+  w.Repeat(1, 56, 25, 0xDB, FrameColour);
+  for (int row = 2; row <= 24; ++row) {
+    w.Text(row, 1, "\xDB", FrameColour);
+    w.Text(row, 80, "\xDB", FrameColour);
+  }
+  w.Text(25, 1, "\xDB", FrameColour);
+  w.Repeat(25, 2, 78, 0xDC, FrameColour);
+  w.Text(25, 80, "\xDB", FrameColour);
+  w.Text(3, 5, "This program documents the screen layout in Clarion 3 .CLA files.",
+         DescriptionColour);
+}
+
+void ShowOpenFailure(MainDialogState& s) {
+  MessageLine1 = "Failed to open file";
+  MessageLine2 = InputFileName.View();
+  MessageLine3 = "Error " + std::string(NumberText(s.OpenErrorCode).View()) + ": " +
+                 platform::ErrorTextFor(s.OpenErrorCode);
+  ShowMessage();
+}
+
+void EndMainDialog(MainDialogState& s) {
+  s.window.Close();
+  // Failures at the very end are not reported.
+  std::string work_file = ScreenFieldFile.Name();
+  ScreenFieldFile.Close();
+  ScreenFieldFile.Remove();
+  platform::ForgetFileOnSignal(work_file);
+}
+
+// Opens SourceFile under InputFileName; on failure the user is told and the name is kept.
+bool OpenSource(MainDialogState& s) {
+  SourceFile.Open(InputFileName.View(), platform::ReadWriteDenyNone);
+  if (platform::ErrorCode() == 0) return true;
+  s.OpenErrorCode = platform::ErrorCode();
+  ShowOpenFailure(s);
+  s.window.Select(NameField);
+  return false;
+}
+
+}  // namespace
+
+void ResetProgramState() {
+  ResetProgramGlobals();
+  ResetMessageGlobals();
+  ResetSpinner();
+  platform::ResetErrorState();
+}
+
+void MainDialog() {
+  MainDialogState s;
+  Window& w = s.window;
+  Decorate(w);
+  w.AddPrompt(5, 10, "Input file &name:", NameField);
+  w.AddEntry(5, 27, 48, 48, BindText(InputFileName));
+  w.AddButton(5, 76, "\x19");
+  w.AddCheck(6, 23, "Same Id character for all fields", SameIdOption);
+  w.AddButton(23, 23, "    &Ok    |");
+  w.AddButton(23, 43, "  &Cancel  ");
+  w.Open();
+
+  if (SameIdOption == 0) {
+    AlphaIdCounter = "a";
+    AlphaIdAscending = 1;
+  }
+  if (SameIdNumeric == 0) {
+    NumericIdCounter = "9";
+    NumericIdAscending = 0;
+  }
+  w.RedrawAll();
+
+  for (;;) {
+    if (w.Completed()) {
+      GenerateReport();
+      EndMainDialog(s);
+      return;
+    }
+    int field = w.Accept();
+    if (platform::LastKey() == platform::KeyEsc && field != CancelButton) {
+      w.Select(CancelButton);
+      w.PostKey(platform::KeyEnter);
+      continue;
+    }
+    switch (field) {
+      case NameField:
+        if (InputFileName.IsBlank()) break;
+        SourceFile.Close();
+        s.SourceOpen = OpenSource(s);
+        break;
+      case ArrowButton:
+        FileSelectionDialog();
+        if (!ChosenName.IsBlank()) {
+          SourceFile.Close();
+          s.SourceOpen = false;
+          InputFileName = ChosenName.View();
+          w.Redraw(NameField);
+          w.Select(SameIdBox);
+        } else {
+          w.Select(NameField);
+        }
+        w.RedrawAll();
+        break;
+      case SameIdBox:
+        SameIdNumeric = SameIdOption;
+        w.RedrawAll();
+        break;
+      case OkButton:
+        if (InputFileName.IsBlank()) {
+          w.Select(NameField);
+          platform::Tone(BlankToneHertz, BlankToneLength);
+          break;
+        }
+        if (!s.SourceOpen) {
+          if (!OpenSource(s)) break;
+          s.SourceOpen = true;
+        }
+        if (SameIdOption == 1) AlphaIdCounter = "x";
+        w.Select(NameField);
+        w.Complete();
+        platform::SetLastKey(platform::KeyNone);
+        break;
+      case CancelButton:
+        EndMainDialog(s);
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+int ProgramMain() {
+  ResetProgramState();
+  platform::ResetWindowSystem();
+  platform::UseDefaultMousePointer();
+  if (platform::InTextMode()) platform::SetBlinking(false);
+  platform::EnableMouse(1, 1);
+  platform::ClearScreen(' ', 0x07);
+  MainDialog();
+  return 0;
+}
+
+}  // namespace lymvex

@@ -1,0 +1,16 @@
+// Start-up and the main dialog: the user names the source file and the Id-character option; Ok
+// hands over to the report generator, Cancel or Esc ends the run.
+#pragma once
+
+namespace lymvex {
+
+// Start values, display set-up, a clear screen, the main dialog; the program's exit code (0).
+int ProgramMain();
+// Returns after the report or after Cancel / Esc, with its window closed and the work file
+// removed.
+void MainDialog();
+
+// Every program-wide global of the program at its start value (start-up and tests).
+void ResetProgramState();
+
+}  // namespace lymvex
