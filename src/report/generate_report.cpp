@@ -1,15 +1,162 @@
 #include "report/generate_report.h"
 
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "parser/parse_driver.h"
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/file_error.h"
+#include "platform/keys.h"
+#include "platform/printer_ready.h"
+#include "platform/program_end.h"
+#include "platform/temp_report_file.h"
+#include "platform/window_system.h"
+#include "report/destination_dialog.h"
+#include "report/output_failure.h"
+#include "report/print_report.h"
+#include "report/printer_dialog.h"
+#include "report/report_variables.h"
+#include "report/report_viewer.h"
+#include "shell/messages.h"
+#include "text/spinner.h"
+#include "text/text_binding.h"
+
 namespace lymvex {
 
 namespace {
+
 int calls = 0;
+
+using platform::Window;
+
+constexpr uint8_t ProgressColour = 0x70;
+constexpr uint8_t ProgressFrameColour = 0x74;
+
+// A counter of the report right-aligned in Width columns, read whenever the window redraws.
+platform::TextRef RightAligned(std::function<int()> value, int width) {
+  return {[value, width] {
+            std::string digits(NumberText(value()).View());
+            size_t pad = digits.size() < static_cast<size_t>(width) ? width - digits.size() : 0;
+            return std::string(pad, ' ') + digits;
+          },
+          [](std::string_view) {}};
 }
 
-// Until the report road exists, the hand-over is only counted; no report is claimed.
-void GenerateReport() { ++calls; }
+// The small window that stays up while the report is made: the spinner, the page and the line.
+// The report output and the spinner ask for redraws of the window on top, which is this one.
+struct ProgressWindow {
+  Window W{19, 30, 6, 22, ProgressColour};
 
-int GenerateReportCalls() { return calls; }
-void ResetGenerateReportCalls() { calls = 0; }
+  ProgressWindow() {
+    W.Repeat(1, 1, 22, 0xDF, ProgressFrameColour);
+    W.Repeat(6, 1, 22, 0xDC, ProgressFrameColour);
+    for (int row = 1; row <= 6; ++row) {
+      W.Text(row, 1, "\xDB", ProgressFrameColour);
+      W.Text(row, 22, "\xDB", ProgressFrameColour);
+    }
+    W.Text(2, 4, "Generating Report", ProgressColour);
+    W.Text(4, 5, "Page:", ProgressColour);
+    W.Text(5, 5, "Line:", ProgressColour);
+    W.AddDisplay(3, 12, 1, BindText(Spinner.SpinnerChar), ProgressColour);
+    W.AddDisplay(4, 10, 6, RightAligned([] { return int{PageNumber}; }, 6), ProgressColour);
+    W.AddDisplay(5, 13, 3, RightAligned([] { return int{PageLine}; }, 3), ProgressColour);
+  }
+};
+
+// Esc waiting after a field line abandons the report; other waiting keys are dropped.
+bool EscPressed() {
+  while (platform::KeyWaiting()) {
+    if (platform::ReadKey() == platform::KeyEsc) return true;
+  }
+  return false;
+}
+
+bool IsPortName(const FixedText& destination, std::string& prefix) {
+  std::string first(destination.Slice(1, 3).Upper().View());
+  size_t start = first.find_first_not_of(' ');
+  prefix = start == std::string::npos ? "" : first.substr(start);
+  char fourth = destination.At(4);
+  return (prefix == "LPT" || prefix == "COM") && fourth >= '0' && fourth <= '9';
+}
+
+void ShowDeleteFailure(const std::string& path) {
+  MessageLine1 = "Could not delete temporary file";
+  MessageLine2 = "";
+  MessageLine3 = path;
+  ShowMessage();
+}
+
+}  // namespace
+
+void GenerateReport() {
+  ++calls;
+  ResetReportVariables();
+  std::string temp_path;
+
+  // Every way out closes the progress window (its destructor does on an early return).
+  ProgressWindow window;
+  window.W.Open();
+
+  ChooseDestination();
+  const FixedText destination = ChosenName;
+  if (destination == "CANCEL") return;
+
+  if (destination == "SCREEN") {
+    const char* clatmp = std::getenv("CLATMP");
+    platform::TempReportFile temp = platform::CreateTempReportFile(clatmp ? clatmp : "");
+    temp_path = temp.Path;
+    if (temp_path.empty()) {
+      ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
+      return;
+    }
+    if (temp.Created) platform::RemoveFileOnSignal(temp_path);
+    ReportDevice = temp_path;
+    ChosenName = temp_path;
+  } else {
+    ReportDevice = destination;
+    std::string prefix;
+    if (IsPortName(destination, prefix)) {
+      if (prefix == "LPT" && !platform::PrinterReady(destination.View()) &&
+          CheckPrinterReady(destination) != 0)
+        return;
+      ChosenName.Clear();  // a port has nothing to view
+    }
+  }
+
+  OpenDataFile(ScreenFieldFile);
+  ScreenFieldFile.Empty();
+  window.W.ToFront();
+  ParseSource();
+
+  ReportRun run;
+  run.Abandon = EscPressed;
+  ReportEnd end = PrintReport(run);
+  if (end == ReportEnd::Abandoned) {
+    // The pages printed so far stay, and so does a temporary file.
+    if (!temp_path.empty()) platform::ForgetFileOnSignal(temp_path);
+    return;
+  }
+  window.W.Close();
+  if (end == ReportEnd::Completed) {
+    ViewReportFile();
+  } else {
+    // Not even the standard printer took it, or the writing failed: the user must know.
+    ShowOutputFailure(ReportDevice.View());
+  }
+  if (!temp_path.empty()) {
+    if (!platform::DeleteFile(temp_path) && end == ReportEnd::Completed)
+      ShowDeleteFailure(temp_path);
+    platform::ForgetFileOnSignal(temp_path);
+  }
+}
+
+int GenerateReportCalls() {
+  return calls;
+}
+void ResetGenerateReportCalls() {
+  calls = 0;
+}
 
 }  // namespace lymvex

@@ -4,6 +4,8 @@
 
 namespace lymvex {
 
+// Asks for the destination, parses the source into the work file, prints the report there and
+// shows it when it went to a file or the screen. Esc after a field line abandons it.
 void GenerateReport();
 
 // How many times GenerateReport has run in this process (dialog tests observe the hand-over).

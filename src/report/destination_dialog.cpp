@@ -1,0 +1,122 @@
+#include "report/destination_dialog.h"
+
+#include "parser/program_globals.h"
+#include "platform/file_identity.h"
+#include "platform/keys.h"
+#include "platform/window_system.h"
+#include "shell/messages.h"
+#include "text/text_binding.h"
+
+namespace lymvex {
+
+namespace {
+
+using platform::Window;
+
+constexpr uint8_t DialogColour = 0x70;
+constexpr uint8_t FrameColour = 0x74;
+constexpr int NoChoiceToneHertz = 150;
+constexpr int NoChoiceToneLength = 16;
+
+void DrawFrame(Window& w) {
+  w.Repeat(1, 1, 48, 0xDB, FrameColour);
+  w.Text(12, 1, "\xDB", FrameColour);
+  w.Repeat(12, 2, 46, 0xDC, FrameColour);
+  w.Text(12, 48, "\xDB", FrameColour);
+  for (int row = 2; row <= 11; ++row) {
+    w.Text(row, 1, "\xDB", FrameColour);
+    w.Text(row, 48, "\xDB", FrameColour);
+  }
+  // The box around the ten choices.
+  w.Text(2, 3, "\xDA\xC4", DialogColour);
+  w.Text(2, 5, "Destination:", DialogColour);
+  w.Repeat(2, 17, 29, 0xC4, DialogColour);
+  w.Text(2, 46, "\xBF", DialogColour);
+  for (int row = 3; row <= 5; ++row) {
+    w.Text(row, 3, "\xB3", DialogColour);
+    w.Text(row, 46, "\xB3", DialogColour);
+  }
+  w.Text(6, 3, "\xC0", DialogColour);
+  w.Repeat(6, 4, 42, 0xC4, DialogColour);
+  w.Text(6, 46, "\xD9", DialogColour);
+  w.Text(8, 4, "Filename:", DialogColour);
+}
+
+// A typed name that reaches the source file would have the report written over it.
+bool IsSourceFile(const FixedText& name) {
+  return platform::SameFile(name.View(), InputFileName.View());
+}
+
+void RefuseSourceFile() {
+  MessageLine1 = "The report cannot be written over";
+  MessageLine2 = "its own source file.";
+  MessageLine3 = "Please type another file name.";
+  ShowMessage();
+}
+
+}  // namespace
+
+void ChooseDestination() {
+  FixedText destination_choice(6);
+  FixedText output_file_name(64);
+  // Only a choice made in this call counts; ChosenName may still hold the source file's name.
+  bool chosen = false;
+  bool typed = false;
+
+  Window w(13, 17, 12, 48, DialogColour);
+  DrawFrame(w);
+  int group = w.AddOption(BindText(destination_choice));
+  const char* choices[] = {"LPT1", "LPT2", "LPT3", "LPT4", "COM1",
+                           "COM2", "COM3", "COM4", "FILE", "SCREEN"};
+  for (int i = 0; i < 10; ++i) w.AddChoice(group, 3 + i / 4, 6 + (i % 4) * 10, choices[i]);
+  int file_entry = w.AddEntry(8, 14, 32, 32, BindText(output_file_name));
+  int ok = w.AddButton(10, 13, "  &Ok  |");
+  int cancel = w.AddButton(10, 26, "  &Cancel  |");
+  w.Open();
+
+  for (;;) {
+    int field = w.Accept();
+    // Esc leaves as Cancel does, from any field.
+    if (platform::LastKey() == platform::KeyEsc) field = cancel;
+    if (field == group) {
+      // Passing over the group without a choice chooses nothing.
+      if (destination_choice.IsBlank()) continue;
+      if (destination_choice == "FILE") {
+        w.Show(file_entry);
+        w.Select(file_entry);
+      } else {
+        w.Hide(file_entry);
+        ChosenName = destination_choice;
+        chosen = true;
+        typed = false;
+      }
+      w.RedrawAll();
+    } else if (field == file_entry) {
+      ChosenName = output_file_name;
+      // A blank name names no file: the report would go to the printer instead.
+      chosen = !output_file_name.IsBlank();
+      typed = chosen;
+    }
+    if (field == ok) {
+      if (!chosen) {
+        platform::Tone(NoChoiceToneHertz, NoChoiceToneLength);
+        w.Select(group);
+        continue;
+      }
+      if (typed && IsSourceFile(ChosenName)) {
+        RefuseSourceFile();
+        chosen = typed = false;
+        w.Select(file_entry);
+        continue;
+      }
+      break;
+    }
+    if (field == cancel) {
+      ChosenName = "CANCEL";
+      break;
+    }
+  }
+  w.Close();
+}
+
+}  // namespace lymvex

@@ -1,0 +1,234 @@
+#include "report/report_viewer.h"
+
+#include <string>
+
+#include "parser/program_globals.h"
+#include "platform/entry_list.h"
+#include "platform/file_error.h"
+#include "platform/keys.h"
+#include "platform/printer_ready.h"
+#include "platform/report_output.h"
+#include "platform/text_file.h"
+#include "platform/window_system.h"
+#include "report/output_failure.h"
+#include "report/viewer_loader.h"
+#include "shell/messages.h"
+#include "text/text_binding.h"
+
+namespace lymvex {
+
+std::size_t ViewerLineLimit = 0;
+
+void ResetViewer() {
+  ViewerLineLimit = 0;
+}
+
+namespace {
+
+using platform::KeyEsc;
+using platform::Window;
+
+constexpr uint8_t BackgroundColour = 0x07;
+constexpr uint8_t ViewerColour = 0x70;
+constexpr int64_t LargeFileSize = 153600;
+constexpr int LineWidth = 255;
+constexpr int PrintWidth = 80;
+
+// The viewer's screen: the list over rows 1 to 22, the Print-to group and the status line
+// sharing row 23, the buttons below.
+struct ViewerScreen {
+  FixedText Status{80};
+  FixedText PrintDevice{4};
+  platform::EntryList Lines{LineWidth, ViewerLineLimit};
+  Window Background{1, 1, 25, 80, BackgroundColour};
+  Window W{1, 1, 25, 80, ViewerColour};
+  int List = 0, Group = 0, StatusLine = 0, Mode = 0, Print = 0, Exit = 0;
+
+  ViewerScreen() {
+    List = W.AddList(1, 1, 22, 80, Lines);
+    W.AddPrompt(23, 7, "Print to:", List + 1);
+    Group = W.AddOption(BindText(PrintDevice));
+    const char* printers[] = {"LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2"};
+    for (int i = 0; i < 6; ++i) W.AddChoice(Group, 23, 17 + i * 10, printers[i]);
+    StatusLine = W.AddDisplay(23, 1, 80, BindText(Status), ViewerColour);
+    Mode = W.AddButton(24, 4, " 25/50 &Mode |");
+    Print = W.AddButton(24, 37, " &Print ");
+    Exit = W.AddButton(24, 70, " E&xit |");
+  }
+
+  void ShowStatus(std::string_view text) {
+    Status = text;
+    W.Redraw(StatusLine);
+  }
+  // The Mode button is offered only where the display can switch between 25 and 50 lines.
+  void HideModeWhereUnavailable() {
+    if (!platform::InTextMode() || !platform::CanShowRows(50)) W.Hide(Mode);
+  }
+  void ShowStatusLine() {
+    W.Hide(Group);
+    W.Show(StatusLine);
+  }
+};
+
+void ShowLineTooLong() {
+  MessageLine1 = "The line length is greater than 250.";
+  MessageLine2 = "The selected file is not an ASCII file.";
+  MessageLine3 = "No view on this file is available.";
+  ShowMessage();
+}
+
+void ShowOutOfMemory() {
+  std::string code = std::string(NumberText(platform::ErrorCode()).View());
+  MessageLine1 = "Error: " + code + " " + platform::ErrorText();
+  MessageLine2 = "This file is too large to be read into memory.";
+  MessageLine3 = "The entire file will not be displayed.";
+  ShowMessage();
+}
+
+void ShowNotReady(const FixedText& device) {
+  MessageLine1 = std::string(device.Clipped()) + " is not ready.";
+  MessageLine2 = "Be sure the Printer is online and attached to";
+  MessageLine3 = "the specified device and try again.";
+  ShowMessage();
+}
+
+// Loads the whole file (or until Esc, a line that is too long, or memory runs out); false when
+// the file is no text and the viewer must close.
+bool Load(ViewerScreen& s, platform::TextFile& file) {
+  bool pending = true;  // the list is drawn once a screenful is loaded, or at the end
+  s.W.Hide(s.List);
+  ViewerLoad load;
+  load.StatusChanged = [&] { s.ShowStatus(load.Status.View()); };
+  load.LineAdded = [&](int lines) {
+    if (pending && lines == platform::ScreenRows()) {
+      pending = false;
+      s.W.Show(s.List);
+    }
+  };
+  load.StopRequested = [&] {
+    int key = platform::KeyNone;
+    while (platform::KeyWaiting()) {
+      key = platform::ReadKey();
+      if (!pending) s.W.Select(s.List);
+      s.W.HandleKey(key);
+    }
+    return key == KeyEsc;
+  };
+  ViewerLoadEnd end = LoadViewerLines(file, s.Lines, load);
+  if (end == ViewerLoadEnd::LineTooLong) {
+    ShowLineTooLong();
+    return false;
+  }
+  if (end == ViewerLoadEnd::OutOfMemory) ShowOutOfMemory();
+  s.W.Show(s.List);
+  s.W.Select(s.List);
+  return true;
+}
+
+// Sends every line, cut to 80 characters, to the chosen printer; Esc stops it.
+void PrintLines(ViewerScreen& s) {
+  platform::ReportLayout layout;
+  // One band a line, and no pages: no length, header or footer.
+  layout.PageLength = 0;
+  layout.HeaderBand = 2;
+  layout.FooterBand = 3;
+  layout.Heights = {0, 1, 0, 0};
+  std::string current;
+  layout.Render = [&](int band) {
+    return band == 1 ? std::vector<std::string>{current} : std::vector<std::string>{};
+  };
+  platform::ReportOutput output;
+  if (!output.Open(s.PrintDevice.View(), layout)) {
+    ShowOutputFailure(s.PrintDevice.View());
+    return;
+  }
+  for (int i = 1; i <= s.Lines.Count(); ++i) {
+    current = s.Lines.Get(i).substr(0, PrintWidth);
+    while (!current.empty() && current.back() == ' ') current.pop_back();
+    output.Print(1);
+    if (platform::KeyWaiting()) {
+      int key = platform::ReadKey();
+      s.W.HandleKey(key);
+      if (key == KeyEsc) break;
+    }
+  }
+  if (!output.Close()) ShowOutputFailure(s.PrintDevice.View());
+}
+
+void Browse(ViewerScreen& s) {
+  const std::string viewing = "Viewing: " + std::string(ChosenName.Clipped());
+  s.ShowStatus(viewing);
+  s.PrintDevice.Clear();
+  for (;;) {
+    int field = s.W.Accept();
+    bool esc = platform::LastKey() == KeyEsc;
+    if (field == s.Group) {
+      s.ShowStatusLine();
+      if (esc) {
+        s.PrintDevice.Clear();
+        s.W.Select(s.Exit);
+      } else {
+        s.W.Select(s.Print);
+        s.W.PostKey(platform::KeyEnter);
+      }
+    } else if (esc || field == s.Exit) {
+      // Esc leaves the viewer from the list and the buttons alike.
+      return;
+    } else if (field == s.Mode) {
+      platform::SetDisplaySize(platform::ScreenRows() == 25 ? 50 : 25, 80);
+      s.Background.ToFront();
+      s.W.ToFront();
+      s.ShowStatusLine();
+      s.HideModeWhereUnavailable();
+      s.W.RedrawAll();
+      s.PrintDevice.Clear();
+    } else if (field == s.Print) {
+      if (s.PrintDevice.IsBlank()) {
+        s.W.Hide(s.StatusLine);
+        s.W.Show(s.Group);
+        s.W.Select(s.Group);
+      } else if (!platform::PrinterReady(s.PrintDevice.View())) {
+        ShowNotReady(s.PrintDevice);
+        s.PrintDevice.Clear();
+      } else {
+        s.ShowStatus("Printing: " + std::string(ChosenName.Clipped()));
+        PrintLines(s);
+        s.ShowStatus(viewing);
+        s.PrintDevice.Clear();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ViewReportFile() {
+  if (ChosenName.IsBlank()) return;
+  platform::TextFile file;
+  file.Open(ChosenName.View(), platform::ReadOnlyDenyNone);
+  if (ReportFileError("Cannot Locate Selected File")) return;
+  if (file.Size() > LargeFileSize) {
+    MessageLine1 = "This is a large file and may take a while";
+    MessageLine2 = "to load.  You may press the Esc key";
+    MessageLine3 = "while the file is loading to exit.";
+    ShowMessage();
+  }
+
+  const int saved_rows = platform::ScreenRows();
+  const int saved_cols = platform::ScreenCols();
+  ViewerScreen s;
+  s.Background.Open();
+  s.W.Open();
+  s.W.Hide(s.Group);
+  s.HideModeWhereUnavailable();
+  if (Load(s, file)) Browse(s);
+
+  s.Lines.Empty();
+  file.Close();
+  if (platform::ScreenRows() != saved_rows || platform::ScreenCols() != saved_cols)
+    platform::SetDisplaySize(saved_rows, saved_cols);
+  s.W.Close();
+  s.Background.Close();
+}
+
+}  // namespace lymvex

@@ -1,0 +1,45 @@
+#include "report/viewer_loader.h"
+
+#include <string>
+
+#include "platform/file_error.h"
+
+namespace lymvex {
+
+namespace {
+
+constexpr uint8_t BarLength = 50;
+constexpr int64_t ProgressStep = 100;  // the bar grows at lines starting on a multiple of this
+constexpr int32_t InsufficientMemoryCode = 8;
+
+void AdvanceBar(ViewerLoad& load) {
+  ++load.ProgressCount;
+  if (load.ProgressCount == BarLength) {
+    load.ProgressCount = 1;
+    load.Status = " Reading File:";
+  } else {
+    load.Status = " Reading File: " + std::string(load.ProgressCount, '\x07');
+  }
+  if (load.StatusChanged) load.StatusChanged();
+}
+
+}  // namespace
+
+ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lines,
+                              ViewerLoad& load) {
+  for (;;) {
+    file.Next();
+    if (platform::ErrorCode() != 0) return ViewerLoadEnd::EndOfFile;
+    if (file.Length() > ViewerMaxLineLength) return ViewerLoadEnd::LineTooLong;
+    if (file.Position() % ProgressStep == 0) AdvanceBar(load);
+    if (!lines.Add(file.Record().substr(0, file.Length()))) {
+      // A list that reached its limit is out of memory as far as the user is concerned.
+      if (platform::ErrorCode() == 0) platform::SetError(InsufficientMemoryCode);
+      return ViewerLoadEnd::OutOfMemory;
+    }
+    if (load.LineAdded) load.LineAdded(lines.Count());
+    if (load.StopRequested && load.StopRequested()) return ViewerLoadEnd::Stopped;
+  }
+}
+
+}  // namespace lymvex

@@ -1,0 +1,184 @@
+#include "report/destination_dialog.h"
+
+#include "report/road_test_support.h"
+
+namespace lymvex {
+namespace {
+
+using namespace platform;
+
+// Screen positions of the dialog at row 13, column 17.
+constexpr int EntryRow = 20, EntryCol = 30;
+
+class DestinationDialogTest : public RoadTest {
+ protected:
+  void SetUp() override {
+    RoadTest::SetUp();
+    InputFileName = Path("MAIN.CLA");
+    Write("MAIN.CLA", "MAIN PROCEDURE\r\n");
+    ChosenName = InputFileName;  // what the file dialog left behind
+  }
+  static void Down(int times) {
+    for (int i = 0; i < times; ++i) ScriptKeys({KeyDown});
+  }
+};
+
+TEST_F(DestinationDialogTest, ShowsTheFrameTheChoicesAndTheFileEntry) {
+  std::string screen = ScreenWhenWaiting(ChooseDestination);
+  EXPECT_EQ(DumpText(screen, 13, 17, 48), std::string(48, '\xDB'));
+  EXPECT_EQ(DumpText(screen, 14, 19, 14),
+            "\xDA\xC4"
+            "Destination:");
+  EXPECT_EQ(DumpText(screen, 14, 62, 1), "\xBF");
+  EXPECT_EQ(DumpText(screen, 15, 26, 4), "LPT1");
+  EXPECT_EQ(DumpText(screen, 16, 56, 4), "COM4");
+  EXPECT_EQ(DumpText(screen, 17, 36, 6), "SCREEN");
+  EXPECT_EQ(DumpText(screen, 18, 19, 1), "\xC0");
+  EXPECT_EQ(DumpText(screen, 20, 20, 9), "Filename:");
+  EXPECT_EQ(DumpText(screen, 24, 17, 2), "\xDB\xDC");
+}
+
+TEST_F(DestinationDialogTest, ChoicesAndTypedNamesEndUpInChosenName) {
+  struct Case {
+    const char* how;
+    void (*script)();
+    const char* chosen;
+  } cases[] = {
+      {"SCREEN then Ok",
+       [] {
+         ScriptKeys({KeyUp, KeyEnter, AltKey('O')});
+       },
+       "SCREEN"},
+      {"COM2 then Enter on Ok",
+       [] {
+         Down(6);
+         ScriptKeys({KeyEnter, KeyEnter});  // the entry is hidden: the focus is on Ok
+       },
+       "COM2"},
+      {"LPT2, then FILE and a typed name",
+       [] {
+         Down(2);
+         ScriptKeys({KeyEnter, KeyShiftTab});
+         Down(7);
+         ScriptKeys({KeyEnter});
+         ScriptText("out.txt");
+         ScriptKeys({KeyEnter, AltKey('O')});
+       },
+       "out.txt"},
+      {"a name typed without choosing FILE",
+       [] {
+         ScriptKeys({KeyTab});
+         ScriptText("report.txt");
+         ScriptKeys({KeyEnter, AltKey('O')});
+       },
+       "report.txt"},
+      {"Cancel after a choice",
+       [] {
+         ScriptKeys({KeyDown, KeyEnter, AltKey('C')});
+       },
+       "CANCEL"},
+      {"Esc",
+       [] {
+         ScriptKeys({KeyDown, KeyEsc});
+       },
+       "CANCEL"},
+      {"Esc in the file entry",
+       [] {
+         ScriptKeys({KeyUp, KeyUp, KeyEnter, KeyEsc});
+       },
+       "CANCEL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    UseHeadless();
+    ChosenName = InputFileName;
+    c.script();
+    RunToEnd(ChooseDestination);
+    EXPECT_EQ(ChosenName.Clipped(), c.chosen);
+  }
+}
+
+TEST_F(DestinationDialogTest, OkWithoutAChoiceKeepsTheDialogOpenAndNeverTakesTheSourceName) {
+  struct Case {
+    const char* how;
+    void (*script)();
+  } cases[] = {
+      {"nothing chosen", [] { ScriptKeys({AltKey('O')}); }},
+      {"FILE chosen, no name typed",
+       [] {
+         ScriptKeys({KeyUp, KeyUp, KeyEnter, AltKey('O')});
+       }},
+      {"a blank name completed",
+       [] {
+         ScriptKeys({KeyTab, KeyEnter, AltKey('O')});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    UseHeadless();
+    ChosenName = InputFileName;
+    c.script();
+    std::string screen = ScreenWhenWaiting(ChooseDestination);
+    ASSERT_EQ(TonesSounded().size(), 1u);
+    EXPECT_EQ(TonesSounded()[0].hertz, 150);
+    EXPECT_NE(ChosenName.Clipped(), "CANCEL");
+    EXPECT_EQ(DumpText(screen, 13, 17, 3), "\xDB\xDB\xDB");  // still open
+  }
+  // After the tone the focus is back on the group: a choice and Ok then end the dialog.
+  UseHeadless();
+  ScriptKeys({AltKey('O'), KeyUp, KeyEnter, AltKey('O')});
+  RunToEnd(ChooseDestination);
+  EXPECT_EQ(ChosenName.Clipped(), "SCREEN");
+}
+
+TEST_F(DestinationDialogTest, TheSourceFileItselfIsRefusedWhateverItsSpelling) {
+  std::filesystem::create_directory(Path("sub"));
+  std::filesystem::create_symlink(Path("MAIN.CLA"), Path("alias.cla"));
+  for (const char* spelling : {"MAIN.CLA", "./sub/../MAIN.CLA", "alias.cla"}) {
+    SCOPED_TRACE(spelling);
+    UseHeadless();
+    ScriptKeys({KeyUp, KeyUp, KeyEnter});
+    ScriptText(spelling);
+    ScriptKeys({KeyEnter, AltKey('O')});
+    std::string screen = ScreenWhenWaiting(ChooseDestination);
+    EXPECT_NE(screen.find("its own source file."), std::string::npos) << screen;
+  }
+  // Once the message is closed the dialog waits for another destination.
+  UseHeadless();
+  ScriptKeys({KeyUp, KeyUp, KeyEnter});
+  ScriptText("MAIN.CLA");
+  ScriptKeys({KeyEnter, AltKey('O'), KeyEnter, AltKey('O')});
+  std::string screen = ScreenWhenWaiting(ChooseDestination);
+  EXPECT_EQ(TonesSounded().size(), 2u);  // the message's, then Ok without a destination
+  EXPECT_EQ(Read("MAIN.CLA"), "MAIN PROCEDURE\r\n");
+  // A different file in the same directory is accepted.
+  UseHeadless();
+  ScriptKeys({KeyUp, KeyUp, KeyEnter});
+  ScriptText("MAIN.TXT");
+  ScriptKeys({KeyEnter, AltKey('O')});
+  RunToEnd(ChooseDestination);
+  EXPECT_EQ(ChosenName.Clipped(), "MAIN.TXT");
+}
+
+TEST_F(DestinationDialogTest, ChoosingAPortHidesTheFileEntryAndFileShowsItAgainWithTheFocus) {
+  // FILE, "abc" typed and completed, then COM3: the entry and its text are gone.
+  ScriptKeys({KeyUp, KeyUp, KeyEnter});
+  ScriptText("abc");
+  ScriptKeys({KeyEnter, KeyShiftTab, KeyShiftTab, KeyUp, KeyUp, KeyEnter});
+  std::string screen = ScreenWhenWaiting(ChooseDestination);
+  EXPECT_EQ(DumpText(screen, EntryRow, EntryCol, 3), "   ");
+  EXPECT_EQ(ChosenName.Clipped(), "COM3");
+  // Then FILE again: the entry is back, focused, and what is typed lands in it.
+  UseHeadless();
+  ScriptKeys({KeyUp, KeyUp, KeyEnter});
+  ScriptText("abc");
+  ScriptKeys({KeyEnter, KeyShiftTab, KeyShiftTab, KeyUp, KeyUp, KeyEnter});
+  ScriptKeys({KeyShiftTab, KeyDown, KeyDown, KeyEnter, KeyEnd});
+  ScriptText("d");
+  ScriptKeys({KeyEnter, AltKey('O')});
+  RunToEnd(ChooseDestination);
+  EXPECT_EQ(ChosenName.Clipped(), "abcd");
+}
+
+}  // namespace
+}  // namespace lymvex
