@@ -1,0 +1,103 @@
+#include "report/report_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "report/report_variables.h"
+
+namespace lymvex {
+namespace {
+
+const std::string HLine = "\xC4";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class ReportLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramGlobals();
+    ResetReportVariables();
+  }
+};
+
+TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
+  struct Case {
+    int16_t page;
+    const char* line;
+  } cases[] = {{1, "Page  1"}, {7, "Page  7"}, {42, "Page 42"}, {123, "Page 123"}};
+  for (const auto& c : cases) {
+    PageNumber = c.page;
+    EXPECT_EQ(BandLines(PageHeader)[0], std::string(69, ' ') + c.line) << c.page;
+  }
+  ProcedureName = "Edit(Rec)";
+  InputFileName = std::string(60, 'F') + "CUT!";
+  const auto lines = BandLines(PageHeader);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "    Procedure Name: Edit(Rec)");
+  EXPECT_EQ(lines[2], "         File Name: " + std::string(60, 'F'));
+  EXPECT_EQ(lines[2].size(), 80u);
+}
+
+TEST_F(ReportLayoutTest, AFieldLineHasIdUseAndTheFirstTwentyOfTheFormat) {
+  ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
+  rec.SetIDCHAR("a");
+  rec.SetUSE(std::string(36, 'U'));
+  rec.SetFORMAT("@s12345678901234567890XYZ");
+  EXPECT_EQ(BandLines(FieldLine), std::vector<std::string>{"       a      " + std::string(36, 'U') +
+                                                           "  @s123456789012345678"});
+  rec.Clear();
+  rec.SetUSE("CUS:NAME");
+  EXPECT_EQ(BandLines(FieldLine), std::vector<std::string>{"              CUS:NAME"});
+}
+
+TEST_F(ReportLayoutTest, TheHeadingsCarryTheIdColumnOrLeaveItBlank) {
+  const std::string underline =
+      "  " + Repeat(HLine, 36) + "  " + Repeat(HLine, 16);  // columns 13 to 68
+  const std::vector<std::string> blank_id = {
+      "",
+      "",
+      "    Entry Fields:",
+      "",
+      std::string(18, ' ') + "USE Variable" + std::string(22, ' ') + "Format",
+      std::string(12, ' ') + underline};
+  EXPECT_EQ(BandLines(EntryHeading), blank_id);
+
+  IdHeading = "Id Char ";
+  IdUnderline = Repeat(HLine, 8);
+  const auto lines = BandLines(DisplayHeading);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "    Display Fields:");
+  EXPECT_EQ(lines[4], "    Id Char       USE Variable                      Format");
+  EXPECT_EQ(lines[4].find("USE Variable"), 18u);  // column 19
+  EXPECT_EQ(lines[4].find("Format"), 52u);        // column 53
+  EXPECT_EQ(lines[4][7], 'C');                    // the Id character's column 8
+  EXPECT_EQ(lines[5], "    " + Repeat(HLine, 8) + underline);
+}
+
+TEST_F(ReportLayoutTest, TheOtherBands) {
+  ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
+  rec.BODY = std::string(79, '.') + "|";
+  EXPECT_EQ(BandLines(LayoutLine), std::vector<std::string>{std::string(79, '.') + "|"});
+  EXPECT_EQ(BandLines(PageFooter), std::vector<std::string>{"\x0C"});
+  EXPECT_EQ(BandLines(BlankLine), std::vector<std::string>{""});
+  EXPECT_EQ(BandLines(LayoutHeading), (std::vector<std::string>{"", "", "    Screen layout:", ""}));
+  EXPECT_EQ(
+      BandLines(NoScreenNotice),
+      (std::vector<std::string>{"", "", "This procedure does not contain any SCREEN structure!"}));
+  PrinterType = "NO SUCH PRINTER";
+  EXPECT_EQ(BandLines(PageFooter), std::vector<std::string>{"FORMFEED"});
+  struct Case {
+    int band, height;
+  } heights[] = {{PageHeader, 3}, {FieldLine, 1},     {PageFooter, 1},
+                 {BlankLine, 1},  {EntryHeading, 6},  {DisplayHeading, 6},
+                 {LayoutLine, 1}, {LayoutHeading, 4}, {NoScreenNotice, 3}};
+  for (const auto& c : heights) EXPECT_EQ(BandHeight(c.band), c.height) << c.band;
+}
+
+}  // namespace
+}  // namespace lymvex
