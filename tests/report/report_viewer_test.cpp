@@ -1,0 +1,223 @@
+#include "report/report_viewer.h"
+
+#include "platform/display.h"
+#include "report/road_test_support.h"
+#include "report/viewer_loader.h"
+
+namespace lymvex {
+namespace {
+
+using namespace platform;
+
+class ViewerTest : public RoadTest {
+ protected:
+  // Lines "line 1" to "line N", CR LF ended.
+  std::string Lines(int count, const std::string& stem = "line ") {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += stem + std::to_string(i) + "\r\n";
+    return text;
+  }
+  void View(const std::string& name) {
+    ChosenName = name;
+    ViewReportFile();
+  }
+};
+
+TEST_F(ViewerTest, BlankNameShowsNothingAndAMissingFileIsReported) {
+  ChosenName.Clear();
+  ViewReportFile();  // no script: any wait would throw
+  EXPECT_EQ(ScreenRowText(1), std::string(80, ' '));
+  ScriptKeys({KeyEnter});  // Ok on the stop message
+  View("missing.txt");
+  ASSERT_EQ(StopMessagesShown().size(), 1u);
+  EXPECT_NE(StopMessagesShown()[0].find("Cause: Cannot Locate Selected File"), std::string::npos);
+  EXPECT_NE(StopMessagesShown()[0].find("Error: 2 - File Not Found"), std::string::npos);
+}
+
+TEST_F(ViewerTest, ShowsTheLinesAndTheFileNameThenExits) {
+  Write("report.txt", Lines(30));
+  ScriptPauses(30);
+  std::string screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(DumpText(screen, 1, 1, 7), "line 1 ");
+  EXPECT_EQ(DumpText(screen, 22, 1, 7), "line 22");
+  EXPECT_EQ(DumpText(screen, 23, 1, 19), "Viewing: report.txt");
+  EXPECT_NE(DumpText(screen, 24, 1, 80).find("25/50 Mode"), std::string::npos);
+  EXPECT_NE(DumpText(screen, 24, 1, 80).find("Exit"), std::string::npos);
+
+  UseHeadless();
+  ScriptPauses(30);
+  ScriptKeys({KeyEnd, AltKey('X')});
+  RunToEnd([&] { View("report.txt"); });
+  EXPECT_EQ(ScreenRowText(1), std::string(80, ' '));  // both windows closed
+}
+
+TEST_F(ViewerTest, LargeFileMessageAboveExactly153600Bytes) {
+  const std::string line = std::string(98, 'x') + "\r\n";  // 100 bytes a line
+  for (size_t size : {153600u, 153601u}) {
+    SCOPED_TRACE(size);
+    std::string text;
+    while (text.size() + line.size() <= size) text += line;
+    text += std::string(size - text.size(), 'y');
+    Write("big.txt", text);
+    UseHeadless();
+    if (size > 153600) ScriptKeys({KeyEnter});  // closes the message
+    ScreenWhenWaiting([&] { View("big.txt"); });
+    EXPECT_EQ(TonesSounded().size(), size > 153600 ? 1u : 0u);
+  }
+}
+
+TEST_F(ViewerTest, LineOf250CharactersIsShownAndOf251RejectsTheFile) {
+  Write("ok.txt", "short\r\n" + std::string(250, 'a') + "\r\n");
+  ScriptPauses(2);
+  std::string screen = ScreenWhenWaiting([&] { View("ok.txt"); });
+  EXPECT_EQ(DumpText(screen, 2, 1, 80), std::string(80, 'a'));
+
+  Write("binary.txt", "short\r\n" + std::string(251, 'a') + "\r\nmore\r\n");
+  UseHeadless();
+  ScriptPauses(1);
+  screen = ScreenWhenWaiting([&] { View("binary.txt"); });
+  EXPECT_NE(screen.find("The line length is greater than 250."), std::string::npos);
+  EXPECT_NE(screen.find("The selected file is not an ASCII file."), std::string::npos);
+  EXPECT_NE(screen.find("No view on this file is available."), std::string::npos);
+  UseHeadless();
+  ScriptPauses(1);
+  ScriptKeys({KeyEnter});  // Ok on the message: the viewer closes
+  RunToEnd([&] { View("binary.txt"); });
+}
+
+TEST_F(ViewerTest, EscWhileLoadingKeepsWhatWasLoaded) {
+  Write("long.txt", Lines(500));
+  ScriptPauses(3);
+  ScriptKeys({KeyEsc});
+  std::string screen = ScreenWhenWaiting([&] { View("long.txt"); });
+  EXPECT_EQ(DumpText(screen, 4, 1, 6), "line 4");
+  EXPECT_EQ(DumpText(screen, 5, 1, 6), "      ");
+  EXPECT_EQ(DumpText(screen, 23, 1, 17), "Viewing: long.txt");
+}
+
+TEST_F(ViewerTest, KeysWhileLoadingScrollTheListOnceAScreenfulIsDrawn) {
+  Write("long.txt", Lines(200));
+  ScriptPauses(40);
+  ScriptKeys({KeyPgDn});
+  std::string screen = ScreenWhenWaiting([&] { View("long.txt"); });
+  EXPECT_NE(DumpText(screen, 1, 1, 7), "line 1 ");
+}
+
+TEST_F(ViewerTest, OutOfMemoryShowsTheLinesLoadedSoFar) {
+  Write("long.txt", Lines(10));
+  ViewerLineLimit = 3;
+  ScriptPauses(3);
+  std::string screen = ScreenWhenWaiting([&] { View("long.txt"); });
+  EXPECT_NE(screen.find("Error: 8 Insufficient Memory"), std::string::npos) << screen;
+  // 46 characters: the message line keeps 45.
+  EXPECT_NE(screen.find("This file is too large to be read into memory "), std::string::npos);
+  EXPECT_NE(screen.find("The entire file will not be displayed."), std::string::npos);
+  UseHeadless();
+  ScriptPauses(3);
+  ScriptKeys({KeyEnter});
+  screen = ScreenWhenWaiting([&] { View("long.txt"); });
+  EXPECT_EQ(DumpText(screen, 3, 1, 6), "line 3");
+  EXPECT_EQ(DumpText(screen, 4, 1, 6), "      ");
+}
+
+TEST_F(ViewerTest, PrintWithoutAPrinterOffersTheGroupAndChoosingLpt1PrintsAtOnce) {
+  Write("printer.out", "");
+  setenv("LYMVEX_LPT1", Path("printer.out").c_str(), 1);
+  std::string wide = std::string(79, 'w') + "XYZ";
+  Write("report.txt", "first\r\n" + wide + "\r\n\r\nlast   \r\n");
+  ScriptPauses(4);
+  ScriptKeys({AltKey('P')});
+  std::string screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(DumpText(screen, 23, 7, 9), "Print to:");
+  EXPECT_NE(DumpText(screen, 23, 17, 60).find("LPT1"), std::string::npos);
+  EXPECT_NE(DumpText(screen, 23, 67, 10).find("COM2"), std::string::npos);
+
+  UseHeadless();
+  ScriptPauses(4);
+  ScriptKeys({AltKey('P'), KeyDown, KeyEnter});
+  ScriptPauses(4);  // one poll a printed line
+  screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(Read("printer.out"), "first\r\n" + std::string(79, 'w') + "X\r\n\r\nlast\r\n");
+  EXPECT_EQ(DumpText(screen, 23, 1, 19), "Viewing: report.txt");
+}
+
+TEST_F(ViewerTest, EscWhilePrintingStopsAfterTheLinePrinted) {
+  Write("printer.out", "");
+  setenv("LYMVEX_LPT1", Path("printer.out").c_str(), 1);
+  Write("report.txt", Lines(20));
+  ScriptPauses(20);
+  ScriptKeys({AltKey('P'), KeyDown, KeyEnter});
+  ScriptPauses(2);
+  ScriptKeys({KeyEsc});
+  ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(Read("printer.out"), "line 1\r\nline 2\r\nline 3\r\n");
+}
+
+TEST_F(ViewerTest, APrinterThatIsNotReadyIsReportedAndNothingPrinted) {
+  for (int choice : {2, 5}) {  // LPT2 (its device missing) and COM1 (never ready)
+    SCOPED_TRACE(choice);
+    UseHeadless();
+    Write("report.txt", Lines(3));
+    ScriptPauses(3);
+    ScriptKeys({AltKey('P')});
+    for (int i = 0; i < choice; ++i) ScriptKeys({KeyDown});
+    ScriptKeys({KeyEnter});
+    std::string screen = ScreenWhenWaiting([&] { View("report.txt"); });
+    std::string expected = choice == 2 ? "LPT2 is not ready." : "COM1 is not ready.";
+    EXPECT_NE(screen.find(expected), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Be sure the Printer is online and attached to"), std::string::npos);
+    EXPECT_NE(screen.find("the specified device and try again."), std::string::npos);
+  }
+}
+
+TEST_F(ViewerTest, ModeSwitchesTo50LinesAndLeavingRestores25) {
+  Write("report.txt", Lines(3));
+  ScriptPauses(3);
+  ScriptKeys({AltKey('M')});
+  ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(ScreenRows(), 50);
+
+  UseHeadless();
+  ScriptPauses(3);
+  ScriptKeys({AltKey('M'), AltKey('M'), AltKey('M'), AltKey('X')});
+  RunToEnd([&] { View("report.txt"); });
+  EXPECT_EQ(ScreenRows(), 25);
+}
+
+TEST_F(ViewerTest, NoModeButtonWhereTheTerminalCannotShow50Lines) {
+  UseHeadless(25);
+  Write("report.txt", Lines(3));
+  ScriptPauses(3);
+  std::string screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(DumpText(screen, 24, 1, 80).find("Mode"), std::string::npos);
+}
+
+TEST(ViewerLoaderTest, TheLoadingBarGrowsAtLinesStartingOnAMultipleOf100AndWraps) {
+  char templ[] = "/tmp/lymvex-loader-XXXXXX";
+  ASSERT_NE(mkdtemp(templ), nullptr);
+  std::string path = std::string(templ) + "/bar.txt";
+  std::string text;
+  for (int i = 0; i < 6000; ++i) text += "1234567\r\n";
+  std::ofstream(path, std::ios::binary) << text;
+  platform::TextFile file;
+  file.Open(path, platform::ReadOnlyDenyNone);
+  platform::EntryList lines(255);
+  ViewerLoad load;
+  int changes = 0;
+  std::string at_50, at_51;
+  load.StatusChanged = [&] {
+    ++changes;
+    if (changes == 49) at_50 = std::string(load.Status.Clipped());
+    if (changes == 50) at_51 = std::string(load.Status.View());
+  };
+  EXPECT_EQ(LoadViewerLines(file, lines, load), ViewerLoadEnd::EndOfFile);
+  EXPECT_EQ(lines.Count(), 6000);
+  // Lines start at 9k + 1: a multiple of 100 once every 100 lines.
+  EXPECT_EQ(changes, 60);
+  EXPECT_EQ(at_50, " Reading File: " + std::string(49, '\x07'));
+  EXPECT_EQ(at_51, " Reading File:" + std::string(66, ' '));
+  std::filesystem::remove_all(templ);
+}
+
+}  // namespace
+}  // namespace lymvex
