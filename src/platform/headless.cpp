@@ -15,12 +15,17 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(int max_rows) : max_rows_(max_rows) {}
   void Present(const std::vector<Cell>&, int, int, int, int) override {}
   bool Wait(InputEvent& event, int timeout_ms) override {
+    while (!script_.empty() && script_.front().check) {
+      auto check = std::move(script_.front().check);
+      script_.pop_front();
+      check();
+    }
     if (script_.empty()) {
       if (timeout_ms >= 0) return false;
       throw ScriptExhausted("the dialog waits for input that the script does not have:\n" +
                             ScreenDump());
     }
-    event = script_.front();
+    event = script_.front().event;
     script_.pop_front();
     return true;
   }
@@ -28,7 +33,11 @@ class HeadlessDisplay : public Display {
   int MaxRows() const override { return max_rows_; }
   [[noreturn]] void End(int exit_code) override { throw ProgramEnded{exit_code}; }
 
-  std::deque<InputEvent> script_;
+  struct Step {
+    InputEvent event;
+    std::function<void()> check;
+  };
+  std::deque<Step> script_;
 
  private:
   int max_rows_;
@@ -56,24 +65,27 @@ void UseHeadless(int max_rows) {
 }
 
 void ScriptKeys(std::initializer_list<int> keys) {
-  for (int key : keys) Script().script_.push_back({key, 0, 0});
+  for (int key : keys) Script().script_.push_back({{key, 0, 0}, {}});
 }
 
 void ScriptText(std::string_view cp437) {
-  for (char c : cp437) Script().script_.push_back({static_cast<unsigned char>(c), 0, 0});
+  for (char c : cp437) Script().script_.push_back({{static_cast<unsigned char>(c), 0, 0}, {}});
 }
 
 void ScriptClick(int row, int col) {
-  Script().script_.push_back({MouseLeft, row, col});
+  Script().script_.push_back({{MouseLeft, row, col}, {}});
 }
 void ScriptDoubleClick(int row, int col) {
-  Script().script_.push_back({MouseDoubleLeft, row, col});
+  Script().script_.push_back({{MouseDoubleLeft, row, col}, {}});
 }
 void ScriptWheel(int row, int col, bool up) {
-  Script().script_.push_back({up ? MouseWheelUp : MouseWheelDown, row, col});
+  Script().script_.push_back({{up ? MouseWheelUp : MouseWheelDown, row, col}, {}});
 }
 void ScriptResize(int rows, int cols) {
-  Script().script_.push_back({KeyResize, rows, cols});
+  Script().script_.push_back({{KeyResize, rows, cols}, {}});
+}
+void ScriptInspect(std::function<void()> check) {
+  Script().script_.push_back({{}, std::move(check)});
 }
 bool ScriptEmpty() {
   return Script().script_.empty();

@@ -11,6 +11,7 @@
 //   EXPECT_EQ(ScreenCell(1, 25).attr, 0x6F);
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ void ScriptDoubleClick(int row, int col);
 void ScriptWheel(int row, int col, bool up);
 // The terminal's size changed (rows by columns of the terminal, not of the PC screen).
 void ScriptResize(int rows, int cols);
+// Runs the check when the script reaches it: the screen can be inspected in the middle of a dialog.
+void ScriptInspect(std::function<void()> check);
 bool ScriptEmpty();
 
 // The screen's bytes: Count cells of a row from a column (CP437), or a whole row.

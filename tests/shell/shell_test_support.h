@@ -1,0 +1,51 @@
+// Dialog tests of the shell: the headless screen, every global at its start value, and a fresh
+// temporary directory as the current directory (the work file lives there).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/headless.h"
+#include "report/generate_report.h"
+#include "shell/main_dialog.h"
+
+namespace lymvex {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::UseHeadless();
+    ResetProgramState();
+    ResetGenerateReportCalls();
+    start_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("lymvex-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    ScreenFieldFile.Close();
+    SourceFile.Close();
+    std::filesystem::current_path(start_);
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  void CopyFixture(const std::string& fixture, const std::string& name) {
+    std::filesystem::copy_file(std::filesystem::path(LYMVEX_FIXTURES) / "shell" / fixture,
+                               dir_ / name);
+  }
+
+  std::filesystem::path start_, dir_;
+};
+
+}  // namespace lymvex
