@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The batch command end to end: golden reports byte for byte, exit codes, and bad input that must
+# leave no report behind. Needs no terminal, so it runs without tmux.
+set -uo pipefail
+
+bin="${LYMVEX_BIN_DIR:?}/lymvex-report"
+fixtures="${LYMVEX_FIXTURES:?}/report"
+work=$(mktemp -d "${TMPDIR:-/tmp}/lymvex_report_test.XXXXXX")
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_exit CODE DESCRIPTION -- COMMAND...: runs the command, keeps its stderr in $work/err.
+expect_exit() {
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "$what: exit $got, expected $want"
+    sed 's/^/    stderr: /' "$work/err" >&2
+  fi
+}
+
+expect_stderr() {
+  grep -qF -- "$1" "$work/err" || { fail "stderr lacks '$1'"; sed 's/^/    stderr: /' "$work/err" >&2; }
+}
+
+leftover_workfolders() { ls -d "$TMPDIR"/lymvex-report.* 2>/dev/null | wc -l; }
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+
+# Golden reports, to a file and to standard output; "File Name:" shows the name as given.
+cd "$fixtures" || exit 1
+for golden in basic noscreen many; do
+  expect_exit 0 "$golden to a file" -- "$bin" "$golden.cla" -o "$work/$golden.rpt"
+  cmp "$work/$golden.rpt" "$golden.rpt" || fail "$golden: report differs from $golden.rpt"
+  expect_exit 0 "$golden to standard output" -- "$bin" "$golden.cla"
+  cmp "$work/out" "$golden.rpt" || fail "$golden: standard output differs from $golden.rpt"
+done
+expect_exit 0 "--same-id" -- "$bin" --same-id many.cla -o "$work/same.rpt"
+cmp "$work/same.rpt" many-same-id.rpt || fail "--same-id: report differs from many-same-id.rpt"
+expect_exit 0 "option after the source" -- "$bin" many.cla --same-id
+cmp "$work/out" many-same-id.rpt || fail "--same-id after SOURCE differs"
+# Appending to standard output keeps what was there.
+echo "kept" >"$work/append.txt"
+"$bin" basic.cla >>"$work/append.txt" || fail "append to standard output"
+[ "$(head -1 "$work/append.txt")" = "kept" ] || fail "standard output was truncated"
+
+# Usage, help and version.
+expect_exit 0 "--help" -- "$bin" --help
+grep -q "Usage: lymvex-report" "$work/out" || fail "--help shows no usage"
+expect_exit 0 "--version" -- "$bin" --version
+grep -q "lymvex-report 1.0" "$work/out" || fail "--version shows no version"
+expect_exit 2 "no arguments" -- "$bin"
+expect_stderr "Usage:"
+expect_exit 2 "two sources" -- "$bin" basic.cla many.cla
+expect_exit 2 "unknown option" -- "$bin" --frobnicate basic.cla
+expect_exit 2 "-o without a name" -- "$bin" basic.cla -o
+
+# A source that cannot be documented: a clear message, exit 1, no report file.
+cd "$work" || exit 1
+mkdir -p adir
+printf 'secret\r\n' >unreadable.cla
+chmod 000 unreadable.cla
+for source in missing.cla adir unreadable.cla; do
+  if [ "$source" = unreadable.cla ] && [ -r unreadable.cla ]; then continue; fi  # root reads all
+  expect_exit 1 "source $source" -- "$bin" "$source" -o "$work/bad.rpt"
+  expect_stderr "$source"
+  expect_stderr "Error "
+  [ -e "$work/bad.rpt" ] && fail "source $source left a report file"
+done
+expect_exit 1 "missing source" -- "$bin" missing.cla -o "$work/bad.rpt"
+expect_stderr "Error 2: File Not Found"
+
+# A report that cannot be written: exit 1 with the error, nothing claimed complete.
+expect_exit 1 "report in a missing folder" -- "$bin" "$fixtures/basic.cla" -o "$work/no/such/r.rpt"
+expect_stderr "Error 2: File Not Found"
+expect_exit 1 "report on a full device" -- "$bin" "$fixtures/basic.cla" -o /dev/full
+expect_stderr "/dev/full"
+expect_exit 1 "report over its own source" -- "$bin" "$work/append.txt" -o "$work/append.txt"
+[ "$(head -1 "$work/append.txt")" = "kept" ] || fail "the source was overwritten by its report"
+
+# Odd sources still give a report: binary bytes and NULs, long lines, an OMIT that never ends,
+# an empty file, a SCREEN without controls.
+head -c 20000 /dev/urandom >binary.cla
+{ printf 'P PROCEDURE\r\nS SCREEN AT(1,1)\r\n'; head -c 600 /dev/zero | tr '\0' 'x'; printf '\r\n  ROW(1,1) STRING(%s)\r\n' "'$(head -c 400 /dev/zero | tr '\0' y)'"; } >long.cla
+printf 'P PROCEDURE\r\n  OMIT(\x27**never**\x27)\r\nS SCREEN\r\n  ROW(1,1) STRING(\x27x\x27)\r\n' >omit.cla
+: >empty.cla
+printf 'P PROCEDURE\r\nS SCREEN WINDOW(5,5)\r\n  .\r\n' >bare.cla
+for source in binary.cla long.cla omit.cla empty.cla bare.cla; do
+  expect_exit 0 "odd source $source" -- timeout 20 "$bin" "$source" -o "$work/odd.rpt"
+  size=$(wc -c <"$work/odd.rpt")
+  lines=$(tr -cd '\n' <"$work/odd.rpt" | wc -c)
+  [ "$size" -gt 0 ] && [ $((lines % 60)) -eq 0 ] || fail "odd source $source: not whole pages"
+done
+
+[ "$(leftover_workfolders)" -eq 0 ] || fail "a work folder was left in $TMPDIR"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "lymvex-report: all checks passed"
