@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "parser/program_globals.h"
@@ -21,7 +22,7 @@ constexpr int FilesRow = 12, FilesCol = 19;  // first row of the files list
 constexpr int DirsRow = 12, DirsCol = 35;    // first row of the directories list
 constexpr int AltO = KeyAltA + ('O' - 'A');
 constexpr int AltC = KeyAltA + ('C' - 'A');
-constexpr int AltF = KeyAltA + ('F' - 'A');
+constexpr int KeyNothing = KeyF1 + 11;  // F12 has no meaning in any field
 
 class FileDialogTest : public FileDialogTree {
  protected:
@@ -46,21 +47,17 @@ class FileDialogTest : public FileDialogTree {
     }
     EXPECT_TRUE(ScriptEmpty());
   }
-  // The screen while the dialog waits after the script, and the dialog's way out then.
-  std::string ScreenWhileOpen() {
-    try {
-      FileSelectionDialog();
-    } catch (const ScriptExhausted& e) {
-      return e.what();
-    }
-    ADD_FAILURE() << "the dialog ended";
-    return {};
+  // Checks the screen once the keys before it are handled, and leaves the dialog by Cancel after.
+  // (A key that does nothing goes first: the refill of the lists looks at the input once while it
+  // shows "Searching...", and would run the check then.)
+  static void InspectThenCancel(std::function<void()> check) {
+    ScriptKeys({KeyNothing});
+    ScriptInspect(std::move(check));
+    ScriptKeys({AltC});
   }
-  // A cell range of one screen row in the dump of ScreenWhileOpen.
-  static std::string DumpText(const std::string& dump, int row, int col, int count) {
-    size_t start = dump.find('\n') + 1;  // the first line is the message
-    for (int r = 1; r < row; ++r) start = dump.find('\n', start) + 1;
-    return dump.substr(start + col - 1, count);
+  static std::string Padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
   }
 };
 
@@ -68,18 +65,32 @@ TEST_F(FileDialogTest, ShowsTheWindowTheMaskTheDirectoryAndBothListsInOrder) {
   for (const char* file : {"b.cla", "A.CLA", "C.Cla", "notes.txt"}) Touch(file);
   for (const char* dir : {"sub", "Lib"}) MakeDir(dir);
   Start();
-  std::string screen = ScreenWhileOpen();
-  EXPECT_EQ(DumpText(screen, 5, 16, 50), std::string(50, '\xDB'));
-  EXPECT_EQ(DumpText(screen, 7, 29, 12), "*.cla       ");
-  EXPECT_EQ(DumpText(screen, 9, 19, 10), "Directory:");
-  EXPECT_EQ(DumpText(screen, 9, 29, 30), (Dir() + std::string(30, ' ')).substr(0, 30));
-  const char* files[] = {"A.CLA", "C.Cla", "b.cla"};
-  const char* dirs[] = {"../", "Lib", "sub"};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(DumpText(screen, FilesRow + i, FilesCol, 5), files[i]);
-    EXPECT_EQ(DumpText(screen, DirsRow + i, DirsCol, 3), dirs[i]);
-  }
+  InspectThenCancel([this] {
+    EXPECT_EQ(ScreenText(5, 16, 50), std::string(50, '\xDB'));
+    EXPECT_EQ(ScreenCell(5, 16).attr, 0x71);
+    EXPECT_EQ(ScreenText(20, 16, 3), "\xDB\xDC\xDC");
+    EXPECT_EQ(ScreenText(7, 19, 22), "Filename :*.cla       ");
+    EXPECT_EQ(ScreenText(9, 19, 10), "Directory:");
+    EXPECT_EQ(ScreenText(9, 29, 30), Padded(Dir(), 30));
+    EXPECT_EQ(ScreenText(11, 19, 27), "Files           Directories");
+    const char* files[] = {"A.CLA", "C.Cla", "b.cla", ""};
+    const char* dirs[] = {"../", "Lib", "sub", ""};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(ScreenText(FilesRow + i, FilesCol, 14), Padded(files[i], 14)) << i;
+      EXPECT_EQ(ScreenText(DirsRow + i, DirsCol, 14), Padded(dirs[i], 14)) << i;
+    }
+  });
+  Run();
+  EXPECT_TRUE(ChosenName.IsBlank());
   EXPECT_EQ(WorkingDir(), Dir());
+}
+
+TEST_F(FileDialogTest, SearchingShowsWhileTheFilesAreSearched) {
+  Touch("main.cla");
+  Start();
+  ScriptInspect([] { EXPECT_EQ(ScreenText(FilesRow, FilesCol, 14), "Searching...  "); });
+  ScriptKeys({AltC});
+  Run();
 }
 
 TEST_F(FileDialogTest, OkEnterAndDoubleClickChooseAFileAsTheFullName) {
@@ -191,20 +202,25 @@ TEST_F(FileDialogTest, TheDirectoryShownFollowsTheListing) {
   Touch("sub/inner.cla");
   Start();
   ScriptKeys({KeyTab, KeyTab, KeyDown, KeyEnter});
-  std::string screen = ScreenWhileOpen();
-  EXPECT_EQ(DumpText(screen, 9, 29, 30), (Dir("sub") + std::string(30, ' ')).substr(0, 30));
-  EXPECT_EQ(DumpText(screen, FilesRow, FilesCol, 9), "inner.cla");
-  EXPECT_EQ(DumpText(screen, DirsRow, DirsCol, 4), "../ ");
-  EXPECT_EQ(DumpText(screen, DirsRow + 1, DirsCol, 4), "    ");
+  InspectThenCancel([this] {
+    EXPECT_EQ(ScreenText(9, 29, 30), Padded(Dir("sub"), 30));
+    EXPECT_EQ(ScreenText(FilesRow, FilesCol, 14), Padded("inner.cla", 14));
+    EXPECT_EQ(ScreenText(DirsRow, DirsCol, 14), Padded("../", 14));
+    EXPECT_EQ(ScreenText(DirsRow + 1, DirsCol, 14), Padded("", 14));
+    EXPECT_EQ(WorkingDir(), Dir("sub"));  // the dialog browses in the listed directory
+  });
+  Run();
   EXPECT_EQ(WorkingDir(), Dir());
 }
 
 TEST_F(FileDialogTest, TheRootHasNoParentEntry) {
   std::filesystem::current_path("/");
-  std::string screen = ScreenWhileOpen();
-  EXPECT_EQ(DumpText(screen, 9, 29, 2), "/ ");
-  EXPECT_NE(DumpText(screen, DirsRow, DirsCol, 3), "../");
-  EXPECT_NE(DumpText(screen, DirsRow, DirsCol, 3), "   ");
+  InspectThenCancel([] {
+    EXPECT_EQ(ScreenText(9, 29, 2), "/ ");
+    EXPECT_NE(ScreenText(DirsRow, DirsCol, 3), "../");
+    EXPECT_NE(ScreenText(DirsRow, DirsCol, 3), "   ");
+  });
+  Run();
   EXPECT_EQ(WorkingDir(), "/");
 }
 
@@ -213,9 +229,9 @@ TEST_F(FileDialogTest, OkOnNoMatchMovesToTheDirectoriesList) {
   Touch("sub/inner.cla");
   Start();
   ScriptKeys({AltO});
-  std::string screen = ScreenWhileOpen();
-  EXPECT_EQ(DumpText(screen, FilesRow, FilesCol, 14), "  NO MATCH    ");
-  EXPECT_EQ(ChosenName.Clipped(), "previous.cla");
+  InspectThenCancel([] { EXPECT_EQ(ScreenText(FilesRow, FilesCol, 14), "  NO MATCH    "); });
+  Run();
+  EXPECT_TRUE(ChosenName.IsBlank());
 
   UseHeadless();
   // After Ok the directories list has the focus: Down to "sub", Enter, then the file there.
@@ -287,14 +303,35 @@ TEST_F(FileDialogTest, AnUnreadableSubdirectoryEndsTheDialogInTheStartDirectory)
 
 TEST_F(FileDialogTest, ASubdirectoryThatCannotBeEnteredLeavesTheListing) {
   Touch("top.cla");
-  Touch("shut/inner.cla");
-  std::filesystem::permissions(root_ / "shut", std::filesystem::perms::none);
-  if (!PermissionsBind(root_ / "shut")) GTEST_SKIP() << "permissions do not bind this user";
+  MakeDir("sub");
   Start();
-  ScriptKeys({KeyTab, KeyTab, KeyDown, KeyEnter, KeyShiftTab, KeyEnter});
+  // "sub" goes away between the listing and the Enter on it.
+  ScriptKeys({KeyTab, KeyTab, KeyDown});
+  ScriptInspect([this] { std::filesystem::remove(root_ / "sub"); });
+  ScriptKeys({KeyEnter});
+  ScriptKeys({KeyNothing});
+  ScriptInspect([this] {
+    EXPECT_EQ(ScreenText(9, 29, 30), Padded(Dir(), 30));
+    EXPECT_EQ(ScreenText(DirsRow + 1, DirsCol, 14), Padded("", 14));
+  });
+  ScriptKeys({KeyShiftTab, KeyEnter});
   Run();
-  std::filesystem::permissions(root_ / "shut", std::filesystem::perms::owner_all);
   EXPECT_EQ(ChosenName.Clipped(), Dir() + "top.cla");
+}
+
+TEST_F(FileDialogTest, AListedDirectoryThatGoesAwayEndsTheDialogInTheStartDirectory) {
+  Touch("sub/inner.cla");
+  Start();
+  ScriptKeys({KeyTab, KeyTab, KeyDown, KeyEnter, KeyNothing});
+  ScriptInspect([this] { std::filesystem::remove_all(root_ / "sub"); });
+  // A changed mask refills the lists of the directory that is gone.
+  ScriptKeys({KeyShiftTab, KeyShiftTab, KeyBackspace});
+  ScriptText("A");
+  ScriptKeys({KeyEnter});
+  Run();
+  EXPECT_EQ(ChosenName.Clipped(), "previous.cla");
+  EXPECT_EQ(WorkingDir(), Dir());
+  EXPECT_EQ(ScreenText(5, 16, 50), std::string(50, ' '));
 }
 
 }  // namespace
