@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/window_system.h"
 #include "shell/file_dialog_tree.h"
+#include "shell/main_dialog.h"
 
 namespace lymvex {
 namespace {
@@ -29,7 +30,7 @@ class FileDialogTest : public FileDialogTree {
   void SetUp() override {
     FileDialogTree::SetUp();
     UseHeadless();
-    ResetProgramGlobals();
+    ResetProgramState();
     ChosenName = "previous.cla";
   }
   void Start(const std::string& relative = "") { std::filesystem::current_path(Dir(relative)); }
