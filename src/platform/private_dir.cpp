@@ -1,6 +1,8 @@
 #include "platform/private_dir.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +11,53 @@
 #include "platform/file_error.h"
 
 namespace lymvex::platform {
+
+namespace {
+
+constexpr int CleanSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr size_t MaxFiles = 8;
+constexpr size_t MaxPath = 512;
+
+// Fixed storage, so the handler needs nothing that is not safe inside a signal.
+char folder_path[MaxPath];
+char file_paths[MaxFiles][MaxPath];
+size_t file_count = 0;
+volatile sig_atomic_t armed = 0;
+
+void CleanUpAndReraise(int signal_number) {
+  if (armed) {
+    for (size_t i = 0; i < file_count; ++i) unlink(file_paths[i]);
+    rmdir(folder_path);
+  }
+  ::signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+bool Store(char (&target)[MaxPath], const std::string& path) {
+  if (path.size() >= MaxPath) return false;
+  path.copy(target, path.size());
+  target[path.size()] = '\0';
+  return true;
+}
+
+}  // namespace
+
+void RemovePrivateDirOnSignal(const std::string& path,
+                              std::initializer_list<std::string_view> files) {
+  armed = 0;
+  file_count = 0;
+  if (!Store(folder_path, path)) return;
+  for (std::string_view name : files) {
+    if (file_count < MaxFiles && Store(file_paths[file_count], path + "/" + std::string(name))) {
+      ++file_count;
+    }
+  }
+  struct sigaction action {};
+  action.sa_handler = CleanUpAndReraise;
+  sigemptyset(&action.sa_mask);
+  for (int s : CleanSignals) sigaction(s, &action, nullptr);
+  armed = 1;
+}
 
 std::string MakePrivateDir(std::string_view prefix, size_t limit) {
   std::string parent = "/tmp";
@@ -30,6 +79,7 @@ std::string MakePrivateDir(std::string_view prefix, size_t limit) {
 
 void RemovePrivateDir(const std::string& path) {
   if (path.empty()) return;
+  armed = 0;
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }

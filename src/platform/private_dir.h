@@ -2,6 +2,7 @@
 // file): made with a name nobody else can have, readable by its owner only.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,13 @@ namespace lymvex::platform {
 // be longer than Limit characters); its path, or "" with the error code set.
 std::string MakePrivateDir(std::string_view prefix, size_t limit);
 
-// Deletes the folder and everything in it; harmless when it is gone already.
+// Deletes the folder and everything in it; harmless when it is gone already. Also withdraws the
+// signal clean-up below.
 void RemovePrivateDir(const std::string& path);
+
+// Until RemovePrivateDir: an interrupt, hang-up, termination or broken pipe deletes the named
+// files of the folder and the folder itself, then ends the process as that signal would.
+void RemovePrivateDirOnSignal(const std::string& path,
+                              std::initializer_list<std::string_view> files);
 
 }  // namespace lymvex::platform
