@@ -1,0 +1,105 @@
+# The end-to-end harness: runs lymvex in its own tmux server, in a fresh temporary directory, on
+# an 80x25 UTF-8 terminal. Source it from a *_test.sh script:
+#
+#   source "$LYMVEX_E2E_LIB"
+#   e2e_start                        # lymvex in $E2E_DIR (extra arguments go to lymvex)
+#   e2e_wait_for "Lymvex 1.0"        # polls the screen every 50 ms up to a deadline
+#   e2e_text "main.cla"; e2e_keys Enter
+#   e2e_wait_exit; [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
+#
+# Every failed wait prints the screen and ends the test with status 1; the tmux server and the
+# temporary directory go away when the script ends, however it ends.
+
+set -euo pipefail
+
+: "${LYMVEX_BIN_DIR:?LYMVEX_BIN_DIR names the build folder}"
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}  # seconds a wait may take
+E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/lymvex-e2e.XXXXXX")
+E2E_DIR="$E2E_ROOT/work"  # the program's current directory
+mkdir -p "$E2E_DIR"
+E2E_SOCKET="lymvex-e2e-$$-${RANDOM}"
+E2E_EXIT=""
+
+e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_ROOT"
+}
+trap e2e_cleanup EXIT
+
+# Picks a terminal type with 16 colours when this machine knows one.
+e2e_term() {
+  local t
+  for t in tmux-256color screen-256color xterm-256color screen; do
+    if infocmp "$t" >/dev/null 2>&1; then
+      echo "$t"
+      return
+    fi
+  done
+  echo screen
+}
+
+# e2e_start [ARGS...]: starts lymvex with the arguments; environment from E2E_ENV (words NAME=VALUE).
+e2e_start() {
+  local term command arg
+  term=$(e2e_term)
+  command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} '$LYMVEX_BIN_DIR/lymvex'"
+  for arg in "$@"; do command+=" '$arg'"; done
+  command+="; echo \$? > '$E2E_ROOT/exit'"
+  e2e_tmux new-session -d -s lymvex -x 80 -y 25 "$command"
+  e2e_tmux set-option -t lymvex -g status off >/dev/null
+}
+
+# The screen as text, and with its colours as escape sequences.
+e2e_screen() { e2e_tmux capture-pane -t lymvex -p 2>/dev/null || true; }
+e2e_screen_colour() { e2e_tmux capture-pane -t lymvex -p -e 2>/dev/null || true; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  echo "----------------" >&2
+  exit 1
+}
+
+# e2e_keys KEY...: tmux key names (Enter, Escape, Tab, BTab, Up, M-o ...).
+e2e_keys() { e2e_tmux send-keys -t lymvex "$@"; }
+# e2e_text TEXT: types the text literally.
+e2e_text() { e2e_tmux send-keys -t lymvex -l "$1"; }
+
+# e2e_wait_for TEXT [SECONDS]: until the screen shows the text.
+e2e_wait_for() {
+  local deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    e2e_screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  e2e_fail "the screen never showed: $1"
+}
+
+# e2e_wait_gone TEXT [SECONDS]: until the screen no longer shows the text.
+e2e_wait_gone() {
+  local deadline=$((SECONDS + ${2:-$E2E_TIMEOUT}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    e2e_screen | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  e2e_fail "the screen still shows: $1"
+}
+
+# e2e_wait_exit [SECONDS]: until lymvex has ended; its exit code is then in E2E_EXIT.
+e2e_wait_exit() {
+  local deadline=$((SECONDS + ${1:-$E2E_TIMEOUT}))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if [ -s "$E2E_ROOT/exit" ]; then
+      E2E_EXIT=$(cat "$E2E_ROOT/exit")
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "lymvex did not end"
+}
+
+# e2e_pid: the process id of lymvex (for sending it signals).
+e2e_pid() { pgrep -n -P "$(e2e_tmux display -p -t lymvex '#{pane_pid}')" || true; }

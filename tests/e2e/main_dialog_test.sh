@@ -1,0 +1,63 @@
+# The main dialog as a user sees it: its look and colours, a wrong file name, Esc to leave; the
+# command line, and a signal that ends the program.
+source "$LYMVEX_E2E_LIB"
+
+bin="$LYMVEX_BIN_DIR/lymvex"
+
+# The command line outside a terminal.
+"$bin" --version | grep -qx "lymvex 1.0" || e2e_fail "--version"
+"$bin" --help | grep -q "^Usage: lymvex" || e2e_fail "--help"
+set +e
+"$bin" --bogus >/dev/null 2>&1
+[ $? -eq 2 ] || e2e_fail "an unknown argument must exit with 2"
+err=$(cd "$E2E_DIR" && "$bin" </dev/null 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" -eq 2 ] || e2e_fail "without a terminal the exit code must be 2, not $code"
+echo "$err" | grep -q "interactive terminal" || e2e_fail "no refusal text: $err"
+
+# The dialog.
+e2e_start
+e2e_wait_for "Lymvex 1.0"
+e2e_wait_for "This program documents the screen layout in Clarion 3 .CLA files."
+screen=$(e2e_screen)
+row1=$(sed -n 1p <<<"$screen")
+[ "$row1" = "$(printf '█%.0s' {1..24})Lymvex 1.0                     $(printf '█%.0s' {1..25})" ] ||
+  e2e_fail "title bar: $row1"
+sed -n 25p <<<"$screen" | grep -qF "█$(printf '▄%.0s' {1..78})█" || e2e_fail "bottom edge"
+grep -qF "Input file name:" <<<"$screen" || e2e_fail "prompt"
+grep -qF "[ ] Same Id character for all fields" <<<"$screen" || e2e_fail "check box"
+grep -qF "↓" <<<"$screen" || e2e_fail "arrow button"
+
+# Colours: the title white on brown, the blocks brown on light grey, the window light grey.
+colour_row1=$(e2e_screen_colour | sed -n 1p)
+grep -qE $'\e\\[[0-9;]*(43|48;5;3)[0-9;]*m[^\e]*Lymvex 1.0' <<<"$colour_row1" ||
+  e2e_fail "title colours: $(cat -v <<<"$colour_row1")"
+grep -qE $'\e\\[[0-9;]*(47|48;5;7)[0-9;]*m' <<<"$colour_row1" || e2e_fail "light grey background"
+
+# A wrong name is reported as soon as Enter accepts it.
+e2e_text "nosuch.cla"
+e2e_keys Enter
+e2e_wait_for "Failed to open file"
+e2e_wait_for "Error 2: File Not Found"
+e2e_screen | grep -qF "nosuch.cla" || e2e_fail "the name in the message"
+e2e_keys Enter
+e2e_wait_gone "Failed to open file"
+
+# Esc ends the program normally, leaving no work file.
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after Esc"
+[ ! -e "$E2E_DIR/workfile" ] || e2e_fail "workfile left in the directory"
+
+# SIGTERM ends it with 128 + 15 and the terminal given back.
+rm -f "$E2E_ROOT/exit"
+e2e_tmux kill-server >/dev/null 2>&1 || true
+e2e_start
+e2e_wait_for "Lymvex 1.0"
+pid=$(e2e_pid)
+[ -n "$pid" ] || e2e_fail "no lymvex process"
+kill -TERM "$pid"
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 143 ] || e2e_fail "exit code $E2E_EXIT after SIGTERM"
+echo "PASS"
