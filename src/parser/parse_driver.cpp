@@ -23,9 +23,12 @@ bool StartsLabel(char ch) {
   return IsLetter(ch) || ch == '_';
 }
 
-void UpperToken() {
-  for (int k = 1; k <= Parser.Token.Width(); ++k)
-    Parser.Token.Put(k, UpperChar(Parser.Token.At(k)));
+// Token = the next token, upper-cased; only its own characters need the change.
+void ReadUpperToken() {
+  const std::string_view token = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  Parser.Token = token;
+  const int length = std::min<int>(static_cast<int>(token.size()), Parser.Token.Width());
+  for (int k = 1; k <= length; ++k) Parser.Token.Put(k, UpperChar(Parser.Token.At(k)));
 }
 
 // An AT of the far end of the number range must not overflow the offset.
@@ -66,8 +69,7 @@ void HandleSeekLine() {
   if (!StartsLabel(Parser.Line.At(1))) return;
   Parser.Pos = 1;
   Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
-  ReadToken();
-  UpperToken();
+  ReadUpperToken();
   const std::string_view word = Parser.Token.Significant();
   if (word == "PROCEDURE" || word == "FUNCTION") {
     TakeProcedureName();
@@ -110,8 +112,7 @@ void HandleScreenLine() {
   } else {
     return;
   }
-  ReadToken();
-  UpperToken();
+  ReadUpperToken();
   const std::string_view word = Parser.Token.Significant();
   if (word == "ROW") {
     ParseRowCol();
