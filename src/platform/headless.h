@@ -46,7 +46,7 @@ bool ScriptEmpty();
 // The screen's bytes: Count cells of a row from a column (CP437), or a whole row.
 std::string ScreenText(int row, int col, int count);
 std::string ScreenRowText(int row);
-// The whole screen as text, one line a row: what ScriptExhausted shows.
+// The whole screen in UTF-8, one line a row: what ScriptExhausted shows.
 std::string ScreenDump();
 
 struct ToneSounded {

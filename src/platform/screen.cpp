@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/window_impl.h"
@@ -170,7 +171,10 @@ std::string ScreenRowText(int row) {
 
 std::string ScreenDump() {
   std::string dump;
-  for (int r = 1; r <= screen.rows; ++r) dump += ScreenRowText(r) + "\n";
+  for (int r = 1; r <= screen.rows; ++r) {
+    for (char c : ScreenRowText(r)) dump += Utf8(Cp437ToUnicode(static_cast<uint8_t>(c)));
+    dump += "\n";
+  }
   return dump;
 }
 

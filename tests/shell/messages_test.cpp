@@ -14,10 +14,6 @@ std::string BoxLine(int line) {
   return ScreenText(10 + line, 19, 45);
 }
 
-std::string CentredLine(const std::string& text) {
-  return std::string(FixedText(45, std::string((46 - text.size()) / 2, ' ') + text).View());
-}
-
 class MessageBox : public ShellTest {};
 
 TEST_F(MessageBox, CentresEachLineAndReturnsWithTheLinesBlank) {

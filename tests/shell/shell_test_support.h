@@ -16,13 +16,17 @@
 
 namespace lymvex {
 
+// A message-box line as ShowMessage centres it.
+inline std::string CentredLine(const std::string& text) {
+  return std::string(FixedText(45, std::string((46 - text.size()) / 2, ' ') + text).View());
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::UseHeadless();
     ResetProgramState();
     ResetGenerateReportCalls();
-    start_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
            ("lymvex-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -45,7 +49,9 @@ class ShellTest : public ::testing::Test {
                                dir_ / name);
   }
 
-  std::filesystem::path start_, dir_;
+  // Loops over cases call SetUp and TearDown again; the start directory is taken once.
+  std::filesystem::path start_ = std::filesystem::current_path();
+  std::filesystem::path dir_;
 };
 
 }  // namespace lymvex

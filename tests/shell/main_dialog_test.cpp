@@ -1,0 +1,239 @@
+#include "shell/main_dialog.h"
+
+#include "platform/file_error.h"
+#include "platform/window_system.h"
+#include "shell/messages.h"
+#include "shell_test_support.h"
+
+namespace lymvex {
+namespace {
+
+using namespace platform;
+
+constexpr int AltO = KeyAltA + ('O' - 'A');
+constexpr int AltC = KeyAltA + ('C' - 'A');
+constexpr int AltF = KeyAltA + ('F' - 'A');
+
+class MainDialogTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ClearScreen(' ', 0x07);
+  }
+  // Runs the dialog to its end; a script that runs out fails the test with the screen.
+  void Run() {
+    try {
+      MainDialog();
+    } catch (const ScriptExhausted& e) {
+      FAIL() << e.what();
+    }
+    EXPECT_TRUE(ScriptEmpty());
+  }
+  // The message box's line (1 to 3) as shown.
+  static std::string BoxLine(int line) { return ScreenText(10 + line, 19, 45); }
+};
+
+TEST_F(MainDialogTest, TheWindowAsTheUserSeesIt) {
+  ScriptInspect([] {
+    EXPECT_EQ(ScreenText(1, 1, 24), std::string(24, '\xDB'));
+    EXPECT_EQ(ScreenText(1, 25, 31), "Lymvex 1.0" + std::string(21, ' '));
+    EXPECT_EQ(ScreenText(1, 56, 25), std::string(25, '\xDB'));
+    EXPECT_EQ(ScreenCell(1, 24).attr, 0x76);
+    EXPECT_EQ(ScreenCell(1, 25).attr, 0x6F);
+    EXPECT_EQ(ScreenCell(1, 55).attr, 0x6F);
+    for (int row = 2; row <= 24; ++row) {
+      EXPECT_EQ(ScreenText(row, 1, 1), "\xDB") << row;
+      EXPECT_EQ(ScreenText(row, 80, 1), "\xDB") << row;
+    }
+    EXPECT_EQ(ScreenRowText(25), "\xDB" + std::string(78, '\xDC') + "\xDB");
+    EXPECT_EQ(ScreenCell(25, 40).attr, 0x76);
+    EXPECT_EQ(ScreenText(3, 5, 65),
+              "This program documents the screen layout in Clarion 3 .CLA files.");
+    EXPECT_EQ(ScreenCell(3, 5).attr, 0x78);
+    EXPECT_EQ(ScreenCell(2, 40).attr, 0x70);
+    EXPECT_EQ(ScreenText(5, 10, 17), "Input file name: ");
+    EXPECT_EQ(ScreenText(5, 76, 1), "\x19");
+    EXPECT_EQ(ScreenText(6, 23, 36), "[ ] Same Id character for all fields");
+    EXPECT_EQ(ScreenText(23, 23, 10), "    Ok    ");
+    EXPECT_EQ(ScreenText(23, 43, 10), "  Cancel  ");
+  });
+  ScriptKeys({KeyEsc});
+  Run();
+  EXPECT_EQ(GenerateReportCalls(), 0);
+  EXPECT_EQ(ScreenText(1, 1, 10), std::string(10, ' '));  // the window is closed
+}
+
+TEST_F(MainDialogTest, EscOnEveryFieldEndsLikeCancel) {
+  struct Case {
+    std::vector<int> keys;
+    const char* where;
+  } cases[] = {
+      {{}, "name"},
+      {{KeyTab}, "arrow button"},
+      {{KeyTab, KeyTab}, "check box"},
+      {{KeyTab, KeyTab, KeyTab}, "Ok"},
+      {{KeyShiftTab}, "Cancel"},
+      {{AltC}, "Cancel by its hot key"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    for (int key : c.keys) ScriptKeys({key});
+    if (c.keys.empty() || c.keys[0] != AltC) ScriptKeys({KeyEsc});
+    Run();
+    EXPECT_EQ(GenerateReportCalls(), 0) << c.where;
+    EXPECT_TRUE(StopMessagesShown().empty()) << c.where;
+    TearDown();
+  }
+}
+
+TEST_F(MainDialogTest, BlankNamesSoundTheToneAtOkAndNothingAtTheEntry) {
+  for (std::string name : {"", "   "}) {
+    SetUp();
+    ScriptText(name);
+    ScriptKeys({KeyEnter, AltO});
+    ScriptInspect([] { EXPECT_EQ(ScreenText(11, 19, 45), ScreenText(11, 19, 45)); });
+    ScriptText("typed");  // the focus is back in the name
+    ScriptKeys({KeyEsc});
+    Run();
+    ASSERT_EQ(TonesSounded().size(), 1u) << '"' << name << '"';
+    EXPECT_EQ(TonesSounded()[0].hertz, 150);
+    EXPECT_EQ(TonesSounded()[0].centiseconds, 16);
+    EXPECT_EQ(GenerateReportCalls(), 0);
+    EXPECT_TRUE(MessageLine1.IsBlank());
+    TearDown();
+  }
+}
+
+TEST_F(MainDialogTest, AMissingFileIsReportedRightAfterEnter) {
+  ScriptText("nosuch.cla");
+  ScriptKeys({KeyEnter});
+  ScriptInspect([] {
+    EXPECT_EQ(BoxLine(1), std::string(13, ' ') + "Failed to open file" + std::string(13, ' '));
+    EXPECT_EQ(BoxLine(2), CentredLine("nosuch.cla"));
+    EXPECT_EQ(BoxLine(3), CentredLine("Error 2: File Not Found"));
+  });
+  ScriptKeys({KeyEnter});  // Ok of the message
+  ScriptText("x");         // field 1 has the focus again, the name unchanged
+  ScriptInspect([] { EXPECT_EQ(ScreenText(5, 27, 12), "nosuch.clax "); });
+  ScriptKeys({KeyEsc});
+  Run();
+  EXPECT_EQ(InputFileName.Clipped(), "nosuch.cla");
+  EXPECT_EQ(TonesSounded().size(), 1u);  // the message's
+  EXPECT_EQ(GenerateReportCalls(), 0);
+}
+
+TEST_F(MainDialogTest, ALongNameIsCutInTheMessage) {
+  std::string name = "dir/" + std::string(60, 'n') + ".cla";
+  InputFileName = name;  // longer than the 48 that can be typed
+  ScriptKeys({AltO});
+  ScriptInspect([&] { EXPECT_EQ(BoxLine(2), name.substr(0, 45)); });
+  ScriptKeys({KeyEnter, KeyEsc});
+  Run();
+  EXPECT_EQ(GenerateReportCalls(), 0);
+}
+
+TEST_F(MainDialogTest, OkWithAnOpenFileHandsOverToTheReport) {
+  WriteFile("main.cla", "MAIN PROCEDURE\r\n");
+  for (bool ticked : {false, true}) {
+    SetUp();
+    WriteFile("main.cla", "MAIN PROCEDURE\r\n");
+    ScriptText("main.cla");
+    ScriptKeys({KeyEnter});
+    if (ticked) ScriptKeys({KeyTab, KeySpace});
+    ScriptKeys({AltO, AltC});  // Cancel in the destination dialog
+    Run();
+    EXPECT_EQ(GenerateReportCalls(), 1);
+    EXPECT_TRUE(SourceFile.IsOpen());
+    EXPECT_EQ(InputFileName.Clipped(), "main.cla");
+    EXPECT_EQ(SameIdOption, ticked ? 1 : 0);
+    EXPECT_EQ(SameIdNumeric, ticked ? 1 : 0);
+    EXPECT_EQ(AlphaIdCounter.View(), ticked ? "x" : "a");
+    EXPECT_EQ(AlphaIdAscending, 1);
+    EXPECT_EQ(NumericIdCounter.View(), "9");
+    EXPECT_EQ(NumericIdAscending, 0);
+    TearDown();
+  }
+}
+
+TEST_F(MainDialogTest, OkOpensANameThatWasNeverAccepted) {
+  WriteFile("main.cla", "MAIN PROCEDURE\r\n");
+  InputFileName = "main.cla";
+  ScriptClick(23, 25);  // Ok
+  ScriptKeys({AltC});   // Cancel in the destination dialog
+  Run();
+  EXPECT_EQ(GenerateReportCalls(), 1);
+  EXPECT_TRUE(SourceFile.IsOpen());
+}
+
+TEST_F(MainDialogTest, AnEditedNameIsReopenedBeforeTheClickOnOk) {
+  WriteFile("a.cla", "A PROCEDURE\r\n");
+  ScriptText("a.cla");
+  ScriptKeys({KeyEnter, KeyShiftTab, KeyEnd});
+  ScriptText("x");      // now "a.clax", which does not exist
+  ScriptClick(23, 25);  // the entry's event comes first, and fails; Ok is not pressed
+  ScriptKeys({KeyEnter, KeyEsc});
+  Run();
+  EXPECT_EQ(GenerateReportCalls(), 0);
+  EXPECT_EQ(InputFileName.Clipped(), "a.clax");
+}
+
+TEST_F(MainDialogTest, TheCheckBoxTakesItsCopyOnlyThroughItsEvent) {
+  ScriptClick(6, 24);
+  ScriptInspect([] { EXPECT_EQ(ScreenText(6, 23, 3), "[X]"); });
+  ScriptClick(6, 24);
+  ScriptKeys({KeyEsc});
+  Run();
+  EXPECT_EQ(SameIdOption, 0);
+  EXPECT_EQ(SameIdNumeric, 0);
+  EXPECT_EQ(AlphaIdCounter.View(), "a");
+}
+
+TEST_F(MainDialogTest, TheArrowButtonsTwoOutcomes) {
+  WriteFile("a.cla", "A PROCEDURE\r\n");
+  WriteFile("b.cla", "B PROCEDURE\r\n");
+  WriteFile("typed.cla", "T PROCEDURE\r\n");
+  InputFileName = "typed.cla";
+  // Cancelled: the name stays and field 1 has the focus.
+  ScriptClick(5, 76);  // the entry's event opens typed.cla, then the arrow is pressed
+  ScriptKeys({AltC});
+  ScriptText("!");
+  ScriptInspect([] { EXPECT_EQ(ScreenText(5, 27, 10), "typed.cla!"); });
+  ScriptKeys({KeyBackspace, KeyTab});
+  // Chosen: the files list's second row, then Ok of the main dialog.
+  ScriptKeys({KeyEnter});
+  ScriptKeys({AltF, KeyDown, KeyEnter});
+  ScriptKeys({KeySpace});  // the focus is on the check box
+  ScriptKeys({AltO, AltC});
+  Run();
+  std::string dir = std::filesystem::current_path().string();
+  if (dir.back() != '/') dir += '/';
+  EXPECT_EQ(InputFileName.Clipped(), dir + "b.cla");
+  EXPECT_EQ(SameIdOption, 1);
+  EXPECT_EQ(GenerateReportCalls(), 1);
+  EXPECT_EQ(AlphaIdCounter.View(), "x");
+}
+
+TEST_F(MainDialogTest, TheWorkFileIsRemovedAtTheEnd) {
+  OpenDataFile(ScreenFieldFile);
+  ASSERT_TRUE(Exists("workfile"));
+  ScriptKeys({KeyEsc});
+  Run();
+  EXPECT_FALSE(Exists("workfile"));
+  EXPECT_FALSE(ScreenFieldFile.IsOpen());
+}
+
+TEST_F(MainDialogTest, ProgramMainStartsFromAClearScreenAndEndsWithZero) {
+  InputFileName = "left over";
+  ClearScreen('#', 0x1F);
+  ScriptInspect([] {
+    EXPECT_EQ(ScreenText(5, 27, 9), std::string(9, ' '));
+    EXPECT_EQ(ScreenText(1, 25, 6), "Lymvex");
+  });
+  ScriptKeys({KeyEsc});
+  EXPECT_EQ(ProgramMain(), 0);
+  EXPECT_EQ(ScreenCell(1, 1).ch, ' ');
+  EXPECT_EQ(ScreenCell(1, 1).attr, 0x07);
+}
+
+}  // namespace
+}  // namespace lymvex
