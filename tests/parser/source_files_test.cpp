@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +60,73 @@ TEST_F(SourceFilesTest, BadInputEndsTheParseWithWhatApplies) {
       const Lines got = Described();
       ASSERT_FALSE(got.empty()) << c.file;
       EXPECT_EQ(got.front(), "row 2:  before") << c.file;
+    }
+  }
+}
+
+// Control lines glued together from pieces of the language, many of them malformed.
+TEST_F(SourceFilesTest, ScramblesOfControlLinesEndTheParse) {
+  const std::string pieces[] = {" ROW(",
+                                "COL(",
+                                "3",
+                                ",",
+                                "-7",
+                                "0",
+                                "2147483647",
+                                ")",
+                                "(",
+                                "'",
+                                "STRING",
+                                "ENTRY",
+                                "BUTTON",
+                                "RADIO",
+                                "CHECK",
+                                "LIST",
+                                "IMAGE",
+                                "TEXT",
+                                "PAUSE",
+                                "PROMPT",
+                                "OPTION",
+                                "REPEAT",
+                                ".",
+                                "@",
+                                "S",
+                                "N",
+                                "D",
+                                "T",
+                                "P",
+                                "K",
+                                "<",
+                                ">",
+                                "{",
+                                "}",
+                                "&",
+                                "|",
+                                "USE",
+                                "NAME",
+                                "SKIP",
+                                " ",
+                                "\t",
+                                "!",
+                                "OMIT",
+                                "'x'",
+                                "''",
+                                "Lbl",
+                                std::string(1, '\0')};
+  std::mt19937 random(5);
+  for (int file = 0; file < 200; ++file) {
+    std::string source = "P PROCEDURE\nS SCREEN AT(2,3)\n";
+    for (int line = 0; line < 40; ++line) {
+      const int length = static_cast<int>(random() % 14);
+      std::string text = random() % 2 ? " ROW(" : " ";
+      for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+      source += text + (random() % 3 ? "\n" : "\r\n");
+    }
+    ScreenFieldFile.Empty();
+    Parse(source);
+    for (const auto& r : Records()) {
+      ASSERT_TRUE(r.type == RowImage || r.type == EntryField || r.type == DisplayField) << source;
+      ASSERT_EQ(r.body.size(), 80u) << source;
     }
   }
 }
