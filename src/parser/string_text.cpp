@@ -32,7 +32,8 @@ void DecodeEscape(char ch, int64_t& i) {
                            p - static_cast<int32_t>(i));
       Parser.TextLen = LastNonBlank(token);
     } else if (Parser.Scratch == "}" && ch == '{' && n >= 0) {
-      // A count of 0 repeats 255 times; the text never grows past the token's width anyway.
+      // A count of 0 repeats 255 times; a negative count is no repeat and stays as written. The
+      // text never grows past the token's width.
       const int64_t count = n == 0 ? 255 : n;
       const int64_t shown = std::min<int64_t>(count, ParserState::TokenWidth);
       const std::string repeated(static_cast<size_t>(shown), token.At(static_cast<int>(i) - 1));
