@@ -35,6 +35,20 @@ grep -qE $'\e\\[[0-9;]*(43|48;5;3)[0-9;]*m[^\e]*Lymvex 1.0' <<<"$colour_row1" ||
   e2e_fail "title colours: $(cat -v <<<"$colour_row1")"
 grep -qE $'\e\\[[0-9;]*(47|48;5;7)[0-9;]*m' <<<"$colour_row1" || e2e_fail "light grey background"
 
+# A terminal too small shows a notice, and the dialog comes back whole when it is large again.
+e2e_tmux resize-window -t lymvex -x 60 -y 20
+e2e_wait_for "Please make this window at least 80 columns by 24 rows."
+e2e_tmux resize-window -t lymvex -x 80 -y 25
+e2e_wait_for "Lymvex 1.0"
+e2e_wait_for "This program documents the screen layout"
+e2e_screen | sed -n 25p | grep -qF "█$(printf '▄%.0s' {1..78})█" || e2e_fail "bottom edge after the resize"
+
+# Alt and a hot key: Alt+N puts the focus back into the name; Tab moves on.
+e2e_keys Tab M-n
+e2e_text "x"
+e2e_wait_for "Input file name: x"
+e2e_keys BSpace
+
 # A wrong name is reported as soon as Enter accepts it.
 e2e_text "nosuch.cla"
 e2e_keys Enter
