@@ -89,6 +89,7 @@ TEST_F(ViewerTest, EscWhileLoadingKeepsWhatWasLoaded) {
   Write("long.txt", Lines(500));
   ScriptPauses(3);
   ScriptKeys({KeyEsc});
+  ScriptPauses(1);  // ends the poll that read Esc
   std::string screen = ScreenWhenWaiting([&] { View("long.txt"); });
   EXPECT_EQ(DumpText(screen, 4, 1, 6), "line 4");
   EXPECT_EQ(DumpText(screen, 5, 1, 6), "      ");

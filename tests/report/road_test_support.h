@@ -76,13 +76,20 @@ class RoadTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) platform::ScriptResize(25, 80);
   }
 
-  // Runs Step until the script runs out; the screen shown then (its first line is the message).
+  // Runs Step until the script runs out; the screen shown then, in CP437, one line a row after a
+  // first line of its own (as in the message of ScriptExhausted).
   template <typename Step>
   static std::string ScreenWhenWaiting(Step step) {
+    std::string screen;
+    platform::ScriptInspect([&screen] {
+      screen = "the screen when the script ran out:\n";
+      for (int row = 1; row <= platform::ScreenRows(); ++row)
+        screen += platform::ScreenRowText(row) + "\n";
+    });
     try {
       step();
-    } catch (const platform::ScriptExhausted& e) {
-      return e.what();
+    } catch (const platform::ScriptExhausted&) {
+      return screen;
     }
     ADD_FAILURE() << "the dialog ended without waiting";
     return {};

@@ -1,0 +1,184 @@
+#include "report/generate_report.h"
+
+#include "parser/work_file.h"
+#include "platform/text_file.h"
+#include "report/road_test_support.h"
+
+namespace lymvex {
+namespace {
+
+using namespace platform;
+
+// More key polls than the report and the viewer make with the fixture, so that the keys after
+// them reach the viewer once it waits.
+constexpr int PastTheLongWork = 400;
+
+class GenerateReportTest : public RoadTest {
+ protected:
+  void SetUp() override {
+    RoadTest::SetUp();
+    std::filesystem::copy_file(std::string(LYMVEX_FIXTURES) + "/report/basic.cla",
+                               Path("basic.cla"));
+    expected_ = ReadFixture("report/basic.rpt");
+    InputFileName = "basic.cla";
+    StartSource();
+  }
+  // What the main dialog does before every report: the source opened, the Id counters started.
+  void StartSource() {
+    AlphaIdCounter = "a";
+    AlphaIdAscending = 1;
+    NumericIdCounter = "9";
+    NumericIdAscending = 0;
+    SourceFile.Close();
+    SourceFile.Open(InputFileName.View(), ReadWriteDenyNone);
+    ASSERT_EQ(ErrorCode(), 0);
+  }
+  void TearDown() override {
+    ScreenFieldFile.Close();
+    SourceFile.Close();
+    RoadTest::TearDown();
+  }
+  static std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(LYMVEX_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The destination dialog's keys: the choice's place in the group (1 LPT1 ... 10 SCREEN), and
+  // a typed name for FILE.
+  static void Destination(int choice, const std::string& file = "") {
+    for (int i = 0; i < choice; ++i) ScriptKeys({KeyDown});
+    ScriptKeys({KeyEnter});
+    if (!file.empty()) {
+      ScriptText(file);
+      ScriptKeys({KeyEnter});
+    }
+    ScriptKeys({AltKey('O')});
+  }
+  std::string expected_;
+};
+
+TEST_F(GenerateReportTest, FileDestinationIsWrittenShownAndKept) {
+  Destination(9, "out.rpt");
+  ScriptPauses(PastTheLongWork);
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  EXPECT_EQ(DumpText(screen, 23, 1, 16), "Viewing: out.rpt");
+  EXPECT_EQ(DumpText(screen, 1, 70, 7), "Page  1");
+  EXPECT_EQ(Read("out.rpt"), expected_);
+
+  UseHeadless();
+  StartSource();
+  Destination(9, "out.rpt");
+  ScriptPauses(PastTheLongWork);
+  ScriptKeys({AltKey('X')});
+  RunToEnd(GenerateReport);
+  EXPECT_EQ(Read("out.rpt"), expected_);
+  EXPECT_EQ(ChosenName.Clipped(), "out.rpt");
+  EXPECT_EQ(GenerateReportCalls(), 2);
+}
+
+TEST_F(GenerateReportTest, ScreenGoesThroughATemporaryFileThatIsDeletedAfterwards) {
+  Write("RPT00001.$$$", "not ours");
+  Destination(10);
+  ScriptPauses(PastTheLongWork);
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  EXPECT_EQ(DumpText(screen, 23, 1, 21), "Viewing: RPT00002.$$$");
+  EXPECT_EQ(Read("RPT00002.$$$"), expected_);
+
+  UseHeadless();
+  StartSource();
+  Destination(10);
+  ScriptPauses(PastTheLongWork);
+  ScriptKeys({AltKey('X')});
+  RunToEnd(GenerateReport);
+  EXPECT_FALSE(Exists("RPT00003.$$$"));
+  EXPECT_EQ(Read("RPT00001.$$$"), "not ours");
+}
+
+TEST_F(GenerateReportTest, ClatmpNamesTheDirectoryWithOrWithoutItsSlash) {
+  std::filesystem::create_directory(Path("tmp"));
+  for (const std::string& clatmp : {Path("tmp"), Path("tmp/")}) {
+    SCOPED_TRACE(clatmp);
+    setenv("CLATMP", clatmp.c_str(), 1);
+    UseHeadless();
+    StartSource();
+    Destination(10);
+    ScriptPauses(PastTheLongWork);
+    std::string screen = ScreenWhenWaiting(GenerateReport);
+    std::string viewing = "Viewing: " + Path("tmp/RPT00001.$$$");
+    EXPECT_EQ(DumpText(screen, 23, 1, static_cast<int>(viewing.size())), viewing);
+    EXPECT_EQ(std::filesystem::current_path(), dir_);
+    std::filesystem::remove(Path("tmp/RPT00001.$$$"));
+    ScreenFieldFile.Close();
+  }
+}
+
+TEST_F(GenerateReportTest, PortsGetTheReportWithoutAViewer) {
+  Write("lpt1.out", "");
+  Write("com1.out", "");
+  setenv("LYMVEX_LPT1", Path("lpt1.out").c_str(), 1);
+  setenv("LYMVEX_COM1", Path("com1.out").c_str(), 1);
+  for (int choice : {1, 5}) {
+    SCOPED_TRACE(choice);
+    UseHeadless();
+    StartSource();
+    Destination(choice);
+    RunToEnd(GenerateReport);  // no viewer: it would wait for keys
+    EXPECT_EQ(Read(choice == 1 ? "lpt1.out" : "com1.out"), expected_);
+    EXPECT_TRUE(ChosenName.IsBlank());
+    ScreenFieldFile.Close();
+  }
+}
+
+TEST_F(GenerateReportTest, AbortInThePrinterDialogLeavesTheWorkFileUntouched) {
+  setenv("LYMVEX_LPT2", Path("offline/lp1").c_str(), 1);
+  Destination(2);
+  ScriptKeys({KeyEnter, AltKey('A')});  // Retry in vain, then Abort
+  RunToEnd(GenerateReport);
+  EXPECT_FALSE(Exists("workfile"));
+  EXPECT_EQ(TonesSounded().size(), 2u);
+  EXPECT_TRUE(SourceFile.IsOpen());  // the parse never started
+}
+
+TEST_F(GenerateReportTest, CancelTouchesNothing) {
+  ScriptKeys({KeyDown, KeyEnter, AltKey('C')});
+  RunToEnd(GenerateReport);
+  EXPECT_FALSE(Exists("workfile"));
+  EXPECT_EQ(ChosenName.Clipped(), "CANCEL");
+  EXPECT_EQ(ScreenRowText(19), std::string(80, ' '));  // the progress window is gone
+}
+
+TEST_F(GenerateReportTest, EscAfterAFieldLineAbandonsTheReportWithoutTheViewer) {
+  Destination(9, "out.rpt");
+  ScriptKeys({'x', KeyEsc});  // waiting keys other than Esc are dropped
+  RunToEnd(GenerateReport);
+  std::string out = Read("out.rpt");
+  EXPECT_NE(out.find("CUS:NAME"), std::string::npos);
+  EXPECT_EQ(out.find("CUS:NUM"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 3), "\x0C\r\n");  // the page was ended
+}
+
+TEST_F(GenerateReportTest, ShowsTheProgressWindowWhileWorking) {
+  // The printer dialog opens on top of it before anything is counted.
+  setenv("LYMVEX_LPT2", Path("offline/lp1").c_str(), 1);
+  Destination(2);
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  EXPECT_EQ(DumpText(screen, 19, 30, 22),
+            std::string(1, '\xDB') + std::string(20, '\xDF') + "\xDB");
+  EXPECT_EQ(DumpText(screen, 20, 33, 17), "Generating Report");
+  EXPECT_EQ(DumpText(screen, 22, 34, 5), "Page:");
+  EXPECT_EQ(DumpText(screen, 22, 39, 6), "     0");
+  EXPECT_EQ(DumpText(screen, 23, 34, 5), "Line:");
+  EXPECT_EQ(DumpText(screen, 23, 42, 3), "  0");
+}
+
+TEST_F(GenerateReportTest, OutputThatNobodyTakesIsToldToTheUser) {
+  setenv("LYMVEX_PRN", Path("missing/prn").c_str(), 1);
+  Destination(9, "nodir/out.rpt");
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("nodir/out.rpt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lymvex
