@@ -15,10 +15,11 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(int max_rows) : max_rows_(max_rows) {}
   void Present(const std::vector<Cell>&, int, int, int, int) override {}
   bool Wait(InputEvent& event, int timeout_ms) override {
-    while (!script_.empty() && script_.front().check) {
-      auto check = std::move(script_.front().check);
+    while (!script_.empty() && (script_.front().check || script_.front().pause)) {
+      Step step = std::move(script_.front());
       script_.pop_front();
-      check();
+      if (step.check) step.check();
+      if (step.pause && timeout_ms >= 0) return false;
     }
     if (script_.empty()) {
       if (timeout_ms >= 0) return false;
@@ -36,6 +37,7 @@ class HeadlessDisplay : public Display {
   struct Step {
     InputEvent event;
     std::function<void()> check;
+    bool pause = false;
   };
   std::deque<Step> script_;
 
@@ -83,6 +85,9 @@ void ScriptWheel(int row, int col, bool up) {
 }
 void ScriptResize(int rows, int cols) {
   Script().script_.push_back({{KeyResize, rows, cols}, {}});
+}
+void ScriptPauses(int count) {
+  for (int i = 0; i < count; ++i) Script().script_.push_back({{}, {}, true});
 }
 void ScriptInspect(std::function<void()> check) {
   Script().script_.push_back({{}, std::move(check)});

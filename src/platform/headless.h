@@ -39,6 +39,9 @@ void ScriptDoubleClick(int row, int col);
 void ScriptWheel(int row, int col, bool up);
 // The terminal's size changed (rows by columns of the terminal, not of the PC screen).
 void ScriptResize(int rows, int cols);
+// Key polls of long work (KeyWaiting) that find nothing waiting, one a poll; a wait for input
+// passes over them.
+void ScriptPauses(int count);
 // Runs the check when the script reaches it: the screen can be inspected in the middle of a dialog.
 void ScriptInspect(std::function<void()> check);
 bool ScriptEmpty();

@@ -193,7 +193,10 @@ TEST_F(WindowSystem, AWaitWithoutScriptedInputFailsAtOnce) {
   Dialog d;
   EXPECT_THROW(d.w.Accept(), ScriptExhausted);
   EXPECT_FALSE(KeyWaiting());
+  ScriptPauses(2);
   ScriptKeys({'a'});
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting());
   EXPECT_TRUE(KeyWaiting());
   EXPECT_EQ(ReadKey(), 'a');
 }
