@@ -13,23 +13,24 @@
 
 namespace lymvex::platform {
 
-namespace {
-
-constexpr char CreateTable[] =
-    "CREATE TABLE keyed_records (k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, "
-    "payload BLOB NOT NULL)";
-constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
-constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
-constexpr char SideFileSuffixes[][9] = {"-journal", "-wal", "-shm"};
-
-class Statement {
+class KeyedStatement {
  public:
-  Statement(sqlite3* db, const char* sql) {
+  KeyedStatement(sqlite3* db, const char* sql) {
     result_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
   }
-  ~Statement() { sqlite3_finalize(st_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  // One of the file's prepared statements: kept for the next call, only reset here.
+  KeyedStatement(sqlite3_stmt* prepared, int result)
+      : st_(prepared), result_(result), owned_(false) {}
+  ~KeyedStatement() {
+    if (owned_) {
+      sqlite3_finalize(st_);
+    } else if (st_) {
+      sqlite3_reset(st_);
+      sqlite3_clear_bindings(st_);
+    }
+  }
+  KeyedStatement(const KeyedStatement&) = delete;
+  KeyedStatement& operator=(const KeyedStatement&) = delete;
 
   bool Ok() const { return result_ == SQLITE_OK; }
   int Result() const { return result_; }
@@ -58,7 +59,19 @@ class Statement {
  private:
   sqlite3_stmt* st_ = nullptr;
   int result_;
+  bool owned_ = true;
 };
+
+using Statement = KeyedStatement;
+
+namespace {
+
+constexpr char CreateTable[] =
+    "CREATE TABLE keyed_records (k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, "
+    "payload BLOB NOT NULL)";
+constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
+constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
+constexpr char SideFileSuffixes[][9] = {"-journal", "-wal", "-shm"};
 
 int CodeForSqlite(sqlite3* db, int result) {
   switch (result & 0xff) {
@@ -153,6 +166,17 @@ bool KeyedFile::FailSql(int sqlite_result) {
   return Fail(CodeForSqlite(db_, sqlite_result));
 }
 
+KeyedStatement KeyedFile::Prepared(const char* sql) {
+  for (const auto& [text, prepared] : prepared_) {
+    if (text == sql) return Statement(prepared, SQLITE_OK);
+  }
+  sqlite3_stmt* prepared = nullptr;
+  const int result =
+      sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+  if (result == SQLITE_OK) prepared_.emplace_back(sql, prepared);
+  return Statement(prepared, result);
+}
+
 bool KeyedFile::CheckOpen() {
   return IsOpen() || Fail(37);
 }
@@ -224,7 +248,7 @@ void KeyedFile::RebuildKeys(std::string_view path) {
     }
   }
   int result;
-  const bool rebuilt = Exec(db_, "BEGIN", result) &&
+  const bool rebuilt = Commit(result) && Exec(db_, "BEGIN", result) &&
                        Exec(db_, "DROP INDEX IF EXISTS keyed_records_key", result) &&
                        Exec(db_, CreateKey, result) && Exec(db_, "COMMIT", result);
   if (!rebuilt) {
@@ -244,7 +268,9 @@ void KeyedFile::Stream() {
   if (!CheckOpen()) return;
   int result;
   if (Exec(db_, "PRAGMA synchronous = OFF", result) &&
-      Exec(db_, "PRAGMA journal_mode = MEMORY", result)) {
+      Exec(db_, "PRAGMA journal_mode = MEMORY", result) &&
+      Exec(db_, "PRAGMA locking_mode = EXCLUSIVE", result)) {
+    streamed_ = true;
     SetSuccess();
   } else {
     FailSql(result);
@@ -256,7 +282,7 @@ void KeyedFile::Empty() {
   int result;
   fetched_rowid_ = 0;
   before_first_ = true;
-  if (Exec(db_, "DELETE FROM keyed_records", result)) {
+  if (BeginWrite(result) && Exec(db_, "DELETE FROM keyed_records", result)) {
     SetSuccess();
   } else {
     FailSql(result);
@@ -265,7 +291,8 @@ void KeyedFile::Empty() {
 
 void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
   if (!CheckOpen()) return;
-  Statement st(db_, "SELECT rowid, payload FROM keyed_records WHERE k1 = ? AND k2 = ? AND k3 = ?");
+  Statement st =
+      Prepared("SELECT rowid, payload FROM keyed_records WHERE k1 = ? AND k2 = ? AND k3 = ?");
   if (!st.Ok()) return void(FailSql(st.Result()));
   st.BindKey(key);
   const int result = st.Step();
@@ -279,7 +306,9 @@ void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
 
 void KeyedFile::Add(const KeyedRecord& record) {
   if (!CheckOpen()) return;
-  Statement st(db_, "INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?)");
+  int begun;
+  if (!BeginWrite(begun)) return void(FailSql(begun));
+  Statement st = Prepared("INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?)");
   if (!st.Ok()) return void(FailSql(st.Result()));
   std::string payload = record.Payload;
   payload.resize(width_, ' ');
@@ -293,7 +322,10 @@ void KeyedFile::Add(const KeyedRecord& record) {
 void KeyedFile::Put(const KeyedRecord& record) {
   if (!CheckOpen()) return;
   if (fetched_rowid_ == 0) return void(Fail(33));
-  Statement st(db_, "UPDATE keyed_records SET k1 = ?, k2 = ?, k3 = ?, payload = ? WHERE rowid = ?");
+  int begun;
+  if (!BeginWrite(begun)) return void(FailSql(begun));
+  Statement st =
+      Prepared("UPDATE keyed_records SET k1 = ?, k2 = ?, k3 = ?, payload = ? WHERE rowid = ?");
   if (!st.Ok()) return void(FailSql(st.Result()));
   std::string payload = record.Payload;
   payload.resize(width_, ' ');
@@ -308,7 +340,7 @@ void KeyedFile::Put(const KeyedRecord& record) {
 
 int64_t KeyedFile::Count() {
   if (!CheckOpen()) return 0;
-  Statement st(db_, "SELECT count(*) FROM keyed_records");
+  Statement st = Prepared("SELECT count(*) FROM keyed_records");
   if (!st.Ok() || st.Step() != SQLITE_ROW) {
     FailSql(st.Result());
     return 0;
@@ -327,11 +359,10 @@ void KeyedFile::Next(KeyedRecord& out) {
   if (!CheckOpen()) return;
   // Each step looks up the record after the last one read, so writes between steps cannot
   // unsettle the reading.
-  Statement st(db_,
-               before_first_
-                   ? "SELECT k1, k2, k3, payload FROM keyed_records ORDER BY k1, k2, k3 LIMIT 1"
-                   : "SELECT k1, k2, k3, payload FROM keyed_records WHERE (k1, k2, k3) > "
-                     "(?, ?, ?) ORDER BY k1, k2, k3 LIMIT 1");
+  Statement st = Prepared(
+      before_first_ ? "SELECT k1, k2, k3, payload FROM keyed_records ORDER BY k1, k2, k3 LIMIT 1"
+                    : "SELECT k1, k2, k3, payload FROM keyed_records WHERE (k1, k2, k3) > "
+                      "(?, ?, ?) ORDER BY k1, k2, k3 LIMIT 1");
   if (!st.Ok()) return void(FailSql(st.Result()));
   if (!before_first_) st.BindKey(position_);
   const int result = st.Step();
@@ -344,13 +375,36 @@ void KeyedFile::Next(KeyedRecord& out) {
   SetSuccess();
 }
 
+bool KeyedFile::BeginWrite(int& result) {
+  result = SQLITE_OK;
+  if (!streamed_ || in_transaction_) return true;
+  in_transaction_ = Exec(db_, "BEGIN", result);
+  return in_transaction_;
+}
+
+bool KeyedFile::Commit(int& result) {
+  result = SQLITE_OK;
+  if (!in_transaction_) return true;
+  in_transaction_ = false;
+  if (Exec(db_, "COMMIT", result)) return true;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 void KeyedFile::Close() {
+  int committed = SQLITE_OK;
+  if (db_) Commit(committed);
+  const int commit_code = committed == SQLITE_OK ? 0 : CodeForSqlite(db_, committed);
+  for (const auto& entry : prepared_) sqlite3_finalize(entry.second);
+  prepared_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   // The lock goes last, once SQLite has let go of the file.
   if (lock_fd_ >= 0) close(lock_fd_);
   lock_fd_ = -1;
   fetched_rowid_ = 0;
+  streamed_ = false;
+  if (commit_code != 0) return void(Fail(commit_code));
   SetSuccess();
 }
 

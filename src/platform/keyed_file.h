@@ -12,10 +12,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lymvex::platform {
+
+class KeyedStatement;
 
 using RecordKey = std::array<int64_t, 3>;
 
@@ -41,7 +46,8 @@ class KeyedFile {
   // Recreates the key index. Works on the open file, or opens the named file exclusively for it
   // (and closes it again) when this object holds none open.
   void RebuildKeys(std::string_view path);
-  // Streamed writing: no sync after each write, the journal kept in memory.
+  // Streamed writing: no sync after each write, the journal kept in memory, and the writes
+  // gathered into one transaction that Close commits (its failure is Close's error).
   void Stream();
   void Empty();
   // Loads the record of the key; remembers it for Put.
@@ -63,7 +69,10 @@ class KeyedFile {
   const std::string& Path() const { return path_; }
 
  private:
+  KeyedStatement Prepared(const char* sql);
   bool CheckOpen();
+  bool BeginWrite(int& result);
+  bool Commit(int& result);
   bool Fail(int code);
   bool FailSql(int sqlite_result);
 
@@ -73,7 +82,11 @@ class KeyedFile {
   std::string path_;
   int64_t fetched_rowid_ = 0;  // 0: nothing fetched
   bool before_first_ = true;
+  bool streamed_ = false;
+  bool in_transaction_ = false;
   RecordKey position_{};
+  // The record operations' statements, prepared once per open (keyed by their SQL constant).
+  std::vector<std::pair<const char*, sqlite3_stmt*>> prepared_;
 };
 
 }  // namespace lymvex::platform
