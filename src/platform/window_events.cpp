@@ -267,7 +267,7 @@ int Window::Impl::Handle(int key, int r, int c) {
       if (action != InputEventKind::None) deferred = {target, action, ar, ac, key};
       return left;
     }
-    Focus(target);
+    if (target != focus) Focus(target);  // the entry being edited keeps its text
     return action == InputEventKind::None ? NoEvent : Act(target, action, key, ar, ac);
   };
 
@@ -289,14 +289,14 @@ int Window::Impl::Handle(int key, int r, int c) {
     int wr = r - row + 1, wc = c - col + 1;
     int target = FieldAt(wr, wc);
     if (key == MouseWheelUp || key == MouseWheelDown) {
+      // The wheel scrolls the list under the pointer (or the focused one) and leaves the focus.
       Field* list = At(target);
       if (list == nullptr || list->kind != FieldKind::List) {
         list = kind == FieldKind::List ? f : nullptr;
         target = focus;
       }
       if (list == nullptr) return NoEvent;
-      if (target != focus) Focus(target);
-      return MoveListRow(*list, key) ? target : NoEvent;
+      return MoveListRow(*list, key) && target == focus ? target : NoEvent;
     }
     return go_to(target, key == MouseLeft ? InputEventKind::Click : InputEventKind::DoubleClick, wr,
                  wc);

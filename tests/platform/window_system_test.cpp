@@ -98,6 +98,24 @@ TEST_F(WindowSystem, LongTextScrollsInTheEntry) {
   EXPECT_EQ(ScreenText(6, 18, 5), "efgh ");
 }
 
+TEST_F(WindowSystem, AClickOrHotKeyInTheEntryBeingEditedKeepsItsText) {
+  Dialog d;
+  ScriptText("d");
+  ScriptClick(6, 19);
+  ScriptKeys({AltKeyFor('n'), 'e', KeyEnter});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(d.name, "aebcd");
+}
+
+TEST_F(WindowSystem, TheWheelScrollsAListWithoutTakingTheFocus) {
+  Dialog d;
+  ScriptWheel(12, 40, false);
+  ScriptKeys({KeyEsc});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(d.w.ListRow(d.list), 2);
+  EXPECT_EQ(d.w.FocusField(), d.entry);
+}
+
 TEST_F(WindowSystem, EscDeliversTheFocusedFieldsEventWithoutStoringTheEntry) {
   Dialog d;
   ScriptText("zz");
