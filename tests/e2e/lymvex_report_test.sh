@@ -3,8 +3,9 @@
 # leave no report behind. Needs no terminal, so it runs without tmux.
 set -uo pipefail
 
-bin="${LYMVEX_BIN_DIR:?}/lymvex-report"
-fixtures="${LYMVEX_FIXTURES:?}/report"
+bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
+fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/report"
+[ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/lymvex_report_test.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
