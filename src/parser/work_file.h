@@ -46,10 +46,14 @@ class KeyedWorkFile {
   ScreenFieldRecord Buffer;
 
   // The disk name comes from WorkFileName when the file is opened or created.
-  void Open(int32_t access_mode);  // 52 when already open; 2 when missing; 46, 47, 36, 64 ...
+  // 52 when already open; 2 when missing; 46, 47, 36, 64 ...: the file stays closed on failure.
+  void Open(int32_t access_mode);
   void Create();
-  void BuildKeys();  // rebuilds the key of a file whose key is missing or damaged
-  void Stream();     // streamed writing: fast, not synced after every write
+  // Rebuilds a missing or damaged key: on the open file, or else on the named file, which it opens
+  // exclusively for the rebuild and closes again (64 while another copy holds it).
+  void BuildKeys();
+  // Streamed writing: not synced after every write; the writes are committed at Close.
+  void Stream();
   void Empty();
   void Fetch();  // by the key in Buffer; not found sets a non-zero code
   void Add();
@@ -58,7 +62,7 @@ class KeyedWorkFile {
   void Rewind();
   void Next();  // the next record in key order; a non-zero code at the end
   void Close();
-  void Remove();
+  void Remove();  // closes the file first; refuses a file that is not a work file (36)
   bool IsOpen() const;
   // The name under which the file is open, or else WorkFileName, without padding.
   std::string Name() const;
