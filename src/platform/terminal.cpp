@@ -32,9 +32,9 @@ class TerminalDisplay : public Display {
   TerminalDisplay() {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    if (has_colors()) start_color();  // COLORS and COLOR_PAIRS are known only after this
     full_colour_ = has_colors() && COLORS >= 16 && COLOR_PAIRS > 256;
     if (has_colors()) {
-      start_color();
       for (int bg = 0; bg < (full_colour_ ? 16 : 8); ++bg)
         for (int fg = 0; fg < (full_colour_ ? 16 : 8); ++fg) {
           int pair = full_colour_ ? 1 + bg * 16 + fg : bg * 8 + fg;

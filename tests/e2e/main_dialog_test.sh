@@ -31,8 +31,9 @@ grep -qF "↓" <<<"$screen" || e2e_fail "arrow button"
 
 # Colours: the title white on brown, the blocks brown on light grey, the window light grey.
 colour_row1=$(e2e_screen_colour | sed -n 1p)
-grep -qE $'\e\\[[0-9;]*(43|48;5;3)[0-9;]*m[^\e]*Lymvex 1.0' <<<"$colour_row1" ||
-  e2e_fail "title colours: $(cat -v <<<"$colour_row1")"
+title_sgr=$(grep -oE $'(\e\\[[0-9;]*m)+Lymvex 1.0' <<<"$colour_row1" || true)
+grep -qE '(\[|;)(43|48;5;3)(;|m)' <<<"$title_sgr" || e2e_fail "title background: $(cat -v <<<"$title_sgr")"
+grep -qE '(\[|;)(97|38;5;15)(;|m)' <<<"$title_sgr" || e2e_fail "title foreground: $(cat -v <<<"$title_sgr")"
 grep -qE $'\e\\[[0-9;]*(47|48;5;7)[0-9;]*m' <<<"$colour_row1" || e2e_fail "light grey background"
 
 # A terminal too small shows a notice, and the dialog comes back whole when it is large again.
