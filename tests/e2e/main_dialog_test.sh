@@ -75,4 +75,32 @@ pid=$(e2e_pid)
 kill -TERM "$pid"
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 143 ] || e2e_fail "exit code $E2E_EXIT after SIGTERM"
+
+# SIGHUP while the viewer shows a report: the work file and the temporary report are removed.
+rm -f "$E2E_ROOT/exit"
+e2e_tmux kill-server >/dev/null 2>&1 || true
+cp "$LYMVEX_FIXTURES/report/basic.cla" "$E2E_DIR/basic.cla"
+e2e_start
+e2e_wait_for "Lymvex 1.0"
+e2e_text "basic.cla"
+e2e_keys Enter M-o
+e2e_wait_for "Destination:"
+e2e_keys Up Enter Enter  # SCREEN, then Ok
+e2e_wait_for "Viewing: RPT"
+[ -e "$E2E_DIR/workfile" ] || e2e_fail "no work file while the report is shown"
+kill -HUP "$(e2e_pid)"
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 129 ] || e2e_fail "exit code $E2E_EXIT after SIGHUP"
+leftover=$(cd "$E2E_DIR" && ls -A | grep -v '^basic.cla$' || true)
+[ -z "$leftover" ] || e2e_fail "left behind after SIGHUP: $leftover"
+
+# Without a UTF-8 locale the blocks fall back to ASCII.
+rm -f "$E2E_ROOT/exit"
+e2e_tmux kill-server >/dev/null 2>&1 || true
+E2E_ENV="LANG=C LC_ALL=C" e2e_start
+e2e_wait_for "Lymvex 1.0"
+e2e_screen | sed -n 1p | grep -qF "########################Lymvex 1.0" || e2e_fail "ASCII title bar"
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT in the C locale"
 echo "PASS"
