@@ -65,7 +65,8 @@ double BestSeconds(Work work) {
 }  // namespace
 
 int main() {
-  const std::string dir = lymvex::platform::MakePrivateDir("lymvex-report-bench", 200);
+  const std::string dir =
+      lymvex::platform::MakePrivateDir("lymvex-report-bench", 200, {"BIG.CLA", "BIG.RPT"});
   if (dir.empty()) {
     std::fprintf(stderr, "cannot make a temporary folder\n");
     return 1;

@@ -40,10 +40,7 @@ bool Store(char (&target)[MaxPath], const std::string& path) {
   return true;
 }
 
-}  // namespace
-
-void RemovePrivateDirOnSignal(const std::string& path,
-                              std::initializer_list<std::string_view> files) {
+void ArmCleanUp(const std::string& path, std::initializer_list<std::string_view> files) {
   armed = 0;
   file_count = 0;
   if (!Store(folder_path, path)) return;
@@ -59,7 +56,10 @@ void RemovePrivateDirOnSignal(const std::string& path,
   armed = 1;
 }
 
-std::string MakePrivateDir(std::string_view prefix, size_t limit) {
+}  // namespace
+
+std::string MakePrivateDir(std::string_view prefix, size_t limit,
+                           std::initializer_list<std::string_view> files) {
   std::string parent = "/tmp";
   const char* tmpdir = getenv("TMPDIR");
   if (tmpdir != nullptr && *tmpdir == '/') parent = tmpdir;
@@ -69,8 +69,17 @@ std::string MakePrivateDir(std::string_view prefix, size_t limit) {
   };
   std::string path = pattern(parent);
   if (path.size() > limit) path = pattern("/tmp");
-  if (mkdtemp(path.data()) == nullptr) {
-    SetErrorFromErrno(errno, path);
+  // No signal may fall between the folder's creation and its clean-up being in place.
+  sigset_t blocked, saved;
+  sigemptyset(&blocked);
+  for (int s : CleanSignals) sigaddset(&blocked, s);
+  sigprocmask(SIG_BLOCK, &blocked, &saved);
+  const bool made = mkdtemp(path.data()) != nullptr;
+  const int made_errno = errno;
+  if (made) ArmCleanUp(path, files);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  if (!made) {
+    SetErrorFromErrno(made_errno, path);
     return "";
   }
   SetSuccess();

@@ -9,16 +9,14 @@
 namespace lymvex::platform {
 
 // Makes PREFIX.XXXXXX under $TMPDIR (or /tmp when that is unset, or when the folder's path would
-// be longer than Limit characters); its path, or "" with the error code set.
-std::string MakePrivateDir(std::string_view prefix, size_t limit);
+// be longer than Limit characters); its path, or "" with the error code set. From the moment it
+// exists until RemovePrivateDir, an interrupt, hang-up, termination or broken pipe deletes the
+// named files of the folder and the folder itself, then ends the process as that signal would.
+std::string MakePrivateDir(std::string_view prefix, size_t limit,
+                           std::initializer_list<std::string_view> files = {});
 
 // Deletes the folder and everything in it; harmless when it is gone already. Also withdraws the
-// signal clean-up below.
+// clean-up on signals.
 void RemovePrivateDir(const std::string& path);
-
-// Until RemovePrivateDir: an interrupt, hang-up, termination or broken pipe deletes the named
-// files of the folder and the folder itself, then ends the process as that signal would.
-void RemovePrivateDirOnSignal(const std::string& path,
-                              std::initializer_list<std::string_view> files);
 
 }  // namespace lymvex::platform

@@ -104,14 +104,13 @@ int RunBatchReport(const BatchReportRequest& options) {
   }
 
   const std::string folder = platform::MakePrivateDir(
-      "lymvex-report", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size());
+      "lymvex-report", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
+      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm"});
   if (folder.empty()) {
     TellError("cannot make a work folder", platform::ErrorFile());
     SourceFile.Close();
     return ExitFailed;
   }
-  platform::RemovePrivateDirOnSignal(
-      folder, {"workfile", "workfile-journal", "workfile-wal", "workfile-shm"});
   int result = ExitDone;
   if (!OpenWorkFile(folder)) {
     SourceFile.Close();

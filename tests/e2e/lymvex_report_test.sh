@@ -102,6 +102,29 @@ done
 
 [ "$(leftover_workfolders)" -eq 0 ] || fail "a work folder was left in $TMPDIR"
 
+# The batch work file is private: an interactive run's "workfile" here is never touched.
+printf 'not mine\n' >workfile
+expect_exit 0 "beside a workfile" -- "$bin" "$fixtures/basic.cla" -o "$work/beside.rpt"
+[ "$(cat workfile)" = "not mine" ] || fail "the current directory's workfile was touched"
+
+# Ended by a signal while its output is stuck: the work folder still goes away.
+awk 'BEGIN { print "P PROCEDURE\r"; print "S SCREEN\r";
+             for (k = 1; k <= 3000; k++) printf "  ROW(%d,1) ENTRY(@s8),USE(F%d)\r\n", k, k;
+             print "  .\r" }' >big.cla
+mkfifo stuck
+exec 3<>stuck  # a reader that never reads: the report blocks once the pipe is full
+"$bin" big.cla >stuck &
+pid=$!
+deadline=$((SECONDS + 20))
+until [ "$(leftover_workfolders)" -ne 0 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+[ "$(leftover_workfolders)" -ne 0 ] || fail "no work folder appeared while reporting big.cla"
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+exec 3<&-
+[ "$status" -eq 143 ] || fail "terminated report: exit $status, expected 143"
+[ "$(leftover_workfolders)" -eq 0 ] || fail "a terminated report left its work folder"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
