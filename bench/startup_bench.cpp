@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
   std::string self = lymvex::platform::ExecutablePath();
   std::string dir = self.substr(0, self.rfind('/') + 1);
   std::string lymvex = argc > 1 ? argv[1] : dir + "../lymvex";
+  if (!std::filesystem::exists(lymvex)) {
+    std::printf("startup: SKIPPED, %s is not built (run make first)\n", lymvex.c_str());
+    return 0;
+  }
   // lymvex keeps its work file in the current directory: run it in a scratch one.
   auto scratch = std::filesystem::temp_directory_path() / "lymvex-startup-bench";
   std::filesystem::create_directories(scratch);
