@@ -140,7 +140,8 @@ class Window {
   bool IsOpen() const;
   void ToFront();
 
-  // Waits for the next field event; returns its field number (0 when the window has completed).
+  // Waits for the next field event and returns its field number. After Complete() it starts
+  // again at the first field.
   int Accept();
   int EventField() const;
   int FocusField() const;     // 0 when no field has the focus (after Complete())
