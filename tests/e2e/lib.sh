@@ -5,6 +5,7 @@
 #   e2e_start                        # lymvex in $E2E_DIR (extra arguments go to lymvex)
 #   e2e_wait_for "Lymvex 1.0"        # polls the screen every 50 ms up to a deadline
 #   e2e_text "main.cla"; e2e_keys Enter
+#   e2e_click 23 25                  # a left click at screen row 23, column 25
 #   e2e_wait_exit; [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 #
 # Every failed wait prints the screen and ends the test with status 1; the tmux server and the
@@ -67,6 +68,14 @@ e2e_fail() {
 e2e_keys() { e2e_tmux send-keys -t lymvex "$@"; }
 # e2e_text TEXT: types the text literally.
 e2e_text() { e2e_tmux send-keys -t lymvex -l "$1"; }
+
+# e2e_click ROW COL: a left click (press and release, as an xterm mouse report), 1-based.
+e2e_click() {
+  local c r
+  c=$(printf '\\x%x' $((32 + $2)))
+  r=$(printf '\\x%x' $((32 + $1)))
+  e2e_tmux send-keys -t lymvex -l "$(printf "\033[M %b%b\033[M#%b%b" "$c" "$r" "$c" "$r")"
+}
 
 # e2e_wait_for TEXT [SECONDS]: until the screen shows the text.
 e2e_wait_for() {

@@ -50,6 +50,13 @@ e2e_text "x"
 e2e_wait_for "Input file name: x"
 e2e_keys BSpace
 
+# A click on the check box ticks it; a second one clears it.
+e2e_click 6 24
+e2e_wait_for "[X] Same Id character for all fields"
+e2e_click 6 24
+e2e_wait_for "[ ] Same Id character for all fields"
+e2e_keys M-n
+
 # A wrong name is reported as soon as Enter accepts it.
 e2e_text "nosuch.cla"
 e2e_keys Enter
