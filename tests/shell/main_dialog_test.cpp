@@ -91,8 +91,8 @@ TEST_F(MainDialogTest, BlankNamesSoundTheToneAtOkAndNothingAtTheEntry) {
     SetUp();
     ScriptText(name);
     ScriptKeys({KeyEnter, AltO});
-    ScriptInspect([] { EXPECT_EQ(ScreenText(11, 19, 45), ScreenText(11, 19, 45)); });
-    ScriptText("typed");  // the focus is back in the name
+    ScriptInspect([] { EXPECT_EQ(ScreenText(9, 15, 3), "   "); });  // no message box
+    ScriptText("typed");                                            // the focus is back in the name
     ScriptKeys({KeyEsc});
     Run();
     ASSERT_EQ(TonesSounded().size(), 1u) << '"' << name << '"';
