@@ -244,9 +244,10 @@ void Window::Impl::LoadShown(Field& f) {
       break;
     case FieldKind::Entry: {
       std::string value = f.ref.get ? f.ref.get() : std::string();
+      // A longer bound value (a path the program picked) is kept whole: the limit is for typing.
       while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.pop_back();
-      if (static_cast<int>(value.size()) > f.max_chars) value.resize(f.max_chars);
       f.edit = value;
+      f.at_focus = value;  // what the program put there is no change of the user's
       f.cursor = std::min<int>(f.cursor, static_cast<int>(f.edit.size()));
       f.scroll = std::min(f.scroll, f.cursor);
       if (f.cursor - f.scroll >= f.width) f.scroll = f.cursor - f.width + 1;

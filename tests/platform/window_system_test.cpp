@@ -90,6 +90,16 @@ TEST_F(WindowSystem, EntryEditingKeys) {
   }
 }
 
+TEST_F(WindowSystem, ABoundValueLongerThanTheLimitIsKeptWhole) {
+  Dialog d;
+  d.name = "0123456789abcdef";
+  d.w.Redraw(d.entry);
+  ScriptKeys({'x', KeyTab});
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_EQ(d.name, "0123456789abcdef");
+  EXPECT_FALSE(d.w.FieldChanged());
+}
+
 TEST_F(WindowSystem, LongTextScrollsInTheEntry) {
   Dialog d;
   ScriptText("defgh");

@@ -155,6 +155,19 @@ TEST_F(MainDialogTest, OkWithAnOpenFileHandsOverToTheReport) {
   }
 }
 
+TEST_F(MainDialogTest, ANameLongerThanTheEntryIsKeptWholeWhenTheEntryIsLeft) {
+  std::string dir = std::string(30, 'd') + "/" + std::string(30, 'e');
+  std::filesystem::create_directories(dir_ / dir);
+  std::string name = dir + "/main.cla";
+  WriteFile(name, "MAIN PROCEDURE\r\n");
+  InputFileName = name;  // as the file-selection dialog hands back a long path
+  ScriptKeys({KeyTab, AltO, AltC});
+  Run();
+  EXPECT_EQ(InputFileName.Clipped(), name);
+  EXPECT_EQ(GenerateReportCalls(), 1);
+  EXPECT_TRUE(StopMessagesShown().empty());
+}
+
 TEST_F(MainDialogTest, OkOpensANameThatWasNeverAccepted) {
   WriteFile("main.cla", "MAIN PROCEDURE\r\n");
   InputFileName = "main.cla";
