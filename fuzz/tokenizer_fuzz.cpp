@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t before = pos;
     const std::string_view text = lymvex::NextToken(line, pos, token_class);
     if (token_class == lymvex::NoToken) break;
-    const bool inside = text.data() >= line.data() && text.data() + text.size() <= line.data() + size;
+    const bool inside =
+        text.data() >= line.data() && text.data() + text.size() <= line.data() + size;
     if (!inside || pos <= before || calls > size) abort();
   }
   return 0;
