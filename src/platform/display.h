@@ -43,6 +43,9 @@ uint8_t TranslateColour(uint8_t attr);
 // A blank 80x25 screen, identity colours, no windows.
 void ResetScreen();
 std::unique_ptr<Display> MakeHeadlessDisplay(int max_rows);
+// The start states of the keys and of the stop messages shown, for ResetWindowSystem.
+void ResetInputState();
+void ResetStopMessages();
 
 // Repaints the whole terminal after it lost its picture (a resize).
 void InvalidateScreen();

@@ -1,6 +1,7 @@
 // The platform's stop message: a red box with the text and an Ok button.
 #include <algorithm>
 
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/window_system.h"
 

@@ -427,8 +427,6 @@ void Tone(int hertz, int centiseconds) {
   CurrentDisplay().Beep(hertz, centiseconds);
 }
 
-void ResetStopMessages();
-
 void ResetWindowSystem() {
   ResetScreen();
   ResetInputState();

@@ -89,8 +89,6 @@ TextRef BindString(std::string& value) {
   return {[&value] { return value; }, [&value](std::string_view v) { value = std::string(v); }};
 }
 
-void ResetWindowSystem();  // window_events.cpp
-
 Window::Window(int row, int col, int rows, int cols, uint8_t attr) : impl_(new Impl) {
   Impl& w = *impl_;
   w.rows = std::max(rows, 1);
