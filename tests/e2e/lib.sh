@@ -8,8 +8,9 @@
 #   e2e_click 23 25                  # a left click at screen row 23, column 25
 #   e2e_wait_exit; [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"
 #
-# Every failed wait prints the screen and ends the test with status 1; the tmux server and the
-# temporary directory go away when the script ends, however it ends.
+# Every failed wait prints the screen and ends the test with status 1; the tmux server, the
+# script's background jobs and the temporary directory go away when the script ends, however it
+# ends.
 
 set -euo pipefail
 
@@ -24,6 +25,9 @@ E2E_EXIT=""
 e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
+  local job
+  # The script's own background jobs (a reader of a port's FIFO, say) would keep CTest waiting.
+  for job in $(jobs -p); do kill "$job" 2>/dev/null || true; done
   e2e_tmux kill-server >/dev/null 2>&1 || true
   rm -rf "$E2E_ROOT"
 }
