@@ -110,4 +110,13 @@ e2e_screen | sed -n 1p | grep -qF "########################Lymvex 1.0" || e2e_fa
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT in the C locale"
+
+# Ctrl-C is SIGINT: exit 130.
+rm -f "$E2E_ROOT/exit"
+e2e_tmux kill-server >/dev/null 2>&1 || true
+e2e_start
+e2e_wait_for "Lymvex 1.0"
+e2e_keys C-c
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 130 ] || e2e_fail "exit code $E2E_EXIT after Ctrl-C"
 echo "PASS"
