@@ -51,7 +51,7 @@ e2e_start() {
   term=$(e2e_term)
   command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} '$LYMVEX_BIN_DIR/lymvex'"
   for arg in "$@"; do command+=" '$arg'"; done
-  command+="; echo \$? > '$E2E_ROOT/exit'"
+  command+="; code=\$?; stty -a > '$E2E_ROOT/stty' 2>&1; echo \$code > '$E2E_ROOT/exit'"
   e2e_tmux new-session -d -s lymvex -x 80 -y 25 "$command"
   e2e_tmux set-option -t lymvex -g status off >/dev/null
 }
@@ -112,6 +112,12 @@ e2e_wait_exit() {
     sleep 0.05
   done
   e2e_fail "lymvex did not end"
+}
+
+# e2e_terminal_restored: after e2e_wait_exit, whether lymvex gave the terminal back in its
+# ordinary line mode (canonical input, echo on).
+e2e_terminal_restored() {
+  grep -qE '(^| )icanon( |$)' "$E2E_ROOT/stty" && grep -qE '(^| )echo( |$)' "$E2E_ROOT/stty"
 }
 
 # e2e_pid: the process id of lymvex (for sending it signals).

@@ -70,6 +70,7 @@ e2e_wait_gone "Failed to open file"
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after Esc"
+e2e_terminal_restored || e2e_fail "terminal not restored after Esc: $(cat "$E2E_ROOT/stty")"
 [ ! -e "$E2E_DIR/workfile" ] || e2e_fail "workfile left in the directory"
 
 # SIGTERM ends it with 128 + 15 and the terminal given back.
@@ -82,6 +83,7 @@ pid=$(e2e_pid)
 kill -TERM "$pid"
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 143 ] || e2e_fail "exit code $E2E_EXIT after SIGTERM"
+e2e_terminal_restored || e2e_fail "terminal not restored after SIGTERM"
 
 # SIGHUP while the viewer shows a report: the work file and the temporary report are removed.
 rm -f "$E2E_ROOT/exit"
@@ -119,4 +121,5 @@ e2e_wait_for "Lymvex 1.0"
 e2e_keys C-c
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 130 ] || e2e_fail "exit code $E2E_EXIT after Ctrl-C"
+e2e_terminal_restored || e2e_fail "terminal not restored after Ctrl-C"
 echo "PASS"
