@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "platform/compact_lines.h"
 #include "platform/entry_list.h"
 #include "platform/file_error.h"
 #include "platform/headless.h"
@@ -115,6 +116,25 @@ int main() {
   }
   const double viewer = Seconds(start);
   const double peak = static_cast<double>(PeakMemory() - before);
+
+  // The same lines in the compact store, for comparison: what a list kept that way costs.
+  const size_t before_compact = CurrentMemory();
+  start = Clock::now();
+  size_t compact_held = 0;
+  {
+    TextFile file;
+    file.Open(path, lymvex::platform::ReadOnlyDenyNone);
+    lymvex::platform::CompactLines store;
+    for (;;) {
+      file.Next();
+      if (lymvex::platform::ErrorCode() != 0) break;
+      store.Append(file.Record().substr(0, file.Length()));
+      lymvex::platform::KeyWaiting();
+    }
+    compact_held = store.BytesHeld();
+  }
+  const double compact = Seconds(start);
+  (void)before_compact;
   fs::remove(path);
 
   std::printf("file: %.1f MB, %zu lines (%d loaded)\n", size / 1048576, lines, loaded);
@@ -123,5 +143,8 @@ int main() {
               viewer / plain, viewer <= 3 * plain ? "ok" : "MISSED");
   std::printf("viewer peak memory:      %.1f MB  (%.2f times the file; goal at most 2)  %s\n",
               peak / 1048576, peak / size, peak <= 2 * size ? "ok" : "MISSED");
+  std::printf(
+      "compact store, same poll:  %.3f s  (%.2f times)  %.1f MB held (%.2f times the file)\n",
+      compact, compact / plain, compact_held / 1048576.0, compact_held / size);
   return 0;
 }

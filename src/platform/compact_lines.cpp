@@ -1,9 +1,27 @@
 #include "platform/compact_lines.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace lymvex::platform {
+
+namespace {
+
+char* NewBlock(size_t size) {
+  void* block = std::aligned_alloc(size, size);
+  if (block == nullptr) throw std::bad_alloc();
+  madvise(block, size, MADV_HUGEPAGE);  // a hint; without huge pages nothing changes
+  return static_cast<char*>(block);
+}
+
+}  // namespace
+
+void CompactLines::BlockFree::operator()(char* block) const {
+  std::free(block);
+}
 
 bool CompactLines::Append(std::string_view line) {
   if (line.size() > MaxLineLength) line = line.substr(0, MaxLineLength);
@@ -17,7 +35,8 @@ bool CompactLines::Append(std::string_view line) {
     }
     // A line never straddles two blocks.
     if (used_in_last_block_ + line.size() > BlockSize) {
-      blocks_.push_back(std::unique_ptr<char[]>(new char[BlockSize]));
+      std::unique_ptr<char, BlockFree> block(NewBlock(BlockSize));
+      blocks_.push_back(std::move(block));
       used_in_last_block_ = 0;
     }
   } catch (const std::bad_alloc&) {

@@ -29,11 +29,15 @@ class CompactLines {
   size_t BytesHeld() const;
 
  private:
-  static constexpr size_t BlockSize = size_t{1} << 20;
+  // One huge page: a large file's text is touched a page fault per 2 MiB, not per 4 KiB.
+  static constexpr size_t BlockSize = size_t{2} << 20;
+  struct BlockFree {
+    void operator()(char* block) const;
+  };
 
   size_t budget_;
   size_t text_bytes_ = 0;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::unique_ptr<char, BlockFree>> blocks_;
   size_t used_in_last_block_ = BlockSize;  // no block yet: the next line opens one
   // Per line: where it starts (block * BlockSize + offset) and its length.
   std::vector<uint64_t> starts_;
