@@ -132,7 +132,6 @@ e2e_keys Escape
 deadline=$((SECONDS + E2E_TIMEOUT))
 cat <"$E2E_ROOT/lpt1.fifo" >"$E2E_ROOT/lpt1.out" 3<&- &
 drain=$!
-trap 'kill "$drain" 2>/dev/null || true; e2e_cleanup' EXIT
 # The FIFO keeps a reader throughout: this script lets go of it only once cat has it open.
 until [ "$(readlink "/proc/$drain/fd/0" 2>/dev/null)" = "$E2E_ROOT/lpt1.fifo" ]; do
   [ "$SECONDS" -le "$deadline" ] || e2e_fail "the FIFO was never drained"
