@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace lymvex::platform {
 
@@ -21,6 +23,17 @@ bool SameFile(std::string_view first, std::string_view second) {
   if (stat(WithoutTrailingBlanks(first).c_str(), &a) != 0) return false;
   if (stat(WithoutTrailingBlanks(second).c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SamePlace(std::string_view first, std::string_view second) {
+  if (SameFile(first, second)) return true;
+  const std::string a = WithoutTrailingBlanks(first);
+  const std::string b = WithoutTrailingBlanks(second);
+  if (a.empty() || b.empty()) return false;
+  std::error_code error_a, error_b;
+  const auto place_a = std::filesystem::weakly_canonical(std::filesystem::absolute(a), error_a);
+  const auto place_b = std::filesystem::weakly_canonical(std::filesystem::absolute(b), error_b);
+  return !error_a && !error_b && place_a == place_b;
 }
 
 }  // namespace lymvex::platform

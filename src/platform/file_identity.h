@@ -9,4 +9,8 @@ namespace lymvex::platform {
 // False when either name does not reach an existing file.
 bool SameFile(std::string_view first, std::string_view second);
 
+// True also for a file not created yet: the two names, made absolute and with their folders'
+// ".", ".." and links resolved, name the same place.
+bool SamePlace(std::string_view first, std::string_view second);
+
 }  // namespace lymvex::platform

@@ -42,14 +42,17 @@ void DrawFrame(Window& w) {
   w.Text(8, 4, "Filename:", DialogColour);
 }
 
-// A typed name that reaches the source file would have the report written over it.
-bool IsSourceFile(const FixedText& name) {
-  return platform::SameFile(name.View(), InputFileName.View());
+// A typed name that reaches the source file or the work file (which may not exist yet) would
+// have the report written over it; says which, or nothing when the name is free to use.
+const char* FileTheReportWouldDestroy(const FixedText& name) {
+  if (platform::SameFile(name.View(), InputFileName.View())) return "its own source file.";
+  if (platform::SamePlace(name.View(), WorkFileName.View())) return "the program's work file.";
+  return nullptr;
 }
 
-void RefuseSourceFile() {
+void RefuseFile(const char* what) {
   MessageLine1 = "The report cannot be written over";
-  MessageLine2 = "its own source file.";
+  MessageLine2 = what;
   MessageLine3 = "Please type another file name.";
   ShowMessage();
 }
@@ -103,8 +106,9 @@ void ChooseDestination() {
         w.Select(group);
         continue;
       }
-      if (typed && IsSourceFile(ChosenName)) {
-        RefuseSourceFile();
+      const char* destroyed = typed ? FileTheReportWouldDestroy(ChosenName) : nullptr;
+      if (destroyed != nullptr) {
+        RefuseFile(destroyed);
         chosen = typed = false;
         w.Select(file_entry);
         continue;

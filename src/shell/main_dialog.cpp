@@ -6,6 +6,8 @@
 #include "platform/program_end.h"
 #include "platform/window_system.h"
 #include "report/generate_report.h"
+#include "report/report_variables.h"
+#include "report/report_viewer.h"
 #include "shell/file_dialog.h"
 #include "shell/messages.h"
 #include "text/spinner.h"
@@ -79,6 +81,8 @@ bool OpenSource(MainDialogState& s) {
 void ResetProgramState() {
   ResetProgramGlobals();
   ResetMessageGlobals();
+  ResetReportVariables();
+  ResetViewer();
   ResetSpinner();
   platform::ResetErrorState();
 }

@@ -160,6 +160,27 @@ TEST_F(DestinationDialogTest, TheSourceFileItselfIsRefusedWhateverItsSpelling) {
   EXPECT_EQ(ChosenName.Clipped(), "MAIN.TXT");
 }
 
+TEST_F(DestinationDialogTest, TheWorkFileIsRefusedEvenBeforeItExists) {
+  // The work file is opened after this dialog; writing the report over it would lose both.
+  std::filesystem::create_directory(Path("sub"));
+  for (const char* spelling : {"workfile", "./sub/../workfile"}) {
+    SCOPED_TRACE(spelling);
+    UseHeadless();
+    ScriptKeys({KeyUp, KeyUp, KeyEnter});
+    ScriptText(spelling);
+    ScriptKeys({KeyEnter, AltKey('O')});
+    std::string screen = ScreenWhenWaiting(ChooseDestination);
+    EXPECT_NE(screen.find("the program's work file."), std::string::npos) << screen;
+  }
+  // A file of another name beside it is accepted.
+  UseHeadless();
+  ScriptKeys({KeyUp, KeyUp, KeyEnter});
+  ScriptText("workfile.txt");
+  ScriptKeys({KeyEnter, AltKey('O')});
+  RunToEnd(ChooseDestination);
+  EXPECT_EQ(ChosenName.Clipped(), "workfile.txt");
+}
+
 TEST_F(DestinationDialogTest, ChoosingAPortHidesTheFileEntryAndFileShowsItAgainWithTheFocus) {
   // FILE, "abc" typed and completed, then COM3: the entry and its text are gone.
   ScriptKeys({KeyUp, KeyUp, KeyEnter});
