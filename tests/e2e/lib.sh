@@ -45,15 +45,22 @@ e2e_term() {
   echo screen
 }
 
-# e2e_start [ARGS...]: starts lymvex with the arguments; environment from E2E_ENV (words NAME=VALUE).
+# e2e_start [ARGS...]: starts lymvex with the arguments; environment from E2E_ENV (words NAME=VALUE),
+# terminal size from E2E_COLS and E2E_ROWS (80 by 25 unless set).
 e2e_start() {
   local term command arg
   term=$(e2e_term)
   command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} '$LYMVEX_BIN_DIR/lymvex'"
   for arg in "$@"; do command+=" '$arg'"; done
   command+="; code=\$?; stty -a > '$E2E_ROOT/stty' 2>&1; echo \$code > '$E2E_ROOT/exit'"
-  e2e_tmux new-session -d -s lymvex -x 80 -y 25 "$command"
+  e2e_tmux new-session -d -s lymvex -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$command"
   e2e_tmux set-option -t lymvex -g status off >/dev/null
+}
+
+# e2e_restart: ends the run before (its tmux server and exit code), ready for the next e2e_start.
+e2e_restart() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -f "$E2E_ROOT/exit" "$E2E_ROOT/stty"
 }
 
 # The screen as text, and with its colours as escape sequences.
@@ -80,6 +87,37 @@ e2e_click() {
   r=$(printf '\\x%x' $((32 + $1)))
   e2e_tmux send-keys -t lymvex -l "$(printf "\033[M %b%b\033[M#%b%b" "$c" "$r" "$c" "$r")"
 }
+
+# e2e_mouse BUTTON ROW COL: one xterm mouse report (BUTTON 0 left press, 3 release, 64 wheel up,
+# 65 wheel down).
+e2e_mouse() {
+  local b c r
+  b=$(printf '\\x%x' $((32 + $1)))
+  c=$(printf '\\x%x' $((32 + $3)))
+  r=$(printf '\\x%x' $((32 + $2)))
+  e2e_tmux send-keys -t lymvex -l "$(printf "\033[M%b%b%b" "$b" "$c" "$r")"
+}
+
+# e2e_double_click ROW COL: two left clicks within the double-click interval.
+e2e_double_click() {
+  local c r click
+  c=$(printf '\\x%x' $((32 + $2)))
+  r=$(printf '\\x%x' $((32 + $1)))
+  click=$(printf "\033[M %b%b\033[M#%b%b" "$c" "$r" "$c" "$r")
+  e2e_tmux send-keys -t lymvex -l "$click$click"
+}
+
+# e2e_wheel up|down ROW COL: one step of the mouse wheel over the cell.
+e2e_wheel() {
+  case "$1" in
+    up) e2e_mouse 64 "$2" "$3" ;;
+    down) e2e_mouse 65 "$2" "$3" ;;
+    *) e2e_fail "e2e_wheel: up or down, not $1" ;;
+  esac
+}
+
+# e2e_resize COLS ROWS: the terminal's new size, as when the user drags the window.
+e2e_resize() { e2e_tmux resize-window -t lymvex -x "$1" -y "$2"; }
 
 # e2e_wait_for TEXT [SECONDS]: until the screen shows the text.
 e2e_wait_for() {
