@@ -36,4 +36,9 @@ bool SamePlace(std::string_view first, std::string_view second) {
   return !error_a && !error_b && place_a == place_b;
 }
 
+bool IsRegularFile(std::string_view name) {
+  struct stat info {};
+  return stat(WithoutTrailingBlanks(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace lymvex::platform

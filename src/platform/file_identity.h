@@ -13,4 +13,7 @@ bool SameFile(std::string_view first, std::string_view second);
 // ".", ".." and links resolved, name the same place.
 bool SamePlace(std::string_view first, std::string_view second);
 
+// True when the name reaches a regular file (not a device, a folder or a pipe).
+bool IsRegularFile(std::string_view name);
+
 }  // namespace lymvex::platform

@@ -1,5 +1,7 @@
 #include "platform/ports.h"
 
+#include "platform/environment.h"
+
 #include <cstdlib>
 
 namespace lymvex::platform {
@@ -15,8 +17,7 @@ std::string Upper(std::string_view text) {
 }
 
 std::string Override(const std::string& device) {
-  const char* path = std::getenv(("LYMVEX_" + device).c_str());
-  return path != nullptr ? path : "";  // empty counts as unset
+  return EnvironmentValue("LYMVEX_" + device);  // empty counts as unset
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "report/batch_report.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
@@ -10,6 +8,7 @@
 #include "platform/file_error.h"
 #include "platform/file_identity.h"
 #include "platform/private_dir.h"
+#include "platform/temp_report_file.h"
 #include "platform/text_file.h"
 #include "report/print_report.h"
 #include "report/report_variables.h"
@@ -67,8 +66,7 @@ bool OpenWorkFile(const std::string& folder) {
 
 // Deletes what a failed report left in a regular file, so nothing partial passes as complete.
 void DiscardReportFile(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+  if (platform::IsRegularFile(path)) platform::DeleteFile(path);
 }
 
 }  // namespace

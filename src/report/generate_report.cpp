@@ -1,12 +1,12 @@
 #include "report/generate_report.h"
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/keys.h"
 #include "platform/printer_ready.h"
@@ -104,8 +104,8 @@ void GenerateReport() {
   if (destination == "CANCEL") return;
 
   if (destination == "SCREEN") {
-    const char* clatmp = std::getenv("CLATMP");
-    platform::TempReportFile temp = platform::CreateTempReportFile(clatmp ? clatmp : "");
+    platform::TempReportFile temp =
+        platform::CreateTempReportFile(platform::EnvironmentValue("CLATMP"));
     temp_path = temp.Path;
     if (temp_path.empty()) {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
