@@ -34,10 +34,16 @@ std::string Absolute(std::string_view path) {
   return dir + full;
 }
 
-void OnSignal(int signal_number) {
+void RemoveOwnedFiles() {
   for (Slot& slot : slots)
-    if (slot.used)
+    if (slot.used) {
       for (const auto& path : slot.paths) unlink(path);
+      slot.used = 0;
+    }
+}
+
+void OnSignal(int signal_number) {
+  RemoveOwnedFiles();
   RestoreTerminal();
   _exit(128 + signal_number);
 }
@@ -45,6 +51,9 @@ void OnSignal(int signal_number) {
 }  // namespace
 
 void EndProgram(int exit_code) {
+  // Ending here skips the steps that would have removed them (a temporary report made before
+  // the work file failed, say): nothing of this run is left behind.
+  RemoveOwnedFiles();
   CurrentDisplay().End(exit_code);
   std::abort();  // End never returns
 }

@@ -1,13 +1,14 @@
 // Ending the program: every way out restores the terminal first. Files registered here are
-// removed when SIGINT, SIGTERM or SIGHUP ends the program (exit 128 + the signal number).
+// removed when SIGINT, SIGTERM or SIGHUP ends the program (exit 128 + the signal number), and
+// when EndProgram ends it.
 #pragma once
 
 #include <string_view>
 
 namespace lymvex::platform {
 
-// Restores the terminal and ends the process with the code (on the headless backend it throws
-// ProgramEnded instead, so tests see the code).
+// Removes the files registered below, restores the terminal and ends the process with the code
+// (on the headless backend it throws ProgramEnded instead, so tests see the code).
 [[noreturn]] void EndProgram(int exit_code);
 
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP.

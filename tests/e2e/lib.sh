@@ -46,11 +46,12 @@ e2e_term() {
 }
 
 # e2e_start [ARGS...]: starts lymvex with the arguments; environment from E2E_ENV (words NAME=VALUE),
-# terminal size from E2E_COLS and E2E_ROWS (80 by 25 unless set).
+# terminal size from E2E_COLS and E2E_ROWS (80 by 25 unless set); E2E_WRAP (words) is a command
+# that runs lymvex for the shell, such as one that starts it as another user.
 e2e_start() {
   local term command arg
   term=$(e2e_term)
-  command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} '$LYMVEX_BIN_DIR/lymvex'"
+  command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} ${E2E_WRAP:-} '$LYMVEX_BIN_DIR/lymvex'"
   for arg in "$@"; do command+=" '$arg'"; done
   command+="; code=\$?; stty -a > '$E2E_ROOT/stty' 2>&1; echo \$code > '$E2E_ROOT/exit'"
   e2e_tmux new-session -d -s lymvex -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$command"
