@@ -125,7 +125,17 @@ bool Exec(sqlite3* db, const char* sql, int& result) {
   return result == SQLITE_OK;
 }
 
-// 0, 47 (no table of the record layout), 46 (key index missing or damaged) or an SQLite failure.
+// Whether every record reads back without the key: then a damage that the integrity check found
+// lies in the key, which a rebuild mends; otherwise the records themselves are damaged.
+bool RecordsReadWhole(sqlite3* db) {
+  Statement all(db, "SELECT k1, k2, k3, payload FROM keyed_records NOT INDEXED");
+  if (!all.Ok()) return false;
+  while (all.Step() == SQLITE_ROW) (void)all.Blob(3, 0);  // the payload read, not only its header
+  return all.Result() == SQLITE_DONE;
+}
+
+// 0, 47 (no table of the record layout), 46 (key index missing or damaged), 36 (records damaged)
+// or an SQLite failure.
 int CheckLayout(sqlite3* db) {
   {
     Statement columns(db, "SELECT name FROM pragma_table_info('keyed_records') ORDER BY cid");
@@ -151,7 +161,7 @@ int CheckLayout(sqlite3* db) {
   Statement check(db, "PRAGMA integrity_check");
   if (!check.Ok()) return CodeForSqlite(db, check.Result());
   if (check.Step() != SQLITE_ROW) return CodeForSqlite(db, check.Result());
-  if (check.Text(0) != "ok") return 46;
+  if (check.Text(0) != "ok") return RecordsReadWhole(db) ? 46 : 36;
   return 0;
 }
 

@@ -261,6 +261,51 @@ TEST_F(KeyedFileTest, RemoveDeletesTheFileAndItsSideFiles) {
   EXPECT_EQ(ErrorCode(), 2);
 }
 
+// Damaged records (not only the key) are no work file to repair: 36, the file left as it is,
+// rather than a rebuild that must fail and blame other stations.
+TEST_F(KeyedFileTest, DamagedRecordPagesAre36AndLeftAlone) {
+  {
+    KeyedFile file(Width);
+    CreateAndOpen(file);
+    file.Stream();
+    for (int row = 1; row <= 2000; ++row) file.Add({{0, row, 0}, "record"});
+    file.Close();
+  }
+  int page_size = 0, table_root = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM "
+                                 "sqlite_master WHERE name = 'keyed_records'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    page_size = sqlite3_column_int(st, 0);
+    table_root = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(page_size, 0);
+  {
+    // The table's root page, an interior page with 2000 records, overwritten with garbage.
+    std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(table_root - 1) * page_size);
+    out << std::string(page_size, '\xA5');
+  }
+  std::ifstream in(path_, std::ios::binary);
+  const std::string damaged(std::istreambuf_iterator<char>(in), {});
+  KeyedFile file(Width);
+  file.Open(path_, ShareMode::DenyWrite);
+  EXPECT_EQ(ErrorCode(), 36);
+  EXPECT_FALSE(file.IsOpen());
+  file.RebuildKeys(path_);
+  EXPECT_EQ(ErrorCode(), 36);
+  std::ifstream again(path_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
+}
+
 TEST_F(KeyedFileTest, CreateOverAnOldWorkFileEmptiesIt) {
   KeyedFile file(Width);
   CreateAndOpen(file);
