@@ -21,6 +21,14 @@ E2E_DIR="$E2E_ROOT/work"  # the program's current directory
 mkdir -p "$E2E_DIR"
 E2E_SOCKET="lymvex-e2e-$$-${RANDOM}"
 E2E_EXIT=""
+# The tmux session that the functions below drive; a second copy of lymvex runs in another one
+# (E2E_SESSION=second e2e_start, E2E_SESSION=second e2e_screen ...).
+E2E_SESSION=${E2E_SESSION:-lymvex}
+
+# e2e_state NAME: the file where the session's run leaves its exit code (exit) or terminal modes (stty).
+e2e_state() {
+  if [ "$E2E_SESSION" = lymvex ]; then echo "$E2E_ROOT/$1"; else echo "$E2E_ROOT/$1.$E2E_SESSION"; fi
+}
 
 e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
@@ -53,20 +61,20 @@ e2e_start() {
   term=$(e2e_term)
   command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} ${E2E_WRAP:-} '$LYMVEX_BIN_DIR/lymvex'"
   for arg in "$@"; do command+=" '$arg'"; done
-  command+="; code=\$?; stty -a > '$E2E_ROOT/stty' 2>&1; echo \$code > '$E2E_ROOT/exit'"
-  e2e_tmux new-session -d -s lymvex -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$command"
-  e2e_tmux set-option -t lymvex -g status off >/dev/null
+  command+="; code=\$?; stty -a > '$(e2e_state stty)' 2>&1; echo \$code > '$(e2e_state exit)'"
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$command"
+  e2e_tmux set-option -t "$E2E_SESSION" -g status off >/dev/null
 }
 
 # e2e_restart: ends the run before (its tmux server and exit code), ready for the next e2e_start.
 e2e_restart() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
-  rm -f "$E2E_ROOT/exit" "$E2E_ROOT/stty"
+  rm -f "$E2E_ROOT"/exit "$E2E_ROOT"/exit.* "$E2E_ROOT"/stty "$E2E_ROOT"/stty.*
 }
 
 # The screen as text, and with its colours as escape sequences.
-e2e_screen() { e2e_tmux capture-pane -t lymvex -p 2>/dev/null || true; }
-e2e_screen_colour() { e2e_tmux capture-pane -t lymvex -p -e 2>/dev/null || true; }
+e2e_screen() { e2e_tmux capture-pane -t "$E2E_SESSION" -p 2>/dev/null || true; }
+e2e_screen_colour() { e2e_tmux capture-pane -t "$E2E_SESSION" -p -e 2>/dev/null || true; }
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -77,16 +85,16 @@ e2e_fail() {
 }
 
 # e2e_keys KEY...: tmux key names (Enter, Escape, Tab, BTab, Up, M-o ...).
-e2e_keys() { e2e_tmux send-keys -t lymvex "$@"; }
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 # e2e_text TEXT: types the text literally.
-e2e_text() { e2e_tmux send-keys -t lymvex -l "$1"; }
+e2e_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
 
 # e2e_click ROW COL: a left click (press and release, as an xterm mouse report), 1-based.
 e2e_click() {
   local c r
   c=$(printf '\\x%x' $((32 + $2)))
   r=$(printf '\\x%x' $((32 + $1)))
-  e2e_tmux send-keys -t lymvex -l "$(printf "\033[M %b%b\033[M#%b%b" "$c" "$r" "$c" "$r")"
+  e2e_tmux send-keys -t "$E2E_SESSION" -l "$(printf "\033[M %b%b\033[M#%b%b" "$c" "$r" "$c" "$r")"
 }
 
 # e2e_mouse BUTTON ROW COL: one xterm mouse report (BUTTON 0 left press, 3 release, 64 wheel up,
@@ -96,7 +104,7 @@ e2e_mouse() {
   b=$(printf '\\x%x' $((32 + $1)))
   c=$(printf '\\x%x' $((32 + $3)))
   r=$(printf '\\x%x' $((32 + $2)))
-  e2e_tmux send-keys -t lymvex -l "$(printf "\033[M%b%b%b" "$b" "$c" "$r")"
+  e2e_tmux send-keys -t "$E2E_SESSION" -l "$(printf "\033[M%b%b%b" "$b" "$c" "$r")"
 }
 
 # e2e_double_click ROW COL: two left clicks within the double-click interval.
@@ -105,7 +113,7 @@ e2e_double_click() {
   c=$(printf '\\x%x' $((32 + $2)))
   r=$(printf '\\x%x' $((32 + $1)))
   click=$(printf "\033[M %b%b\033[M#%b%b" "$c" "$r" "$c" "$r")
-  e2e_tmux send-keys -t lymvex -l "$click$click"
+  e2e_tmux send-keys -t "$E2E_SESSION" -l "$click$click"
 }
 
 # e2e_wheel up|down ROW COL: one step of the mouse wheel over the cell.
@@ -118,7 +126,7 @@ e2e_wheel() {
 }
 
 # e2e_resize COLS ROWS: the terminal's new size, as when the user drags the window.
-e2e_resize() { e2e_tmux resize-window -t lymvex -x "$1" -y "$2"; }
+e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
 
 # e2e_wait_for TEXT [SECONDS]: until the screen shows the text.
 e2e_wait_for() {
@@ -144,8 +152,8 @@ e2e_wait_gone() {
 e2e_wait_exit() {
   local deadline=$((SECONDS + ${1:-$E2E_TIMEOUT}))
   while [ "$SECONDS" -le "$deadline" ]; do
-    if [ -s "$E2E_ROOT/exit" ]; then
-      E2E_EXIT=$(cat "$E2E_ROOT/exit")
+    if [ -s "$(e2e_state exit)" ]; then
+      E2E_EXIT=$(cat "$(e2e_state exit)")
       return 0
     fi
     sleep 0.05
@@ -156,8 +164,8 @@ e2e_wait_exit() {
 # e2e_terminal_restored: after e2e_wait_exit, whether lymvex gave the terminal back in its
 # ordinary line mode (canonical input, echo on).
 e2e_terminal_restored() {
-  grep -qE '(^| )icanon( |$)' "$E2E_ROOT/stty" && grep -qE '(^| )echo( |$)' "$E2E_ROOT/stty"
+  grep -qE '(^| )icanon( |$)' "$(e2e_state stty)" && grep -qE '(^| )echo( |$)' "$(e2e_state stty)"
 }
 
 # e2e_pid: the process id of lymvex (for sending it signals).
-e2e_pid() { pgrep -n -P "$(e2e_tmux display -p -t lymvex '#{pane_pid}')" || true; }
+e2e_pid() { pgrep -n -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" || true; }
