@@ -62,7 +62,7 @@ class KeyedWorkFile {
   void Rewind();
   void Next();  // the next record in key order; a non-zero code at the end
   void Close();
-  void Remove();  // closes the file first; refuses a file that is not a work file (36)
+  void Remove();  // closes the file first; refuses a file that is not a work file (36, 47)
   bool IsOpen() const;
   // The name under which the file is open, or else WorkFileName, without padding.
   std::string Name() const;

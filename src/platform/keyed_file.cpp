@@ -134,20 +134,23 @@ bool RecordsReadWhole(sqlite3* db) {
   return all.Result() == SQLITE_DONE;
 }
 
+// 0 when the file holds the table of the record layout, 47 when it does not, or an SQLite failure.
+int CheckTable(sqlite3* db) {
+  Statement columns(db, "SELECT name FROM pragma_table_info('keyed_records') ORDER BY cid");
+  if (!columns.Ok()) return CodeForSqlite(db, columns.Result());
+  size_t n = 0;
+  while (columns.Step() == SQLITE_ROW) {
+    if (n >= std::size(LayoutColumns) || columns.Text(0) != LayoutColumns[n]) return 47;
+    ++n;
+  }
+  if (columns.Result() != SQLITE_DONE) return CodeForSqlite(db, columns.Result());
+  return n == std::size(LayoutColumns) ? 0 : 47;
+}
+
 // 0, 47 (no table of the record layout), 46 (key index missing or damaged), 36 (records damaged)
 // or an SQLite failure.
 int CheckLayout(sqlite3* db) {
-  {
-    Statement columns(db, "SELECT name FROM pragma_table_info('keyed_records') ORDER BY cid");
-    if (!columns.Ok()) return CodeForSqlite(db, columns.Result());
-    size_t n = 0;
-    while (columns.Step() == SQLITE_ROW) {
-      if (n >= std::size(LayoutColumns) || columns.Text(0) != LayoutColumns[n]) return 47;
-      ++n;
-    }
-    if (columns.Result() != SQLITE_DONE) return CodeForSqlite(db, columns.Result());
-    if (n != std::size(LayoutColumns)) return 47;
-  }
+  if (const int table = CheckTable(db); table != 0) return table;
   {
     Statement index(db,
                     "SELECT il.\"unique\", (SELECT group_concat(name, ',') FROM "
@@ -428,6 +431,18 @@ void KeyedFile::Remove(std::string_view path) {
   if (!empty && !HasSqliteHeader(fd)) {
     close(fd);
     return SetError(36, name);
+  }
+  if (!empty) {
+    // Only a file of the work file's layout is ours to delete: another program's database that
+    // happens to bear the name stays (its damaged key, though, is no reason to keep a work file).
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int layout = result == SQLITE_OK ? CheckTable(db) : CodeForSqlite(db, result);
+    sqlite3_close_v2(db);
+    if (layout != 0) {
+      close(fd);
+      return SetError(layout, name);
+    }
   }
   const bool removed = unlink(name.c_str()) == 0;
   const int unlink_errno = errno;

@@ -62,7 +62,7 @@ class KeyedFile {
   // Closing a file that is not open is harmless.
   void Close();
   // Deletes the database file and any side file SQLite left; refuses a file that is not an SQLite
-  // database (36) or that another opener holds (64).
+  // database (36), a database without the record table (47) or a file another opener holds (64).
   static void Remove(std::string_view path);
 
   bool IsOpen() const { return db_ != nullptr; }

@@ -259,6 +259,41 @@ TEST_F(KeyedFileTest, RemoveDeletesTheFileAndItsSideFiles) {
   EXPECT_FALSE(fs::exists(path_ + "-journal"));
   KeyedFile::Remove(path_);
   EXPECT_EQ(ErrorCode(), 2);
+
+  // A work file whose key is damaged is still a work file to delete.
+  {
+    KeyedFile file(Width);
+    CreateAndOpen(file);
+  }
+  Sql("DROP INDEX keyed_records_key");
+  KeyedFile::Remove(path_);
+  EXPECT_EQ(ErrorCode(), 0);
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(KeyedFileTest, RemoveLeavesAnotherProgramsDatabaseOfTheSameName) {
+  const struct {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"CREATE TABLE notes (x); INSERT INTO notes VALUES ('keep me')", 47},
+      {"CREATE TABLE keyed_records (k1, k2, payload)", 47},
+  };
+  for (const auto& c : cases) {
+    fs::remove(path_);
+    Sql(c.sql);
+    std::ifstream in(path_, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    KeyedFile::Remove(path_);
+    EXPECT_EQ(ErrorCode(), c.code) << c.sql;
+    std::ifstream after(path_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before) << c.sql;
+  }
+  // Its header alone makes no database either.
+  std::ofstream(path_, std::ios::binary) << std::string("SQLite format 3\0", 16);
+  KeyedFile::Remove(path_);
+  EXPECT_NE(ErrorCode(), 0);
+  EXPECT_TRUE(fs::exists(path_));
 }
 
 // Damaged records (not only the key) are no work file to repair: 36, the file left as it is,

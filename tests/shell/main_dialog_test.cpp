@@ -235,6 +235,17 @@ TEST_F(MainDialogTest, TheWorkFileIsRemovedAtTheEnd) {
   EXPECT_FALSE(ScreenFieldFile.IsOpen());
 }
 
+// Another program's file that happens to be called "workfile" outlives a run that ends with Esc.
+TEST_F(MainDialogTest, AWorkfileThatIsNotOursOutlivesTheEnd) {
+  for (const char* fixture : {"wrong_layout.db", "not_a_work_file"}) {
+    std::filesystem::remove("workfile");
+    CopyFixture(fixture, "workfile");
+    ScriptKeys({KeyEsc});
+    Run();
+    EXPECT_TRUE(Exists("workfile")) << fixture;
+  }
+}
+
 TEST_F(MainDialogTest, ProgramMainStartsFromAClearScreenAndEndsWithZero) {
   InputFileName = "left over";
   ClearScreen('#', 0x1F);
