@@ -82,6 +82,10 @@ e2e_wait_exit
 [ -e "$E2E_DIR/workfile" ] || e2e_fail "the killed run left no work file to test with"
 cp "$E2E_DIR/workfile" "$E2E_ROOT/stale.workfile"
 rm -f "$E2E_DIR/RPT00001.\$\$\$"
+# Its writes were never committed; records a stale file might still hold must not reach the report.
+if command -v sqlite3 >/dev/null; then
+  sqlite3 "$E2E_DIR/workfile" "INSERT INTO keyed_records VALUES (1, 99, 1, 'aSTALE:RECORD')"
+fi
 e2e_restart
 e2e_start
 report_to_file basic.cla out.rpt
