@@ -41,7 +41,9 @@ void CheckPageBreak(uint8_t record_type) {
 
 ReportEnd PrintReport(const ReportRun& run) {
   uint8_t last_type = NoTypeYet;
-  int16_t last_row = 0;  // 0: no row image printed yet
+  // Whether a row image was printed is kept apart from its row, since row 0 is a screen row too.
+  bool row_printed = false;
+  int16_t last_row = 0;
 
   const bool opened = run.Descriptor >= 0
                           ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName)
@@ -67,12 +69,13 @@ ReportEnd PrintReport(const ReportRun& run) {
     rec.BODY =
         ReplaceControlChars(rec.BODY, 1, ScreenFieldRecord::BodyWidth, ControlCharReplacement);
     if (rec.TYPE == RowImage) {
-      if (last_row != 0) {
+      if (row_printed) {
         for (int row = last_row + 1; row < rec.ROW; ++row) PrintBand(BlankLine);
       }
       CheckPageBreak(rec.TYPE);
       PrintBand(LayoutLine);
       last_row = rec.ROW;
+      row_printed = true;
     } else {
       if (SameIdForAll()) rec.SetIDCHAR(" ");
       CheckPageBreak(rec.TYPE);

@@ -119,6 +119,30 @@ TEST_F(PrintReportTest, SectionsFollowTheKeyWithBlankLinesForMissingRows) {
   EXPECT_EQ(lines.size(), 60u);
 }
 
+TEST_F(PrintReportTest, EveryRowBetweenTwoRowImagesIsABlankLineWhateverTheFirstRow) {
+  // Row 0 and rows above it are screen rows like any other: the gap after them still shows.
+  struct Case {
+    std::vector<int16_t> rows;
+    Lines drawing;
+  } cases[] = {
+      {{3, 6}, {"R3", "", "", "R6"}},
+      {{0, 3}, {"R0", "", "", "R3"}},
+      {{-2, 0, 2}, {"R-2", "", "R0", "", "R2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing.front());
+    ScreenFieldFile.Empty();
+    for (int16_t row : c.rows) Add(RowImage, row, 0, "", "R" + std::to_string(row));
+    ResetReportVariables();
+    ReportDevice = report_;
+    EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+    const Lines lines = Report();
+    ASSERT_GE(lines.size(), 7 + c.drawing.size() + 1);
+    EXPECT_EQ(Lines(lines.begin() + 7, lines.begin() + 7 + c.drawing.size()), c.drawing);
+    EXPECT_EQ(lines[7 + c.drawing.size()], "");
+  }
+}
+
 TEST_F(PrintReportTest, AFullPageRepeatsTheSectionHeadingOnTheNext) {
   for (int row = 1; row <= 60; ++row)
     Add(EntryField, static_cast<int16_t>(row), 1, "a", "F" + std::to_string(row));
