@@ -1,7 +1,7 @@
 #include "platform/entry_list.h"
 
 #include <algorithm>
-#include <new>
+#include <cstring>
 
 #include "platform/file_error.h"
 
@@ -9,31 +9,37 @@ namespace lymvex::platform {
 
 namespace {
 
-std::string_view Clipped(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+constexpr int32_t InsufficientMemoryCode = 8;
+
+size_t Kept(int width) {
+  return static_cast<size_t>(std::max(width, 0));
 }
 
-// Compares two clipped entries as their blank-padded forms compare.
-bool PaddedLess(const std::string& a, const std::string& b) {
-  size_t n = std::max(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char ca = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
-    unsigned char cb = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
-    if (ca != cb) return ca < cb;
-  }
-  return false;
+// Compares two clipped entries as their blank-padded forms compare, byte by byte unsigned.
+bool PaddedLess(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  if (c != 0) return c < 0;
+  // One is a prefix of the other: the longer one's rest stands against blanks.
+  const bool a_longer = a.size() > b.size();
+  const std::string_view rest = (a_longer ? a : b).substr(common);
+  const size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const bool rest_below_blank = static_cast<unsigned char>(rest[first]) < ' ';
+  return a_longer == rest_below_blank;
 }
 
 }  // namespace
 
+EntryList::EntryList(int width, std::size_t capacity)
+    : width_(width), capacity_(capacity), entries_(0, Kept(width)) {}
+
 bool EntryList::Add(std::string_view entry) {
-  if (capacity_ != 0 && entries_.size() >= capacity_) return false;
-  std::string_view kept = Clipped(entry.substr(0, std::max(width_, 0)));
-  try {
-    entries_.emplace_back(kept);
-  } catch (const std::bad_alloc&) {
-    SetError(8);
+  if (capacity_ != 0 && entries_.Count() >= capacity_) return false;
+  entry = entry.substr(0, Kept(width_));
+  while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+  if (!entries_.Append(entry)) {
+    SetError(InsufficientMemoryCode);
     return false;
   }
   return true;
@@ -41,18 +47,17 @@ bool EntryList::Add(std::string_view entry) {
 
 std::string EntryList::Get(int number) const {
   std::string entry;
-  if (number >= 1 && number <= Count()) entry = entries_[number - 1];
-  entry.resize(std::max(width_, 0), ' ');
+  if (number >= 1 && number <= Count()) entry = entries_.Line(static_cast<size_t>(number));
+  entry.resize(Kept(width_), ' ');
   return entry;
 }
 
 void EntryList::Sort() {
-  std::stable_sort(entries_.begin(), entries_.end(), PaddedLess);
+  entries_.SortLines(PaddedLess);
 }
 
 void EntryList::Empty() {
-  entries_.clear();
-  entries_.shrink_to_fit();
+  entries_.Clear();
 }
 
 }  // namespace lymvex::platform

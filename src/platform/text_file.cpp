@@ -44,6 +44,7 @@ TextFile::~TextFile() {
 
 void TextFile::BlankRecord() {
   std::memset(record_, ' ', RecordWidth);
+  dirty_ = 0;
 }
 
 void TextFile::Open(std::string_view name, int32_t access_mode) {
@@ -75,7 +76,7 @@ void TextFile::Open(std::string_view name, int32_t access_mode) {
   length_ = 0;
   position_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(BufferSize);
-  begin_ = end_ = 0;
+  begin_ = end_ = ctrl_z_ = 0;
   buffer_offset_ = 0;
   SetSuccess();
 }
@@ -95,11 +96,15 @@ int64_t TextFile::Size() const {
 
 bool TextFile::Refill() {
   buffer_offset_ += static_cast<int64_t>(end_);
-  begin_ = end_ = 0;
+  begin_ = end_ = ctrl_z_ = 0;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.get(), BufferSize);
     if (n >= 0) {
       end_ = static_cast<size_t>(n);
+      // One search a buffer, so that a line's scan looks for its line end alone.
+      const void* ctrl_z = std::memchr(buffer_.get(), CtrlZ, end_);
+      ctrl_z_ =
+          ctrl_z ? static_cast<size_t>(static_cast<const char*>(ctrl_z) - buffer_.get()) : end_;
       return true;
     }
     if (errno != EINTR) return false;
@@ -134,20 +139,22 @@ void TextFile::Next() {
     }
     const char* chunk = buffer_.get() + begin_;
     const size_t available = end_ - begin_;
-    const char* newline = static_cast<const char*>(std::memchr(chunk, '\n', available));
-    const size_t scan = newline ? static_cast<size_t>(newline - chunk) : available;
-    const char* ctrl_z = static_cast<const char*>(std::memchr(chunk, CtrlZ, scan));
-    const size_t part = ctrl_z ? static_cast<size_t>(ctrl_z - chunk) : scan;
+    const size_t before_ctrl_z = ctrl_z_ - begin_;
+    const char* newline = static_cast<const char*>(std::memchr(chunk, '\n', before_ctrl_z));
+    const bool at_ctrl_z = newline == nullptr && before_ctrl_z < available;
+    const size_t part = newline ? static_cast<size_t>(newline - chunk) : before_ctrl_z;
     if (part > 0) {
       if (length < RecordWidth) {
         const size_t room = static_cast<size_t>(RecordWidth - length);
-        std::memcpy(record_ + length, chunk, std::min(part, room));
+        const size_t copied = std::min(part, room);
+        std::memcpy(record_ + length, chunk, copied);
+        dirty_ = std::max(dirty_, static_cast<size_t>(length) + copied);
       }
       length += static_cast<int64_t>(part);
       last = chunk[part - 1];
       consumed = true;
     }
-    if (ctrl_z) {
+    if (at_ctrl_z) {
       ended_ = true;
       begin_ += part + 1;
       break;
@@ -164,8 +171,10 @@ void TextFile::Next() {
     return;
   }
   if (last == '\r') --length;
-  const int64_t kept = std::min<int64_t>(length, RecordWidth);
-  std::memset(record_ + kept, ' ', static_cast<size_t>(RecordWidth - kept));
+  // Only what earlier lines wrote past this one needs blanking.
+  const size_t kept = static_cast<size_t>(std::min<int64_t>(length, RecordWidth));
+  if (dirty_ > kept) std::memset(record_ + kept, ' ', dirty_ - kept);
+  dirty_ = kept;
   length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
   position_ = start + 1;
   SetSuccess();

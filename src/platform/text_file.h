@@ -51,11 +51,13 @@ class TextFile {
   int fd_ = -1;
   bool ended_ = false;
   char record_[RecordWidth];
+  size_t dirty_ = 0;  // record_ is blank from here on
   int32_t length_ = 0;
   int64_t position_ = 0;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  size_t ctrl_z_ = 0;          // the buffer's first Ctrl-Z, or end_ when it has none
   int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
 };
 

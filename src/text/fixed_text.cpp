@@ -49,12 +49,6 @@ std::strong_ordering operator<=>(const FixedText& a, const FixedText& b) {
   return CompareTexts(a.View(), b.View());
 }
 
-std::string_view SignificantPart(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return text.substr(0, end);
-}
-
 std::strong_ordering CompareTexts(std::string_view a, std::string_view b) {
   // string_view compares as unsigned bytes; a proper prefix is the smaller.
   const int c = SignificantPart(a).compare(SignificantPart(b));

@@ -60,8 +60,13 @@ class FixedText {
   std::string chars_;
 };
 
+// The text without trailing blanks and NULs; inline, as every source line asks for it.
+inline std::string_view SignificantPart(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
 // Comparison of plain texts by the FixedText rule.
-std::string_view SignificantPart(std::string_view text);
 std::strong_ordering CompareTexts(std::string_view a, std::string_view b);
 
 // A number as text: plain decimal digits, a leading "-" when negative.

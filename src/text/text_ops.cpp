@@ -19,10 +19,6 @@ bool IsWhiteSpace(char ch) {
 
 }  // namespace
 
-int32_t LastNonBlank(std::string_view text) {
-  return static_cast<int32_t>(SignificantPart(text).size());
-}
-
 int32_t FindNoCase(const FixedText& find, const FixedText& text, int32_t start, int32_t limit) {
   int32_t length = text.Width();
   if (limit > 0 && limit < length) length = limit;

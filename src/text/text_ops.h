@@ -11,7 +11,9 @@
 namespace lymvex {
 
 // Position of the last character that is neither a blank nor a NUL; 0 for a blank text.
-int32_t LastNonBlank(std::string_view text);
+inline int32_t LastNonBlank(std::string_view text) {
+  return static_cast<int32_t>(SignificantPart(text).size());
+}
 inline int32_t LastNonBlank(const FixedText& text) { return LastNonBlank(text.View()); }
 
 // First position from Start (up to Limit when 0 < Limit < length) holding Find, ignoring case.

@@ -44,5 +44,20 @@ TEST(CompactLinesTest, BudgetRefusesFurtherLinesAndKeepsTheOnesBefore) {
   EXPECT_EQ(store.Line(2), "1234");
 }
 
+TEST(CompactLinesTest, LineLimitCutsAndSortingMovesOnlyTheOrder) {
+  CompactLines store(0, 4);
+  for (const char* line : {"delta", "bb", "ccc", "a", "bb"}) ASSERT_TRUE(store.Append(line));
+  EXPECT_EQ(store.Line(1), "delt");
+  const size_t held = store.BytesHeld();
+  store.SortLines([](std::string_view a, std::string_view b) { return a < b; });
+  const std::string sorted[] = {"a", "bb", "bb", "ccc", "delt"};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(store.Line(i + 1), sorted[i]);
+  EXPECT_EQ(store.BytesHeld(), held);
+  // A store whose limit is wider than a record keeps long lines whole.
+  CompactLines wide(0, 1000);
+  ASSERT_TRUE(wide.Append(std::string(700, 'w')));
+  EXPECT_EQ(wide.Line(1).size(), 700u);
+}
+
 }  // namespace
 }  // namespace lymvex::platform

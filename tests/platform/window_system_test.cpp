@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/headless.h"
 
 namespace lymvex::platform {
@@ -272,6 +276,33 @@ TEST(EntryList, KeepsFixedWidthEntriesAndSortsThemPadded) {
   EXPECT_EQ(list.Get(2), "abcde");
   list.Empty();
   EXPECT_EQ(list.Count(), 0);
+}
+
+// Sorting compares the padded entries: a character below the blank sorts before the end of a
+// shorter entry, one above it after; equal entries keep their order.
+TEST(EntryList, SortsByPaddedBytesAcrossManyEntries) {
+  EntryList list(8);
+  const std::string added[] = {"ab", "ab\x10", "ab\xE9", "ab!", "", "  x", "ab   ", "a"};
+  for (const std::string& entry : added) ASSERT_TRUE(list.Add(entry));
+  list.Sort();
+  const std::string sorted[] = {"", "  x", "a", "ab\x10", "ab", "ab", "ab!", "ab\xE9"};
+  ASSERT_EQ(list.Count(), 8);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(list.Get(i + 1), sorted[i] + std::string(8 - sorted[i].size(), ' ')) << i;
+  }
+  // An entry added after sorting comes last.
+  ASSERT_TRUE(list.Add("0"));
+  EXPECT_EQ(list.Get(9), "0       ");
+
+  EntryList lines(255);
+  for (int i = 0; i < 30000; ++i) ASSERT_TRUE(lines.Add(std::to_string(29999 - i) + "   "));
+  lines.Sort();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 30000; ++i) expected.push_back(std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  for (int i = 0; i < 30000; i += 1013) {
+    EXPECT_EQ(lines.Get(i + 1), expected[i] + std::string(255 - expected[i].size(), ' '));
+  }
 }
 
 }  // namespace
