@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/file_error.h"
 #include "platform/keys.h"
+#include "platform/ports.h"
 #include "platform/printer_ready.h"
 #include "platform/program_end.h"
 #include "platform/temp_report_file.h"
@@ -73,12 +74,15 @@ bool EscPressed() {
   return false;
 }
 
+// A port as the destination dialog hands it back, and one that the output really sends to a
+// device: a typed name such as "lpt1.rpt" or "LPT5" is a file here, written and then shown.
 bool IsPortName(const FixedText& destination, std::string& prefix) {
   std::string first(destination.Slice(1, 3).Upper().View());
   size_t start = first.find_first_not_of(' ');
   prefix = start == std::string::npos ? "" : first.substr(start);
   char fourth = destination.At(4);
-  return (prefix == "LPT" || prefix == "COM") && fourth >= '0' && fourth <= '9';
+  return (prefix == "LPT" || prefix == "COM") && fourth >= '0' && fourth <= '9' &&
+         platform::RoutePort(destination.View()).IsPort;
 }
 
 void ShowDeleteFailure(const std::string& path) {

@@ -130,6 +130,22 @@ TEST_F(GenerateReportTest, PortsGetTheReportWithoutAViewer) {
   }
 }
 
+TEST_F(GenerateReportTest, AFileNameThatOnlyBeginsLikeAPortIsWrittenAndShown) {
+  // Here these names are plain files, not devices: no printer test, and the viewer shows them.
+  for (const std::string name : {"lpt1.rpt", "COM2.TXT", "LPT5"}) {
+    SCOPED_TRACE(name);
+    UseHeadless();
+    StartSource();
+    Destination(9, name);
+    ScriptPauses(PastTheLongWork);
+    std::string screen = ScreenWhenWaiting(GenerateReport);
+    const std::string viewing = "Viewing: " + name;
+    EXPECT_EQ(DumpText(screen, 23, 1, static_cast<int>(viewing.size())), viewing) << screen;
+    EXPECT_EQ(Read(name), expected_);
+    ScreenFieldFile.Close();
+  }
+}
+
 TEST_F(GenerateReportTest, AbortInThePrinterDialogLeavesTheWorkFileUntouched) {
   setenv("LYMVEX_LPT2", Path("offline/lp1").c_str(), 1);
   Destination(2);
