@@ -100,10 +100,19 @@ int CodeForSqlite(sqlite3* db, int result) {
   }
 }
 
+// A symbolic link under the work file's name is someone else's: never followed, so nothing is
+// created, changed or deleted where it points, and the link itself stays.
+constexpr int NoLink = O_NOFOLLOW;
+
+// The code of a failed open: a link in the work file's place is no work file (36).
+int OpenFailureCode(int errno_value) {
+  return errno_value == ELOOP ? 36 : CodeForErrno(errno_value);
+}
+
 // Opens the file and takes its advisory lock; returns the error code (0 = done, fd set).
 int OpenLocked(const std::string& path, int& fd) {
-  fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return CodeForErrno(errno);
+  fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | NoLink);
+  if (fd < 0) return OpenFailureCode(errno);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int code = CodeForErrno(errno);
     close(fd);
@@ -196,8 +205,8 @@ bool KeyedFile::CheckOpen() {
 
 void KeyedFile::Create(std::string_view path) {
   const std::string name(path);
-  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return SetErrorFromErrno(errno, name);
+  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | NoLink, 0666);
+  if (fd < 0) return SetError(OpenFailureCode(errno), name);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     SetErrorFromErrno(errno, name);
     close(fd);

@@ -2,7 +2,8 @@
 // integers, kept in an SQLite database. It knows nothing of what the records mean. Every operation
 // sets the program-wide error code (file_error.h), naming the file when it fails.
 //
-// Codes: 2 missing, 36 not an SQLite database (left untouched), 46 key index missing or damaged,
+// Codes: 2 missing, 36 not an SQLite database, a damaged one or a symbolic link (left untouched,
+// the link never followed), 46 key index missing or damaged,
 // 47 table without the record layout, 52 already open, 64 locked by another opener, 37 not open,
 // 35 key not found, 33 no record (end of reading, or no record fetched), 40 duplicate key; the
 // rest map from errno.

@@ -341,6 +341,32 @@ TEST_F(KeyedFileTest, DamagedRecordPagesAre36AndLeftAlone) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), damaged);
 }
 
+// A link named like the work file is never followed: nothing appears where it points, the link
+// stays, and a work file it points to is not ours to change or delete either.
+TEST_F(KeyedFileTest, ASymbolicLinkInTheWorkFilesPlaceIsRefusedAndKept) {
+  const std::string target = dir_ + "/elsewhere";
+  for (bool target_exists : {false, true}) {
+    fs::remove(target);
+    fs::remove(path_);
+    if (target_exists) {
+      KeyedFile file(Width);
+      file.Create(target);
+      ASSERT_EQ(ErrorCode(), 0);
+    }
+    fs::create_symlink(target, path_);
+    KeyedFile file(Width);
+    file.Open(path_, ShareMode::DenyWrite);
+    EXPECT_EQ(ErrorCode(), 36) << target_exists;
+    EXPECT_FALSE(file.IsOpen());
+    file.Create(path_);
+    EXPECT_EQ(ErrorCode(), 36) << target_exists;
+    KeyedFile::Remove(path_);
+    EXPECT_EQ(ErrorCode(), 36) << target_exists;
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::exists(target), target_exists);
+  }
+}
+
 TEST_F(KeyedFileTest, CreateOverAnOldWorkFileEmptiesIt) {
   KeyedFile file(Width);
   CreateAndOpen(file);
