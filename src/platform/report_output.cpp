@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/display.h"
 #include "platform/file_error.h"
 #include "platform/ports.h"
 
@@ -92,6 +93,9 @@ struct ReportOutput::Sink {
     if (buffer.size() >= FlushSize) Flush();
   }
   void Flush() {
+    // A printer, a FIFO or the spooler may keep the write waiting: the screen shows what the
+    // program last drew (the progress, "Printing:") before it does.
+    if (!regular && !buffer.empty()) PresentNow();
     struct sigaction ignore {
     }, saved{};
     // A spooler that dies must surface as a write error, not end the program.
