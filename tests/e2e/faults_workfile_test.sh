@@ -116,6 +116,19 @@ for kind in damaged text header-only; do
   [ "$(listing "$E2E_DIR")" = "$before" ] || e2e_fail "$kind: the directory holds $(listing "$E2E_DIR")"
   no_temp_reports "$kind"
 done
+# A symbolic link named workfile, pointing nowhere yet: never followed, never removed.
+e2e_restart
+rm -f "$E2E_DIR/workfile"
+ln -s "$E2E_ROOT/elsewhere.db" "$E2E_DIR/workfile"
+E2E_ENV="CLATMP=$E2E_ROOT/tmp" e2e_start
+report_to_screen basic.cla
+expect_stop "Error: 36 - Invalid Data File" 0
+[ -L "$E2E_DIR/workfile" ] || e2e_fail "the workfile link was removed"
+[ ! -e "$E2E_ROOT/elsewhere.db" ] || e2e_fail "a work file was made where the link points"
+no_temp_reports "a workfile link"
+rm -f "$E2E_DIR/workfile"
+cp "$E2E_ROOT/header-only" "$E2E_DIR/workfile"
+
 # Cancel in the destination dialog never opens the work file: nothing is said, nothing touched.
 e2e_restart
 e2e_start
