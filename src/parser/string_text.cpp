@@ -40,7 +40,9 @@ void DecodeEscape(char ch, int64_t& i) {
       token = ReplaceRange(FixedText::Exact(repeated), token, static_cast<int32_t>(i) - 1,
                            p - static_cast<int32_t>(i) + 1);
       Parser.TextLen = LastNonBlank(token);
-      i = i + n - 2;
+      // Go on after the repeated characters: a count of 0 made 255 of them, and stepping back
+      // over them would decode them again ("<" pairs collapsing).
+      i = i + count - 2;
     }
   } else if (Parser.Scratch == "<" && ch == '<') {
     token = ReplaceRange(FixedText(), token, static_cast<int32_t>(i), 1);

@@ -62,6 +62,10 @@ TEST(DecodeStringText, RepeatsFillTheTokenAtMost) {
   EXPECT_EQ(Decoded("'ab{200}'"), "a" + std::string(79, 'b'));
   EXPECT_EQ(Decoded("'-{0}'"), std::string(80, '-')) << "a count of 0 repeats 255 times";
   EXPECT_EQ(Decoded("'=-{2000000000}x'"), "=" + std::string(79, '-'));
+  // The repeated characters are not decoded again, whatever the count: no "<<" collapses.
+  EXPECT_EQ(Decoded("'<{0}'"), std::string(80, '<'));
+  EXPECT_EQ(Decoded("'ab<{0}'", "PROMPT"), "ab" + std::string(78, '<'));
+  EXPECT_EQ(Decoded("'ab<{90}'", "PROMPT"), "ab" + std::string(78, '<'));
 }
 
 }  // namespace
