@@ -23,12 +23,14 @@ bool StartsLabel(char ch) {
   return IsLetter(ch) || ch == '_';
 }
 
-// Token = the next token, upper-cased; only its own characters need the change.
-void ReadUpperToken() {
+// Token = the next token, upper-cased; only its own characters need the change. Returns what
+// a comparison of Token looks at: the rest of Token is padding.
+std::string_view ReadUpperToken() {
   const std::string_view token = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
   Parser.Token = token;
   const int length = std::min<int>(static_cast<int>(token.size()), Parser.Token.Width());
   for (int k = 1; k <= length; ++k) Parser.Token.Put(k, UpperChar(Parser.Token.At(k)));
+  return SignificantPart(Parser.Token.View().substr(0, static_cast<size_t>(length)));
 }
 
 // An AT of the far end of the number range must not overflow the offset.
@@ -69,8 +71,7 @@ void HandleSeekLine() {
   if (!StartsLabel(Parser.Line.At(1))) return;
   Parser.Pos = 1;
   Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
-  ReadUpperToken();
-  const std::string_view word = Parser.Token.Significant();
+  const std::string_view word = ReadUpperToken();
   if (word == "PROCEDURE" || word == "FUNCTION") {
     TakeProcedureName();
   } else if (word == "SCREEN") {
@@ -112,8 +113,7 @@ void HandleScreenLine() {
   } else {
     return;
   }
-  ReadUpperToken();
-  const std::string_view word = Parser.Token.Significant();
+  const std::string_view word = ReadUpperToken();
   if (word == "ROW") {
     ParseRowCol();
     if (TokenIs(")")) ParseControl();
@@ -175,9 +175,17 @@ void ParseSource() {
 
 void SkipCommentLines() {
   for (;;) {
+    // Only "!" or OMIT as the first token matters here, and only the first character can make
+    // either: any other line is handed back without scanning its token. The position this
+    // step leaves is never read; every handler starts its line at 1.
+    const std::string_view text = LineText();
+    size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
+    const char lead = first < text.size() ? text[first] : ' ';
+    if (lead != '!' && lead != 'O' && lead != 'o') return;
     Parser.Pos = 1;
     int32_t word_class = NoToken;
-    std::string_view word = NextToken(LineText(), Parser.Pos, word_class).substr(0, 32);
+    std::string_view word = NextToken(text, Parser.Pos, word_class).substr(0, 32);
     if (word == "!") {
       if (!ReadSourceLine()) return;
       continue;
