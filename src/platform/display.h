@@ -49,5 +49,8 @@ void ResetStopMessages();
 
 // Repaints the whole terminal after it lost its picture (a resize).
 void InvalidateScreen();
+// After a resize: repaints, and takes a 50-line display back to 25 lines when the terminal can no
+// longer show 50, so nothing centred on 50 rows (a message box) lies out of sight.
+void TerminalResized();
 
 }  // namespace lymvex::platform

@@ -28,6 +28,7 @@ class HeadlessDisplay : public Display {
     }
     event = script_.front().event;
     script_.pop_front();
+    if (event.key == KeyResize && event.row > 0) max_rows_ = event.row;  // the terminal's rows
     return true;
   }
   void Beep(int hertz, int centiseconds) override { tones.push_back({hertz, centiseconds}); }

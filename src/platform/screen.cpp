@@ -106,6 +106,11 @@ void InvalidateScreen() {
   screen.last_present = {};
 }
 
+void TerminalResized() {
+  InvalidateScreen();
+  if (screen.rows == 50 && !CanShowRows(50)) SetDisplaySize(25, 80);
+}
+
 int ScreenRows() {
   return screen.rows;
 }

@@ -272,7 +272,7 @@ int Window::Impl::Handle(int key, int r, int c) {
   };
 
   if (key == KeyResize) {
-    InvalidateScreen();
+    TerminalResized();
     return NoEvent;
   }
   if (key == KeyEsc) return focus;
@@ -405,7 +405,7 @@ bool KeyWaiting() {
   InputEvent event;
   if (!CurrentDisplay().Wait(event, 0)) return false;
   if (event.key == KeyResize) {
-    InvalidateScreen();
+    TerminalResized();
     PresentNow();
     return false;
   }

@@ -305,5 +305,35 @@ TEST(EntryList, SortsByPaddedBytesAcrossManyEntries) {
   }
 }
 
+// A terminal made too short for 50 lines takes the display back to 25, whether the resize comes
+// while a dialog waits or while long work polls the keys; a tall enough one keeps 50.
+TEST_F(WindowSystem, AResizeBelowFiftyRowsLeavesFiftyLineMode) {
+  for (bool while_polling : {false, true}) {
+    UseHeadless(50);
+    ASSERT_TRUE(SetDisplaySize(50, 80));
+    Window w(1, 1, 5, 20, 0x70);
+    const int ok = w.AddButton(2, 2, " &Ok ");
+    w.Open();
+    ScriptResize(60, 100);
+    if (while_polling) {
+      EXPECT_FALSE(KeyWaiting());
+    } else {
+      ScriptKeys({KeyEnter});
+      EXPECT_EQ(w.Accept(), ok);
+    }
+    EXPECT_EQ(ScreenRows(), 50) << while_polling;
+    ScriptResize(30, 80);
+    if (while_polling) {
+      EXPECT_FALSE(KeyWaiting());
+    } else {
+      ScriptKeys({KeyEnter});
+      EXPECT_EQ(w.Accept(), ok);
+    }
+    EXPECT_EQ(ScreenRows(), 25) << while_polling;
+    EXPECT_FALSE(CanShowRows(50));
+    EXPECT_FALSE(SetDisplaySize(50, 80));
+  }
+}
+
 }  // namespace
 }  // namespace lymvex::platform
