@@ -134,6 +134,10 @@ not_ready_box_at 9 "25 lines again"
 e2e_keys M-m
 not_ready_box_at 22 "50 lines again"
 e2e_screen | sed -n 1p | grep -qF "Page  1" || e2e_fail "the list lost its place in 50-line mode"
+# The terminal shrunk to 25 rows in 50-line mode: the display goes back to 25 lines, and the box
+# is centred where it can be seen.
+e2e_resize 80 25
+not_ready_box_at 9 "50 lines, then a 25-row terminal"
 e2e_keys M-x
 expect_exit_0 "50-line mode"
 echo "PASS"
