@@ -43,6 +43,7 @@ PortRoute RoutePort(std::string_view name) {
   if (route.Path.empty()) {
     const char index = static_cast<char>(device[3] - 1);
     route.Path = (parallel ? std::string("/dev/lp") : std::string("/dev/ttyS")) + index;
+    route.SystemDevice = true;
   }
   return route;
 }

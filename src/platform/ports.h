@@ -12,6 +12,8 @@ struct PortRoute {
   bool IsPort = false;     // the name is one of the device names above
   bool ToSpooler = false;  // PRN without an override: the data goes to the `lp` command
   std::string Path;        // the device or override path; empty for the spooler or a non-port
+  // The path is the system's own device, not an override: it is opened as it is, never created.
+  bool SystemDevice = false;
 };
 
 // Device names are matched as DOS matches them: without case, trailing blanks or a final ":".

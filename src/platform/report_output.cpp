@@ -70,9 +70,11 @@ int StartSpooler(pid_t& pid) {
 }
 
 // Opens a file or device for the report without waiting for a FIFO's reader or a line's carrier.
-int OpenPath(const std::string& path) {
+// A port's own device is only opened: where it is missing no file may take its place.
+int OpenPath(const std::string& path, bool create) {
   const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+      open(path.c_str(),
+           O_WRONLY | (create ? O_CREAT : 0) | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
@@ -147,7 +149,7 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
     path = route.IsPort ? route.Path : plain;
     if (route.ToSpooler) return StartSpooler(sink->spooler);
     if (path.empty()) return errno = ENOENT, -1;
-    return OpenPath(path);
+    return OpenPath(path, !route.SystemDevice);
   };
   const PortRoute route = RoutePort(name);
   sink->fd = attempt(route, name);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/file_error.h"
+#include "platform/ports.h"
 
 namespace lymvex::platform {
 namespace {
@@ -26,7 +27,9 @@ class ReportOutputTest : public ::testing::Test {
     dir_ = pattern;
     path_ = dir_ + "/report.txt";
     saved_path_ = getenv("PATH") ? getenv("PATH") : "";
-    for (const char* v : {"LYMVEX_PRN", "LYMVEX_LPT1"}) unsetenv(v);
+    for (const char* v : {"LYMVEX_PRN", "LYMVEX_LPT1", "LYMVEX_LPT3", "LYMVEX_LPT4", "LYMVEX_COM2",
+                          "LYMVEX_COM3", "LYMVEX_COM4"})
+      unsetenv(v);
     layout_.PageLength = 8;
     layout_.Heights = {0, 2, 1, 1, 3};
     layout_.PageNumber = &page_number_;
@@ -46,7 +49,9 @@ class ReportOutputTest : public ::testing::Test {
   }
   void TearDown() override {
     setenv("PATH", saved_path_.c_str(), 1);
-    for (const char* v : {"LYMVEX_PRN", "LYMVEX_LPT1"}) unsetenv(v);
+    for (const char* v : {"LYMVEX_PRN", "LYMVEX_LPT1", "LYMVEX_LPT3", "LYMVEX_LPT4", "LYMVEX_COM2",
+                          "LYMVEX_COM3", "LYMVEX_COM4"})
+      unsetenv(v);
     fs::remove_all(dir_);
   }
   static std::string Read(const std::string& path) {
@@ -138,6 +143,41 @@ TEST_F(ReportOutputTest, APortNameWritesToItsDevice) {
   out.Print(Body);
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(Read(device), Page(1, {"body 1"}));
+}
+
+TEST_F(ReportOutputTest, AMissingPortDeviceIsNeverMadeAsAFile) {
+  // Even a user allowed to write in /dev must not get a regular file where a port's device is
+  // missing: the report would be "printed" into it and the port shadowed.
+  std::string port, device;
+  for (const std::string candidate : {"COM4", "COM3", "COM2", "LPT4", "LPT3"}) {
+    const std::string path = RoutePort(candidate).Path;
+    if (!fs::exists(path)) {
+      port = candidate;
+      device = path;
+      break;
+    }
+  }
+  if (port.empty()) GTEST_SKIP() << "every port device exists here";
+  // A file made there is taken away again at once, so that a failure leaves /dev as it was.
+  auto made_file = [&device] {
+    const bool made = fs::is_regular_file(device);
+    if (made) fs::remove(device);
+    return made;
+  };
+  ReportOutput out;
+  const bool opened = out.Open(port, layout_, OpenFailure::Fail);
+  EXPECT_FALSE(made_file()) << device;
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(ErrorCode(), 2);
+
+  const std::string printer = dir_ + "/prn.txt";  // the standard printer takes it instead
+  setenv("LYMVEX_PRN", printer.c_str(), 1);
+  const bool reopened = out.Open(port, layout_);
+  EXPECT_FALSE(made_file()) << device;
+  ASSERT_TRUE(reopened);
+  out.Print(Body);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(printer), Page(1, {"body 1"}));
 }
 
 TEST_F(ReportOutputTest, TheSpoolerGetsTheReportOnItsInput) {
