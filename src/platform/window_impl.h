@@ -41,7 +41,8 @@ struct Field {
   bool overwrite = false;
   // Option group.
   std::vector<Choice> choices;
-  int chosen = 0;  // 1-based choice, 0 for none
+  int chosen = 0;           // 1-based choice, 0 for none
+  int chosen_at_focus = 0;  // the choice when the group got the focus or last delivered its event
   // List.
   int current = 0, top = 1;
 };

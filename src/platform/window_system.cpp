@@ -343,8 +343,7 @@ void Window::Open() {
   w.completed = false;
   w.deferred = {};
   w.open = true;
-  w.focus = w.NextSelectable(0, 1);
-  if (Field* f = w.At(w.focus); f != nullptr && f->kind == FieldKind::Entry) w.Focus(w.focus);
+  w.Focus(w.NextSelectable(0, 1));
   w.Paint();
   OpenWindows().push_back(&w);
   SetRedrawHandler(RedrawTopWindow);

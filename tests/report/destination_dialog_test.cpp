@@ -65,6 +65,19 @@ TEST_F(DestinationDialogTest, ChoicesAndTypedNamesEndUpInChosenName) {
          ScriptKeys({KeyEnter, AltKey('O')});
        },
        "out.txt"},
+      {"SCREEN shown by the arrows, then Ok by its hot key",
+       [] {
+         ScriptKeys({KeyUp, AltKey('O')});
+       },
+       "SCREEN"},
+      {"LPT2 completed, then the arrows to COM1 and a click on Ok",
+       [] {
+         Down(2);
+         ScriptKeys({KeyEnter, KeyShiftTab});  // the entry is hidden: back on the group
+         Down(3);
+         ScriptClick(22, 31);
+       },
+       "COM1"},
       {"a name typed without choosing FILE",
        [] {
          ScriptKeys({KeyTab});
