@@ -28,11 +28,11 @@ class HeadlessDisplay : public Display {
     }
     event = script_.front().event;
     script_.pop_front();
-    if (event.key == KeyResize && event.row > 0) max_rows_ = event.row;  // the terminal's rows
     return true;
   }
   void Beep(int hertz, int centiseconds) override { tones.push_back({hertz, centiseconds}); }
   int MaxRows() const override { return max_rows_; }
+  void SetMaxRows(int rows) { max_rows_ = rows; }
   [[noreturn]] void End(int exit_code) override { throw ProgramEnded{exit_code}; }
 
   struct Step {
@@ -83,6 +83,9 @@ void ScriptDoubleClick(int row, int col) {
 }
 void ScriptWheel(int row, int col, bool up) {
   Script().script_.push_back({{up ? MouseWheelUp : MouseWheelDown, row, col}, {}});
+}
+void SetTerminalRows(int rows) {
+  Script().SetMaxRows(rows);
 }
 void ScriptResize(int rows, int cols) {
   Script().script_.push_back({{KeyResize, rows, cols}, {}});

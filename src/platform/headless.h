@@ -39,6 +39,9 @@ void ScriptDoubleClick(int row, int col);
 void ScriptWheel(int row, int col, bool up);
 // The terminal's size changed (rows by columns of the terminal, not of the PC screen).
 void ScriptResize(int rows, int cols);
+// The rows the terminal can show from now on (what decides whether 50 lines fit), as a resize
+// would leave them.
+void SetTerminalRows(int rows);
 // Key polls of long work (KeyWaiting) that find nothing waiting, one a poll; a wait for input
 // passes over them.
 void ScriptPauses(int count);

@@ -346,6 +346,7 @@ TEST_F(WindowSystem, AResizeBelowFiftyRowsLeavesFiftyLineMode) {
     Window w(1, 1, 5, 20, 0x70);
     const int ok = w.AddButton(2, 2, " &Ok ");
     w.Open();
+    SetTerminalRows(60);
     ScriptResize(60, 100);
     if (while_polling) {
       EXPECT_FALSE(KeyWaiting());
@@ -354,6 +355,7 @@ TEST_F(WindowSystem, AResizeBelowFiftyRowsLeavesFiftyLineMode) {
       EXPECT_EQ(w.Accept(), ok);
     }
     EXPECT_EQ(ScreenRows(), 50) << while_polling;
+    SetTerminalRows(30);
     ScriptResize(30, 80);
     if (while_polling) {
       EXPECT_FALSE(KeyWaiting());
