@@ -98,6 +98,7 @@ void GenerateReport() {
   ++calls;
   ResetReportVariables();
   std::string temp_path;
+  bool temp_made = false;  // a temporary file exists that is this run's to delete
 
   // Every way out closes the progress window (its destructor does on an early return).
   ProgressWindow window;
@@ -115,7 +116,8 @@ void GenerateReport() {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
       return;
     }
-    if (temp.Created) platform::RemoveFileOnSignal(temp_path);
+    temp_made = temp.Created;
+    if (temp_made) platform::RemoveFileOnSignal(temp_path);
     ReportDevice = temp_path;
     ChosenName = temp_path;
   } else {
@@ -139,7 +141,7 @@ void GenerateReport() {
   ReportEnd end = PrintReport(run);
   if (end == ReportEnd::Abandoned) {
     // The pages printed so far stay, and so does a temporary file.
-    if (!temp_path.empty()) platform::ForgetFileOnSignal(temp_path);
+    if (temp_made) platform::ForgetFileOnSignal(temp_path);
     return;
   }
   window.W.Close();
@@ -149,7 +151,8 @@ void GenerateReport() {
     // Not even the standard printer took it, or the writing failed: the user must know.
     ShowOutputFailure(ReportDevice.View());
   }
-  if (!temp_path.empty()) {
+  // Where the folder took no temporary file the report went to the printer: nothing to delete.
+  if (temp_made) {
     if (!platform::DeleteFile(temp_path) && end == ReportEnd::Completed)
       ShowDeleteFailure(temp_path);
     platform::ForgetFileOnSignal(temp_path);

@@ -113,6 +113,19 @@ TEST_F(GenerateReportTest, ClatmpNamesTheDirectoryWithOrWithoutItsSlash) {
   }
 }
 
+TEST_F(GenerateReportTest, AClatmpThatTakesNoFileSendsTheReportToThePrinterAndDeletesNothing) {
+  setenv("CLATMP", Path("missing").c_str(), 1);
+  setenv("LYMVEX_PRN", Path("prn.out").c_str(), 1);
+  Destination(10);
+  ScriptPauses(PastTheLongWork);
+  // Ok to the viewer's "Cannot Locate Selected File"; no temporary file was ever made, so no
+  // message follows about failing to delete one.
+  ScriptKeys({KeyEnter});
+  RunToEnd(GenerateReport);
+  EXPECT_EQ(Read("prn.out"), expected_);
+  EXPECT_FALSE(Exists("missing"));
+}
+
 TEST_F(GenerateReportTest, PortsGetTheReportWithoutAViewer) {
   Write("lpt1.out", "");
   Write("com1.out", "");
