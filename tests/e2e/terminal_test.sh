@@ -74,6 +74,13 @@ resize_and_back 50 12 "file dialog"
 resize_and_back 120 40 "file dialog"
 e2e_keys M-c  # Esc means nothing here; Cancel leaves
 e2e_wait_gone "Directories"
+e2e_text "nosuch.cla"
+e2e_keys Enter
+e2e_wait_for "Error 2: File Not Found"
+resize_and_back 70 30 "message box"
+e2e_keys Enter
+e2e_wait_gone "Failed to open file"
+for ((i = 0; i < 10; i++)); do e2e_keys BSpace; done
 e2e_text "many.cla"
 e2e_keys Enter M-o
 e2e_wait_for "Destination:"
