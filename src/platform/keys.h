@@ -42,4 +42,13 @@ constexpr bool IsAltKey(int key) {
   return key >= KeyAltA && key < KeyAltA + 26;
 }
 
+// A terminal sends Alt+key as Esc with the key's character right behind it. What the pair means:
+// Alt+letter; KeyNone for Alt with any other printable character, which has no meaning here and
+// must not be taken for Esc (Alt+5 would cancel a dialog); KeyEsc when the character that follows
+// is no printable one (a second Esc, Enter), which is then a key of its own.
+constexpr int KeyForEscWith(int ch) {
+  if (ch < 32 || ch == 127) return KeyEsc;
+  return ch < 128 ? AltKeyFor(static_cast<char>(ch)) : KeyNone;
+}
+
 }  // namespace lymvex::platform

@@ -102,12 +102,15 @@ class TerminalDisplay : public Display {
         wint_t next;
         int more = get_wch(&next);
         timeout(timeout_ms);
-        int alt = more == OK ? AltKeyFor(static_cast<char>(next < 128 ? next : 0)) : KeyNone;
-        if (alt != KeyNone) {
-          event = {alt, 0, 0};
+        int meaning = more == OK ? KeyForEscWith(static_cast<int>(next)) : KeyEsc;
+        if (meaning == KeyNone) continue;
+        if (meaning != KeyEsc) {
+          event = {meaning, 0, 0};
           return true;
         }
-        if (more != ERR) unget_wch(next);
+        // The key behind a plain Esc is read again as itself (a function key as its key code).
+        if (more == OK) unget_wch(next);
+        if (more == KEY_CODE_YES) ungetch(static_cast<int>(next));
         event = {KeyEsc, 0, 0};
         return true;
       }

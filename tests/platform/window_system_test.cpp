@@ -293,6 +293,19 @@ TEST_F(WindowSystem, CentredWindowAndStopMessage) {
   EXPECT_TRUE(ScriptEmpty());
 }
 
+// What the terminal's Esc means with the character that came right behind it.
+TEST(TerminalKeys, EscWithACharacterIsAltOrNothingButNeverEscForAPrintable) {
+  struct Case {
+    int ch;
+    int key;
+  } cases[] = {
+      {'o', AltKeyFor('O')}, {'O', AltKeyFor('O')}, {'x', AltKeyFor('X')}, {'5', KeyNone},
+      {'[', KeyNone},        {' ', KeyNone},        {0xE9, KeyNone},  // Alt+é
+      {27, KeyEsc},          {'\r', KeyEsc},        {127, KeyEsc},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyForEscWith(c.ch), c.key) << c.ch;
+}
+
 TEST(EntryList, KeepsFixedWidthEntriesAndSortsThemPadded) {
   EntryList list(5, 3);
   EXPECT_TRUE(list.Add("b"));
