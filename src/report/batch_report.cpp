@@ -134,7 +134,8 @@ int RunBatchReport(const BatchReportRequest& options) {
       case ReportEnd::Abandoned:
       case ReportEnd::WriteFailed:
         TellError("failed writing", shown);
-        if (options.HasReport) DiscardReportFile(options.Report);
+        // The path really written: a port name leads to its device, not to a file of its name.
+        if (options.HasReport) DiscardReportFile(ReportPath());
         result = ExitFailed;
         break;
     }
