@@ -10,24 +10,24 @@ namespace lymvex::platform {
 
 namespace {
 
-char* NewBlock(size_t size, size_t huge_page) {
-  void* block = size == huge_page ? std::aligned_alloc(size, size) : std::malloc(size);
-  if (block == nullptr) throw std::bad_alloc();
-  if (size == huge_page) madvise(block, size, MADV_HUGEPAGE);  // a hint; without them no change
-  return static_cast<char*>(block);
+void* NewMemory(size_t size, size_t huge_page) {
+  void* memory = size == huge_page ? std::aligned_alloc(size, size) : std::malloc(size);
+  if (memory == nullptr) throw std::bad_alloc();
+  if (size == huge_page) madvise(memory, size, MADV_HUGEPAGE);  // a hint; without them no change
+  return memory;
 }
 
 }  // namespace
 
-void CompactLines::BlockFree::operator()(char* block) const {
-  std::free(block);
+void CompactLines::Free::operator()(void* memory) const {
+  std::free(memory);
 }
 
 void CompactLines::OpenBlock(size_t at_least) {
-  const size_t next = blocks_.empty() ? FirstBlockSize : std::min(BlockSize, last_size_ * 2);
+  const size_t next = blocks_.empty() ? FirstBlockSize : std::min(HugeSize, last_size_ * 2);
   const size_t size = std::max(next, at_least);
   blocks_.reserve(blocks_.size() + 1);
-  blocks_.emplace_back(NewBlock(size, BlockSize));
+  blocks_.emplace_back(static_cast<char*>(NewMemory(size, HugeSize)));
   block_bytes_ += size;
   free_ = blocks_.back().get();
   free_bytes_ = size;
@@ -35,14 +35,21 @@ void CompactLines::OpenBlock(size_t at_least) {
   used_ = 0;
 }
 
+void CompactLines::OpenChunk() {
+  const int k = static_cast<int>(std::min<size_t>(chunks_.size(), GrowingChunks - 1));
+  const size_t entries = size_t{1} << (FirstChunkShift + k);
+  chunks_.reserve(chunks_.size() + 1);
+  chunks_.emplace_back(static_cast<uint64_t*>(NewMemory(entries * sizeof(uint64_t), HugeSize)));
+  index_room_ = entries;
+}
+
 bool CompactLines::Append(std::string_view line) {
   if (line.size() > line_limit_) line = line.substr(0, line_limit_);
   if (budget_ != 0 && text_bytes_ + line.size() > budget_) return false;
-  if (index_.size() == index_.capacity() || blocks_.empty() || line.size() > free_bytes_) {
-    // Make room first, so that a refusal leaves the store as it was.
+  if (index_room_ == 0 || blocks_.empty() || line.size() > free_bytes_) {
+    // Make room first, so that a refusal leaves the lines as they were.
     try {
-      if (index_.size() == index_.capacity())
-        index_.reserve(index_.empty() ? 1024 : index_.size() * 2);
+      if (index_room_ == 0) OpenChunk();
       // A line never straddles two blocks.
       if (blocks_.empty() || line.size() > free_bytes_) OpenBlock(line.size());
     } catch (const std::bad_alloc&) {
@@ -50,8 +57,10 @@ bool CompactLines::Append(std::string_view line) {
     }
   }
   std::memcpy(free_, line.data(), line.size());
-  index_.push_back((uint64_t{blocks_.size() - 1} << BlockShift) | (uint64_t{used_} << OffsetShift) |
-                   line.size());
+  Entry(count_) =
+      (uint64_t{blocks_.size() - 1} << BlockShift) | (uint64_t{used_} << OffsetShift) | line.size();
+  ++count_;
+  --index_room_;
   free_ += line.size();
   free_bytes_ -= line.size();
   used_ += line.size();
@@ -62,18 +71,23 @@ bool CompactLines::Append(std::string_view line) {
 void CompactLines::Clear() {
   blocks_.clear();
   blocks_.shrink_to_fit();
-  index_.clear();
-  index_.shrink_to_fit();
+  chunks_.clear();
+  chunks_.shrink_to_fit();
   block_bytes_ = 0;
   free_ = nullptr;
   free_bytes_ = 0;
   used_ = 0;
   last_size_ = 0;
   text_bytes_ = 0;
+  count_ = 0;
+  index_room_ = 0;
 }
 
 size_t CompactLines::BytesHeld() const {
-  return block_bytes_ + index_.capacity() * sizeof(uint64_t);
+  size_t index = 0;
+  for (size_t k = 0; k < chunks_.size(); ++k)
+    index += sizeof(uint64_t) << (FirstChunkShift + std::min<size_t>(k, GrowingChunks - 1));
+  return block_bytes_ + index;
 }
 
 }  // namespace lymvex::platform
