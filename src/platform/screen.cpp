@@ -1,3 +1,5 @@
+#include <time.h>
+
 #include <chrono>
 
 #include "platform/cp437.h"
@@ -15,11 +17,20 @@ struct ScreenState {
   std::vector<Cell> desktop = std::vector<Cell>(25 * 80);
   std::vector<Cell> composed;
   ColourTable colours{};
-  std::chrono::steady_clock::time_point last_present{};
+  std::chrono::nanoseconds last_present{};  // on the coarse clock; 0: never
 };
 ScreenState screen;
 std::unique_ptr<Display> display;
 std::vector<Window::Impl*> windows;
+
+// The coarse monotonic clock: its few milliseconds of resolution are plenty for the limit of
+// PresentSoon, and it costs a fraction of the precise clock, which long work would otherwise read
+// after every line it handles.
+std::chrono::nanoseconds CoarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 ColourTable IdentityTable() {
   ColourTable table;
@@ -94,12 +105,11 @@ void PresentNow() {
   int row, col;
   CursorOf(row, col);
   CurrentDisplay().Present(screen.composed, screen.rows, screen.cols, row, col);
-  screen.last_present = std::chrono::steady_clock::now();
+  screen.last_present = CoarseNow();
 }
 
 void PresentSoon() {
-  if (std::chrono::steady_clock::now() - screen.last_present > std::chrono::milliseconds(30))
-    PresentNow();
+  if (CoarseNow() - screen.last_present > std::chrono::milliseconds(30)) PresentNow();
 }
 
 void InvalidateScreen() {
