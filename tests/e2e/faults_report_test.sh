@@ -151,4 +151,19 @@ kill -TERM "$(e2e_pid)"
 expect_signal_end 143 "SIGTERM while the viewer prints"
 only_left "big.cla many.cla " "SIGTERM while the viewer prints"
 exec 3<&-
+
+# --- The terminal closed under the viewer, as when an ssh connection drops (SIGHUP with no
+# terminal left to restore): the program ends and takes its files with it.
+e2e_restart
+named many.cla
+to_screen
+e2e_wait_for 'Viewing: RPT00001.$$$'
+pid=$(e2e_pid)
+e2e_tmux kill-session -t "$E2E_SESSION"
+deadline=$((SECONDS + E2E_TIMEOUT))
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$SECONDS" -le "$deadline" ] || { echo "FAIL: lymvex outlived its terminal" >&2; exit 1; }
+  sleep 0.05
+done
+only_left "big.cla many.cla " "the terminal closed"
 echo "PASS"
