@@ -181,7 +181,6 @@ int Window::Impl::NextSelectable(int from, int step) const {
 void Window::Impl::Focus(int number) {
   focus = number;
   Field* f = At(number);
-  if (f != nullptr && f->kind == FieldKind::Option) f->chosen_at_focus = f->chosen;
   if (f != nullptr && f->kind == FieldKind::Entry) {
     LoadShown(*f);
     f->at_focus = f->edit;
@@ -229,7 +228,6 @@ int Window::Impl::Act(int number, InputEventKind kind, int key, int r, int c) {
         const Choice& ch = f->choices[i];
         if (Inside(r, c, ch.row, ch.col, 1, 4 + static_cast<int>(ch.label.size()))) {
           SetChoice(*f, static_cast<int>(i) + 1);
-          f->chosen_at_focus = f->chosen;
           return number;
         }
       }
@@ -259,13 +257,11 @@ int Window::Impl::Handle(int key, int r, int c) {
   bool in_entry = f != nullptr && kind == FieldKind::Entry;
 
   // Moving to another field: an entry being left delivers its own event first and the action
-  // waits until that event has been handled. So does an option group whose choice the arrows
-  // moved: the choice the user sees is the one the dialog acts on.
-  bool moved_choice = kind == FieldKind::Option && f->chosen != f->chosen_at_focus;
+  // waits until that event has been handled.
   auto go_to = [&](int target, InputEventKind action, int ar, int ac) -> int {
     if (target == 0) return NoEvent;
-    if ((in_entry || moved_choice) && target != focus) {
-      if (in_entry) CommitEntry();
+    if (in_entry && target != focus) {
+      CommitEntry();
       int left = focus;
       Focus(target);
       if (action != InputEventKind::None) deferred = {target, action, ar, ac, key};

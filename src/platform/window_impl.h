@@ -41,8 +41,7 @@ struct Field {
   bool overwrite = false;
   // Option group.
   std::vector<Choice> choices;
-  int chosen = 0;           // 1-based choice, 0 for none
-  int chosen_at_focus = 0;  // the choice when the group got the focus or last delivered its event
+  int chosen = 0;  // 1-based choice, 0 for none
   // List.
   int current = 0, top = 1;
 };

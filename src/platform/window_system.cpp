@@ -343,7 +343,8 @@ void Window::Open() {
   w.completed = false;
   w.deferred = {};
   w.open = true;
-  w.Focus(w.NextSelectable(0, 1));
+  w.focus = w.NextSelectable(0, 1);
+  if (Field* f = w.At(w.focus); f != nullptr && f->kind == FieldKind::Entry) w.Focus(w.focus);
   w.Paint();
   OpenWindows().push_back(&w);
   SetRedrawHandler(RedrawTopWindow);

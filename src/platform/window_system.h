@@ -25,9 +25,7 @@
 //            the text is written to the binding then. FieldChanged() tells whether it changed.
 //   button   Enter, Space, a click or its hot key (the focus moves to it).
 //   check    Space or a click toggles it and delivers the event; Enter delivers it unchanged.
-//   option   Enter, Tab, Shift-Tab or a click on a choice; the arrows only move the choice, and
-//            leaving the group by a click or a hot key after they did delivers its event first,
-//            as an entry's.
+//   option   Enter, Tab, Shift-Tab or a click on a choice; the arrows only move the choice.
 //   list     a new current row (keys, click, wheel), Enter, a double-click, or leaving by Tab.
 //   any      Esc delivers an event for the field with the focus, with LastKey() == KeyEsc.
 // After Enter and Tab the focus has already moved on when the event arrives; the handler may

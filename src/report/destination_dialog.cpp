@@ -65,6 +65,9 @@ void ChooseDestination() {
   // Only a choice made in this call counts; ChosenName may still hold the source file's name.
   bool chosen = false;
   bool typed = false;
+  // The choice the dialog last acted on: the arrows move the choice shown without completing
+  // the group, and Ok must not act on another one than the user sees.
+  FixedText handled_choice(6);
 
   Window w(13, 17, 12, 48, DialogColour);
   DrawFrame(w);
@@ -77,6 +80,23 @@ void ChooseDestination() {
   int cancel = w.AddButton(10, 26, "  &Cancel  |");
   w.Open();
 
+  // The group completed: FILE offers the file name entry (true), any other choice is taken.
+  auto take_choice = [&] {
+    handled_choice = destination_choice;
+    if (destination_choice == "FILE") {
+      w.Show(file_entry);
+      w.Select(file_entry);
+      w.RedrawAll();
+      return true;
+    }
+    w.Hide(file_entry);
+    ChosenName = destination_choice;
+    chosen = true;
+    typed = false;
+    w.RedrawAll();
+    return false;
+  };
+
   for (;;) {
     int field = w.Accept();
     // Esc leaves as Cancel does, from any field.
@@ -84,16 +104,7 @@ void ChooseDestination() {
     if (field == group) {
       // Passing over the group without a choice chooses nothing.
       if (destination_choice.IsBlank()) continue;
-      if (destination_choice == "FILE") {
-        w.Show(file_entry);
-        w.Select(file_entry);
-      } else {
-        w.Hide(file_entry);
-        ChosenName = destination_choice;
-        chosen = true;
-        typed = false;
-      }
-      w.RedrawAll();
+      take_choice();
     } else if (field == file_entry) {
       ChosenName = output_file_name;
       // A blank name names no file: the report would go to the printer instead.
@@ -101,6 +112,10 @@ void ChooseDestination() {
       typed = chosen;
     }
     if (field == ok) {
+      // A choice the arrows moved to and Ok reached by a click or a hot key: the group is
+      // completed first, as Tab or Enter would have done.
+      if (!destination_choice.IsBlank() && destination_choice != handled_choice && take_choice())
+        continue;
       if (!chosen) {
         platform::Tone(NoChoiceToneHertz, NoChoiceToneLength);
         w.Select(group);

@@ -197,38 +197,6 @@ TEST_F(WindowSystem, CheckBoxOptionGroupAndList) {
   EXPECT_EQ(d.w.ListRow(d.list), 3);
 }
 
-// The arrows only move a choice; leaving the group by a click or a hot key then completes it
-// first, so that the dialog never acts on a choice other than the one shown.
-TEST_F(WindowSystem, LeavingAnOptionGroupWhoseChoiceMovedDeliversItsEventFirst) {
-  struct Case {
-    const char* how;
-    std::vector<int> keys;
-    bool click_ok;
-    bool group_event;
-  } cases[] = {
-      {"arrows, then a click on Ok", {KeyDown}, true, true},
-      {"arrows, then Ok's hot key", {KeyDown, AltKeyFor('o')}, false, true},
-      {"arrows there and back, then a click on Ok", {KeyDown, KeyUp}, true, false},
-      {"no arrows, then a click on Ok", {}, true, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.how);
-    UseHeadless();
-    Dialog d;
-    d.choice = "BB";
-    d.w.Redraw(d.option);
-    d.w.Select(d.option);
-    for (int key : c.keys) ScriptKeys({key});
-    if (c.click_ok) ScriptClick(8, 13);
-    if (c.group_event) {
-      EXPECT_EQ(d.w.Accept(), d.option);
-      EXPECT_EQ(d.choice, c.keys.empty() || c.keys[0] != KeyDown ? "BB" : "CC");
-    }
-    EXPECT_EQ(d.w.Accept(), d.ok);
-    EXPECT_TRUE(ScriptEmpty());
-  }
-}
-
 TEST_F(WindowSystem, TabSkipsHiddenFieldsAndPostedKeysComeFirst) {
   Dialog d;
   d.w.Hide(d.ok);

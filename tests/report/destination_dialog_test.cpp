@@ -78,6 +78,13 @@ TEST_F(DestinationDialogTest, ChoicesAndTypedNamesEndUpInChosenName) {
          ScriptClick(22, 31);
        },
        "COM1"},
+      {"FILE shown by the arrows, then Ok: the file entry takes the name first",
+       [] {
+         ScriptKeys({KeyUp, KeyUp, AltKey('O')});
+         ScriptText("out.txt");
+         ScriptKeys({KeyEnter, AltKey('O')});
+       },
+       "out.txt"},
       {"a name typed without choosing FILE",
        [] {
          ScriptKeys({KeyTab});
