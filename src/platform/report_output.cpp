@@ -100,8 +100,10 @@ struct ReportOutput::Sink {
     if (!regular && !buffer.empty()) PresentNow();
     struct sigaction ignore {
     }, saved{};
-    // A spooler that dies must surface as a write error, not end the program.
-    if (spooler > 0) {
+    // A reader that goes away (the spooler's, a FIFO's) must surface as a write error, not end
+    // the program. A descriptor handed over (standard output) keeps the pipeline's custom of a
+    // quiet end when its reader stops.
+    if (owns_fd) {
       ignore.sa_handler = SIG_IGN;
       sigaction(SIGPIPE, &ignore, &saved);
     }
@@ -115,7 +117,7 @@ struct ReportOutput::Sink {
       }
     }
     buffer.clear();
-    if (spooler > 0) sigaction(SIGPIPE, &saved, nullptr);
+    if (owns_fd) sigaction(SIGPIPE, &saved, nullptr);
   }
   // 0, or the errno of the first failure.
   int Finish() {

@@ -1,7 +1,10 @@
 #include "platform/report_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -201,6 +204,21 @@ TEST_F(ReportOutputTest, TheSpoolerGetsTheReportOnItsInput) {
   setenv("PATH", (dir_ + "/empty").c_str(), 1);  // no spooler at all
   EXPECT_FALSE(out.Open("PRN", layout_));
   EXPECT_EQ(ErrorCode(), 2);
+}
+
+TEST_F(ReportOutputTest, AReaderThatGoesAwayIsAWriteFailureNotTheProgramsEnd) {
+  // A FIFO (a print daemon's) whose reader quits: without care the next write would kill the
+  // program with SIGPIPE, leaving the terminal and the work file behind.
+  const std::string fifo = dir_ + "/printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ReportOutput out;
+  ASSERT_TRUE(out.Open(fifo, layout_, OpenFailure::Fail));
+  close(reader);
+  out.Print(Body);
+  EXPECT_FALSE(out.Close());
+  EXPECT_EQ(ErrorFile(), fifo);
 }
 
 TEST_F(ReportOutputTest, AFailedWriteIsReportedAtCloseAndDiscardLeavesNoPartialFile) {
