@@ -99,9 +99,9 @@ e2e_wait_exit
 rm -f "$E2E_DIR/out.rpt"
 
 # --- Files named "workfile" that are not a work file: reported, never touched, never removed.
-# damaged: a work file of ours whose pages after the first are garbage.
+# damaged: a work file of ours whose pages after the first are overwritten.
 head -c 4096 "$E2E_ROOT/stale.workfile" >"$E2E_ROOT/damaged"
-head -c 65536 /dev/urandom >>"$E2E_ROOT/damaged"
+head -c 65536 /dev/zero | tr '\0' '\245' >>"$E2E_ROOT/damaged"
 printf 'Notes for Monday\r\n' >"$E2E_ROOT/text"
 printf 'SQLite format 3\0' >"$E2E_ROOT/header-only"
 for kind in damaged text header-only; do
