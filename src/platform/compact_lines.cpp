@@ -40,6 +40,7 @@ void CompactLines::OpenChunk() {
   const size_t entries = size_t{1} << (FirstChunkShift + k);
   chunks_.reserve(chunks_.size() + 1);
   chunks_.emplace_back(static_cast<uint64_t*>(NewMemory(entries * sizeof(uint64_t), HugeSize)));
+  next_entry_ = chunks_.back().get();
   index_room_ = entries;
 }
 
@@ -80,6 +81,7 @@ void CompactLines::Clear() {
   last_size_ = 0;
   text_bytes_ = 0;
   count_ = 0;
+  next_entry_ = nullptr;
   index_room_ = 0;
 }
 

@@ -93,7 +93,8 @@ class CompactLines {
   size_t last_size_ = 0;
   std::vector<std::unique_ptr<uint64_t, Free>> chunks_;
   size_t count_ = 0;
-  size_t index_room_ = 0;  // entries the chunks can still take
+  uint64_t* next_entry_ = nullptr;  // where the next line's entry goes
+  size_t index_room_ = 0;           // entries the last chunk can still take
 };
 
 }  // namespace lymvex::platform
