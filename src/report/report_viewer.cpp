@@ -1,5 +1,6 @@
 #include "report/report_viewer.h"
 
+#include <chrono>
 #include <string>
 
 #include "parser/program_globals.h"
@@ -33,6 +34,8 @@ constexpr uint8_t ViewerColour = 0x70;
 constexpr int64_t LargeFileSize = 153600;
 constexpr int LineWidth = 255;
 constexpr int PrintWidth = 80;
+using Clock = std::chrono::steady_clock;
+constexpr auto StatusRedrawInterval = std::chrono::milliseconds(2);
 
 // The viewer's screen: the list over rows 1 to 22, the Print-to group and the status line
 // sharing row 23, the buttons below.
@@ -98,12 +101,22 @@ bool Load(ViewerScreen& s, platform::TextFile& file) {
   bool pending = true;  // the list is drawn once a screenful is loaded, or at the end
   s.W.Hide(s.List);
   ViewerLoad load;
-  load.StatusChanged = [&] { s.ShowStatus(load.Status.View()); };
+  // On a large file the bar moves thousands of times a second, but the terminal shows the
+  // screen only every few tens of milliseconds: redrawing the status line at every step would
+  // repaint the window for nothing, so it is redrawn at most every StatusRedrawInterval.
+  Clock::time_point status_drawn{};
+  load.StatusChanged = [&] {
+    const Clock::time_point now = Clock::now();
+    if (now - status_drawn < StatusRedrawInterval) return;
+    status_drawn = now;
+    s.ShowStatus(load.Status.View());
+  };
   load.LineAdded = [&](int lines) {
-    if (pending && lines == platform::ScreenRows()) {
+    if (lines == platform::ScreenRows()) {
       pending = false;
       s.W.Show(s.List);
     }
+    return pending;
   };
   load.StopRequested = [&] {
     int key = platform::KeyNone;

@@ -13,12 +13,14 @@ constexpr int64_t ProgressStep = 100;  // the bar grows at lines starting on a m
 constexpr int32_t InsufficientMemoryCode = 8;
 
 void AdvanceBar(ViewerLoad& load) {
+  static const std::string full_bar = " Reading File: " + std::string(BarLength, '\x07');
+  constexpr size_t Heading = 15;  // " Reading File: "
   ++load.ProgressCount;
   if (load.ProgressCount == BarLength) {
     load.ProgressCount = 1;
     load.Status = " Reading File:";
   } else {
-    load.Status = " Reading File: " + std::string(load.ProgressCount, '\x07');
+    load.Status = std::string_view(full_bar).substr(0, Heading + load.ProgressCount);
   }
   if (load.StatusChanged) load.StatusChanged();
 }
@@ -27,6 +29,7 @@ void AdvanceBar(ViewerLoad& load) {
 
 ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lines,
                               ViewerLoad& load) {
+  bool tell_lines = static_cast<bool>(load.LineAdded);
   for (;;) {
     file.Next();
     if (platform::ErrorCode() != 0) return ViewerLoadEnd::EndOfFile;
@@ -37,7 +40,7 @@ ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lin
       if (platform::ErrorCode() == 0) platform::SetError(InsufficientMemoryCode);
       return ViewerLoadEnd::OutOfMemory;
     }
-    if (load.LineAdded) load.LineAdded(lines.Count());
+    if (tell_lines) tell_lines = load.LineAdded(lines.Count());
     if (load.StopRequested && load.StopRequested()) return ViewerLoadEnd::Stopped;
   }
 }

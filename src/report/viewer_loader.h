@@ -19,10 +19,11 @@ enum class ViewerLoadEnd { EndOfFile, Stopped, LineTooLong, OutOfMemory };
 struct ViewerLoad {
   FixedText Status{80};       // " Reading File: " and the bar, as it grows
   uint8_t ProgressCount = 0;  // length of the bar
-  // Called when Status changed, after every line added (with the count), and after every line
-  // to handle waiting keys (true: the user pressed Esc). Any of them may be empty.
+  // Called when Status changed; after every line added, with the count, until it answers false
+  // (it has nothing more to do); and after every line to handle waiting keys (true: the user
+  // pressed Esc). Any of them may be empty.
   std::function<void()> StatusChanged;
-  std::function<void(int lines)> LineAdded;
+  std::function<bool(int lines)> LineAdded;
   std::function<bool()> StopRequested;
 };
 
