@@ -46,7 +46,7 @@ no_temp_reports() {
 # the program then runs as "nobody" in a directory that only root may write.
 readonly_wrap=""
 if [ "$(id -u)" -eq 0 ]; then
-  nobody_wrap="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  nobody_wrap="setpriv --reuid=65534 --regid=65534 --clear-groups"  # nobody
   if $nobody_wrap test -x "$LYMVEX_BIN_DIR/lymvex" 2>/dev/null; then
     readonly_wrap=$nobody_wrap
   else
@@ -57,7 +57,7 @@ if [ "$(id -u)" -ne 0 ] || [ -n "$readonly_wrap" ]; then
   chmod 755 "$E2E_ROOT"
   mkdir -p "$E2E_ROOT/ro" "$E2E_ROOT/src"
   cp "$fixtures/basic.cla" "$E2E_ROOT/src/"
-  [ -n "$readonly_wrap" ] && chown -R nobody "$E2E_ROOT/src" "$E2E_ROOT/tmp"
+  [ -n "$readonly_wrap" ] && chown -R 65534 "$E2E_ROOT/src" "$E2E_ROOT/tmp"
   chmod 555 "$E2E_ROOT/ro"
   saved_dir=$E2E_DIR
   E2E_DIR="$E2E_ROOT/ro"
@@ -116,6 +116,31 @@ for kind in damaged text header-only; do
   [ "$(listing "$E2E_DIR")" = "$before" ] || e2e_fail "$kind: the directory holds $(listing "$E2E_DIR")"
   no_temp_reports "$kind"
 done
+# Another program's SQLite database named workfile: its layout is refused with code 47, and a run
+# that only starts and ends (Esc) does not delete it either.
+if command -v sqlite3 >/dev/null; then
+  e2e_restart
+  rm -f "$E2E_DIR/workfile"
+  sqlite3 "$E2E_DIR/workfile" "CREATE TABLE notes (x); INSERT INTO notes VALUES ('keep me')"
+  cp "$E2E_DIR/workfile" "$E2E_ROOT/foreign.db"
+  e2e_start
+  report_to_screen basic.cla
+  e2e_wait_for "Error accessing: workfile"
+  e2e_wait_for "Code: 47 Invalid Record Declaration"
+  e2e_keys Enter
+  e2e_wait_exit
+  [ "$E2E_EXIT" -eq 47 ] || e2e_fail "a foreign database: exit code $E2E_EXIT, not 47"
+  e2e_restart
+  e2e_start
+  e2e_wait_for "Input file name:"
+  e2e_keys Escape
+  e2e_wait_exit
+  cmp -s "$E2E_DIR/workfile" "$E2E_ROOT/foreign.db" || e2e_fail "the foreign database was changed or removed"
+  [ ! -e "$E2E_DIR/RPT00001.\$\$\$" ] || e2e_fail "the run ended by code 47 left its temporary report"
+else
+  echo "SKIP: another program's database named workfile: no sqlite3 command to make one"
+fi
+
 # A symbolic link named workfile, pointing nowhere yet: never followed, never removed.
 e2e_restart
 rm -f "$E2E_DIR/workfile"
