@@ -1,5 +1,7 @@
 // The parse of a large source (about 50 MB of procedures, then a SCREEN of 2,000 controls) beside
-// a plain line-by-line read of the same file, in the same run. Goal: the parse within 3 times.
+// a plain line-by-line read of the same file, in the same run, each the best of a few runs. Goal:
+// the parse within 3 times.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@ namespace {
 
 constexpr size_t TargetBytes = 50u * 1024 * 1024;
 constexpr int Controls = 2000;
+constexpr int Runs = 3;
 
 // Procedures of about TargetBytes (none when 0), then the SCREEN.
 void WriteSource(const fs::path& path, size_t target_bytes) {
@@ -118,13 +121,17 @@ int main() {
   size_t lines = 0;
   int32_t records = 0;
   PlainRead(source, lines);  // warms the page cache for both
-  const double plain = PlainRead(source, lines);
-  const double parse = Parse(source, records);
+  // Each the best of a few runs, so that a moment's load on the machine does not decide.
+  double plain = 1e30, parse = 1e30, screen = 1e30;
   int32_t screen_records = 0;
-  const double screen = Parse(screen_only, screen_records);
+  for (int run = 0; run < Runs; ++run) {
+    plain = std::min(plain, PlainRead(source, lines));
+    parse = std::min(parse, Parse(source, records));
+    screen = std::min(screen, Parse(screen_only, screen_records));
+  }
   std::printf("source: %.1f MB, %zu lines; %d records\n",
               static_cast<double>(fs::file_size(source)) / (1024 * 1024), lines, records);
-  std::printf("plain line-by-line read: %.3f s\n", plain);
+  std::printf("plain line-by-line read: %.3f s (best of %d)\n", plain, Runs);
   std::printf("parse:                   %.3f s (%.2f times the plain read; goal 3)\n", parse,
               parse / plain);
   std::printf("  of which the screen's %d controls alone (work file): %.3f s\n", Controls, screen);

@@ -1,6 +1,7 @@
 // The viewer's load of a 100 MB text file of over a million lines, beside a plain line-by-line
-// read of the same file in the same run. Goals: the load within 3 times the plain read, and its
-// peak memory at most twice the file's size.
+// read of the same file in the same run, each the best of a few runs. Goals: the load within 3
+// times the plain read, and its peak memory at most twice the file's size.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,13 +9,12 @@
 #include <random>
 #include <string>
 
-#include "platform/compact_lines.h"
-#include "platform/entry_list.h"
+#include "parser/program_globals.h"
 #include "platform/file_error.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/text_file.h"
-#include "platform/window_system.h"
-#include "report/viewer_loader.h"
+#include "report/report_viewer.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 using lymvex::platform::TextFile;
 
 constexpr size_t TargetBytes = 100u << 20;
+constexpr int Runs = 3;
 
 // Report-like lines of 0 to 190 characters, CR LF ended.
 void WriteFile(const std::string& path, size_t& lines) {
@@ -77,6 +78,21 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// The viewer itself, on the headless display: Enter closes the large-file message, the load polls
+// keys after every line, and the wait for the user after the load ends the run. True when the
+// load went to the end of the file.
+bool ViewWholeFile(const std::string& path) {
+  lymvex::platform::UseHeadless();
+  lymvex::ChosenName = path;
+  lymvex::platform::ScriptKeys({lymvex::platform::KeyEnter});
+  try {
+    lymvex::ViewReportFile();
+  } catch (const lymvex::platform::ScriptExhausted& waiting) {
+    return std::string(waiting.what()).find("Viewing: ") != std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main() {
@@ -84,11 +100,13 @@ int main() {
   size_t lines = 0;
   WriteFile(path, lines);
   const double size = static_cast<double>(fs::file_size(path));
-  lymvex::platform::UseHeadless();
+  lymvex::ResetProgramGlobals();
+  lymvex::ResetViewer();
 
   // The limit: the same file read line by line, doing nothing with the lines.
-  auto start = Clock::now();
-  {
+  double plain = 1e30;
+  for (int run = 0; run < Runs; ++run) {
+    const auto start = Clock::now();
     TextFile file;
     file.Open(path, lymvex::platform::ReadOnlyDenyNone);
     size_t count = 0;
@@ -98,53 +116,33 @@ int main() {
       ++count;
     }
     if (count != lines) std::printf("plain read: %zu lines, expected %zu\n", count, lines);
+    plain = std::min(plain, Seconds(start));
   }
-  const double plain = Seconds(start);
 
-  // The viewer's load, with its key poll after every line.
+  // The viewer's load, with its loading bar, its list and its key poll after every line. The
+  // first run also meets memory the system has not handed out lately, which on a virtual
+  // machine can cost more than the load itself; it is shown apart.
   const size_t before = CurrentMemory();
-  start = Clock::now();
-  int loaded = 0;
-  {
-    TextFile file;
-    file.Open(path, lymvex::platform::ReadOnlyDenyNone);
-    lymvex::platform::EntryList list(255);
-    lymvex::ViewerLoad load;
-    load.StopRequested = [] { return lymvex::platform::KeyWaiting(); };
-    lymvex::LoadViewerLines(file, list, load);
-    loaded = list.Count();
+  double first = 0, viewer = 1e30;
+  bool whole = true;
+  for (int run = 0; run < Runs; ++run) {
+    const auto start = Clock::now();
+    whole = ViewWholeFile(path) && whole;
+    const double took = Seconds(start);
+    if (run == 0) first = took;
+    viewer = std::min(viewer, took);
   }
-  const double viewer = Seconds(start);
   const double peak = static_cast<double>(PeakMemory() - before);
-
-  // The same lines in the compact store, for comparison: what a list kept that way costs.
-  const size_t before_compact = CurrentMemory();
-  start = Clock::now();
-  size_t compact_held = 0;
-  {
-    TextFile file;
-    file.Open(path, lymvex::platform::ReadOnlyDenyNone);
-    lymvex::platform::CompactLines store;
-    for (;;) {
-      file.Next();
-      if (lymvex::platform::ErrorCode() != 0) break;
-      store.Append(file.Record().substr(0, file.Length()));
-      lymvex::platform::KeyWaiting();
-    }
-    compact_held = store.BytesHeld();
-  }
-  const double compact = Seconds(start);
-  (void)before_compact;
   fs::remove(path);
 
-  std::printf("file: %.1f MB, %zu lines (%d loaded)\n", size / 1048576, lines, loaded);
-  std::printf("plain line-by-line read: %.3f s\n", plain);
-  std::printf("viewer load:             %.3f s  (%.2f times; goal within 3)  %s\n", viewer,
-              viewer / plain, viewer <= 3 * plain ? "ok" : "MISSED");
+  std::printf("file: %.1f MB, %zu lines%s\n", size / 1048576, lines,
+              whole ? "" : " (the viewer did NOT load them all)");
+  std::printf("plain line-by-line read: %.3f s  (best of %d)\n", plain, Runs);
+  std::printf("viewer load:             %.3f s  (best of %d; %.2f times; goal within 3)  %s\n",
+              viewer, Runs, viewer / plain, whole && viewer <= 3 * plain ? "ok" : "MISSED");
+  std::printf("  first load:            %.3f s  (%.2f times; memory not touched before)\n", first,
+              first / plain);
   std::printf("viewer peak memory:      %.1f MB  (%.2f times the file; goal at most 2)  %s\n",
               peak / 1048576, peak / size, peak <= 2 * size ? "ok" : "MISSED");
-  std::printf(
-      "compact store, same poll:  %.3f s  (%.2f times)  %.1f MB held (%.2f times the file)\n",
-      compact, compact / plain, compact_held / 1048576.0, compact_held / size);
   return 0;
 }
