@@ -112,7 +112,9 @@ struct ReportOutput::Sink {
       const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
       if (n > 0) {
         done += static_cast<size_t>(n);
-      } else if (n < 0 && errno != EINTR) {
+      } else if (n == 0) {
+        write_errno = EIO;  // a device that takes nothing would be asked for ever
+      } else if (errno != EINTR) {
         write_errno = errno;
       }
     }
