@@ -145,12 +145,13 @@ void HandleScreenLine() {
 bool ReadSourceLine() {
   SourceFile.Next();
   if (platform::ErrorCode() != 0) return false;
-  const std::string_view record = SourceFile.Record();
-  Parser.Line = record;
-  // Only the characters the line really has can be significant; the rest is padding.
+  // Only the characters the line really has can be significant; the rest of the record is
+  // padding, which Line gets by the assignment.
   const size_t kept =
       static_cast<size_t>(std::clamp(SourceFile.Length(), 0, ParserState::LineWidth));
-  Parser.LineLen = LastNonBlank(record.substr(0, kept));
+  const std::string_view text = SourceFile.Record().substr(0, kept);
+  Parser.Line = text;
+  Parser.LineLen = LastNonBlank(text);
   return true;
 }
 

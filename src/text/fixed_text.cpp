@@ -7,11 +7,18 @@ namespace lymvex {
 FixedText& FixedText::Assign(std::string_view value) {
   const size_t n = std::min(value.size(), chars_.size());
   std::copy_n(value.data(), n, chars_.begin());
-  std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n), chars_.end(), ' ');
+  const size_t written = std::min(blank_from_, chars_.size());
+  if (written > n) {
+    std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n),
+              chars_.begin() + static_cast<std::ptrdiff_t>(written), ' ');
+  }
+  blank_from_ = n;
   return *this;
 }
 
-void FixedText::Clear() { std::fill(chars_.begin(), chars_.end(), ' '); }
+void FixedText::Clear() {
+  Assign({});
+}
 
 FixedText FixedText::Slice(int start, int length) const {
   if (start < 1 || start > Width() || length <= 0) return FixedText();
@@ -20,20 +27,24 @@ FixedText FixedText::Slice(int start, int length) const {
 }
 
 std::string_view FixedText::Clipped() const {
-  std::string_view v = View();
+  std::string_view v = Written();
   const size_t end = v.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : v.substr(0, end + 1);
 }
 
 FixedText FixedText::Upper() const {
   FixedText result(*this);
-  for (char& ch : result.chars_) ch = UpperChar(ch);
+  for (size_t i = 0; i < result.blank_from_; ++i) result.chars_[i] = UpperChar(result.chars_[i]);
   return result;
 }
 
-bool FixedText::IsBlank() const { return Significant().empty(); }
+bool FixedText::IsBlank() const {
+  return Significant().empty();
+}
 
-std::string_view FixedText::Significant() const { return SignificantPart(View()); }
+std::string_view FixedText::Significant() const {
+  return SignificantPart(Written());
+}
 
 FixedText operator+(const FixedText& a, const FixedText& b) {
   std::string joined(a.View());
@@ -56,8 +67,12 @@ std::strong_ordering CompareTexts(std::string_view a, std::string_view b) {
                : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
-FixedText NumberText(int64_t value) { return FixedText::Exact(std::to_string(value)); }
+FixedText NumberText(int64_t value) {
+  return FixedText::Exact(std::to_string(value));
+}
 
-char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+char UpperChar(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 
 }  // namespace lymvex

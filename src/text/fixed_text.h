@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lymvex {
 
@@ -21,9 +22,10 @@ class FixedText {
   }
 
   FixedText(const FixedText&) = default;
-  FixedText(FixedText&&) = default;
-  FixedText& operator=(const FixedText& other) { return Assign(other.View()); }
-  FixedText& operator=(FixedText&& other) { return Assign(other.View()); }
+  FixedText(FixedText&& other) noexcept
+      : chars_(std::move(other.chars_)), blank_from_(std::exchange(other.blank_from_, 0)) {}
+  FixedText& operator=(const FixedText& other) { return Assign(other.Written()); }
+  FixedText& operator=(FixedText&& other) { return Assign(other.Written()); }
   FixedText& operator=(std::string_view value) { return Assign(value); }
   FixedText& operator=(const char* value) { return Assign(value); }
 
@@ -36,7 +38,9 @@ class FixedText {
   char At(int pos) const { return pos >= 1 && pos <= Width() ? chars_[pos - 1] : '\0'; }
   // Sets the character at a 1-based position; a position outside the text changes nothing.
   void Put(int pos, char ch) {
-    if (pos >= 1 && pos <= Width()) chars_[pos - 1] = ch;
+    if (pos < 1 || pos > Width()) return;
+    chars_[pos - 1] = ch;
+    if (static_cast<size_t>(pos) > blank_from_) blank_from_ = static_cast<size_t>(pos);
   }
 
   // Length characters from Start, stopping at the end of the text.
@@ -57,7 +61,12 @@ class FixedText {
   friend std::strong_ordering operator<=>(const FixedText& a, const FixedText& b);
 
  private:
+  // The characters before blank_from_: everything after them is known to be blank, so an
+  // assignment need only blank what the text held before, not its whole width.
+  std::string_view Written() const { return View().substr(0, blank_from_); }
+
   std::string chars_;
+  size_t blank_from_ = 0;
 };
 
 // The text without trailing blanks and NULs; inline, as every source line asks for it.
