@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace lymvex {
@@ -24,20 +25,87 @@ TEST(FixedText, AssignmentPadsOrCutsToTheDeclaredWidth) {
   EXPECT_EQ(wide.View(), std::string(12, ' '));
 }
 
+// Every way of changing a text, in a long random sequence, against a plain padded string: the
+// text must always hold exactly its value, however little of it an assignment rewrites.
+TEST(FixedText, KeepsItsValueThroughAnyMixOfChanges) {
+  std::mt19937 random(3);
+  const std::string alphabet("ab \0xY!", 7);
+  auto text_of = [&](size_t length) {
+    std::string t;
+    for (size_t i = 0; i < length; ++i) t += alphabet[random() % alphabet.size()];
+    return t;
+  };
+  auto padded = [](std::string value, size_t width) {
+    value.resize(width, ' ');
+    return value;
+  };
+  for (int width : {0, 1, 6, 40}) {
+    FixedText text(width);
+    FixedText other(width / 2 + 1);
+    std::string model(width, ' ');
+    for (int step = 0; step < 3000; ++step) {
+      switch (random() % 7) {
+        case 0:
+        case 1: {
+          const std::string value = text_of(random() % (width + 5));
+          text = value;
+          model = padded(value, width);
+          break;
+        }
+        case 2: {
+          const int pos = static_cast<int>(random() % (width + 3)) - 1;
+          const char ch = alphabet[random() % alphabet.size()];
+          text.Put(pos, ch);
+          if (pos >= 1 && pos <= width) model[pos - 1] = ch;
+          break;
+        }
+        case 3:
+          text.Clear();
+          model.assign(width, ' ');
+          break;
+        case 4:  // from another text, by copy or by move
+          other = text_of(random() % 8);
+          if (random() % 2 == 0) {
+            text = other;
+          } else {
+            text = FixedText(other);
+          }
+          model = padded(std::string(other.View()), width);
+          break;
+        case 5: {  // from a part of itself
+          const size_t from = width == 0 ? 0 : random() % width;
+          text = text.View().substr(from);
+          model = padded(model.substr(from), width);
+          break;
+        }
+        default:
+          text = text.Upper();
+          for (char& ch : model) ch = UpperChar(ch);
+          break;
+      }
+      ASSERT_EQ(text.View(), model) << "width " << width << ", step " << step;
+      ASSERT_EQ(text.Clipped(), model.substr(0, model.find_last_not_of(' ') + 1));
+      ASSERT_EQ(text.Significant(), SignificantPart(model));
+    }
+    // A text moved from takes assignments safely, within whatever width it kept.
+    FixedText moved(std::move(text));
+    EXPECT_EQ(moved.View(), model);
+    text = "again";
+    const size_t kept = static_cast<size_t>(text.Width());
+    EXPECT_EQ(text.View(), padded(std::string("again").substr(0, kept), kept));
+  }
+}
+
 TEST(FixedText, ComparisonIgnoresTrailingBlanksAndNuls) {
   struct Case {
     std::string a, b;
     int expected;  // sign of a <=> b
   } cases[] = {
-      {"abc", "abc   ", 0},
-      {"abc\0 \0"s, "abc \0"s, 0},
-      {"", "  \0 "s, 0},
-      {"ab", "abc", -1},
-      {"abc", "ab  ", 1},
-      {"ab c", "ab", 1},
-      {"ABC", "abc", -1},
-      {"\x80", "a", 1},  // unsigned bytes
-      {"a\0b"s, "a", 1},  // an inner NUL counts
+      {"abc", "abc   ", 0}, {"abc\0 \0"s, "abc \0"s, 0},
+      {"", "  \0 "s, 0},    {"ab", "abc", -1},
+      {"abc", "ab  ", 1},   {"ab c", "ab", 1},
+      {"ABC", "abc", -1},   {"\x80", "a", 1},  // unsigned bytes
+      {"a\0b"s, "a", 1},                       // an inner NUL counts
   };
   for (const auto& c : cases) {
     const FixedText a = FixedText::Exact(c.a);
