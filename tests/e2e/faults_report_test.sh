@@ -73,6 +73,24 @@ e2e_wait_exit
 only_left "out.rpt " "deleted source"
 rm "$E2E_DIR/out.rpt"
 
+# --- The source deleted before it was opened (typed, not yet accepted): Ok says so and stays.
+e2e_restart
+cp "$fixtures/basic.cla" "$E2E_DIR/basic.cla"
+e2e_start
+e2e_wait_for "Input file name:"
+e2e_text "basic.cla"
+rm "$E2E_DIR/basic.cla"
+e2e_keys M-o
+e2e_wait_for "Failed to open file"
+e2e_wait_for "Error 2: File Not Found"
+e2e_keys Enter
+e2e_wait_gone "Failed to open file"
+e2e_screen | grep -qF "Destination:" && e2e_fail "Ok went on without a source"
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "deleted before the open: exit code $E2E_EXIT"
+only_left "" "deleted before the open"
+
 # --- The source truncated after it was opened, to nothing and in the middle of a line: the
 # report documents what is left, in whole pages.
 for size in 0 200; do
