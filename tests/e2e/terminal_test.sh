@@ -13,7 +13,7 @@ screen_80x25() { e2e_screen | head -25 | cut -c1-80; }
 # resize_and_back COLS ROWS WHAT: resizes, waits for the new size to take, goes back to 80x25
 # and checks that the screen is what it was before.
 resize_and_back() {
-  local before after deadline
+  local before deadline
   before=$(screen_80x25)
   e2e_resize "$1" "$2"
   # The notice is cut to a narrow terminal's width.
