@@ -6,15 +6,14 @@ namespace lymvex {
 
 SpinnerState Spinner;
 
-void ResetSpinner() { Spinner = SpinnerState(); }
+void ResetSpinner() {
+  Spinner = SpinnerState();
+}
 
-void AdvanceSpinner() {
-  if (Spinner.CallCounter % SpinnerState::Interval == 0) {
-    Spinner.Phase = Spinner.Phase >= 1 && Spinner.Phase <= 3 ? Spinner.Phase + 1 : 1;
-    Spinner.SpinnerChar = std::string_view("-\\|/").substr(Spinner.Phase - 1, 1);
-    platform::RedrawOpenWindow();
-  }
-  ++Spinner.CallCounter;
+void TurnSpinner() {
+  Spinner.Phase = Spinner.Phase >= 1 && Spinner.Phase <= 3 ? Spinner.Phase + 1 : 1;
+  Spinner.SpinnerChar = std::string_view("-\\|/").substr(Spinner.Phase - 1, 1);
+  platform::RedrawOpenWindow();
 }
 
 }  // namespace lymvex

@@ -19,6 +19,13 @@ extern SpinnerState Spinner;
 
 // Gives the indicator its start values (at program start and before every test).
 void ResetSpinner();
-void AdvanceSpinner();
+// Moves the indicator on and redraws the open window; AdvanceSpinner calls it every Interval-th
+// time.
+void TurnSpinner();
+// Inline, as the parser calls it for every line it reads: nine calls in ten only count.
+inline void AdvanceSpinner() {
+  if (Spinner.CallCounter % SpinnerState::Interval == 0) TurnSpinner();
+  ++Spinner.CallCounter;
+}
 
 }  // namespace lymvex
