@@ -116,6 +116,13 @@ void GenerateReport() {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
       return;
     }
+    if (temp_path.size() > static_cast<size_t>(ChosenName.Width())) {
+      // A cut path would name another file, which the viewer and the clean-up would then miss.
+      if (temp.Created) platform::DeleteFile(temp_path);
+      platform::SetError(45, temp_path);
+      ShowOutputFailure(temp_path);
+      return;
+    }
     temp_made = temp.Created;
     if (temp_made) platform::RemoveFileOnSignal(temp_path);
     ReportDevice = temp_path;

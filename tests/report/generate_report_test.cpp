@@ -126,6 +126,24 @@ TEST_F(GenerateReportTest, AClatmpThatTakesNoFileSendsTheReportToThePrinterAndDe
   EXPECT_FALSE(Exists("missing"));
 }
 
+TEST_F(GenerateReportTest, AClatmpTooLongForTheNameIsRefusedAndLeavesNoFile) {
+  // A folder deep enough that the temporary path passes the 255 characters a name can hold.
+  std::string deep = dir_;
+  while (deep.size() < 260) deep += "/" + std::string(40, 'd');
+  std::filesystem::create_directories(deep);
+  setenv("CLATMP", deep.c_str(), 1);
+  Destination(10);
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
+
+  UseHeadless();
+  StartSource();
+  Destination(10);
+  ScriptKeys({KeyEnter});  // Ok to the message
+  RunToEnd(GenerateReport);
+  EXPECT_FALSE(Exists(deep.substr(dir_.size() + 1) + "/RPT00001.$$$"));
+}
+
 TEST_F(GenerateReportTest, PortsGetTheReportWithoutAViewer) {
   Write("lpt1.out", "");
   Write("com1.out", "");
