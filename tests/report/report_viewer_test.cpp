@@ -96,6 +96,16 @@ TEST_F(ViewerTest, EscWhileLoadingKeepsWhatWasLoaded) {
   EXPECT_EQ(DumpText(screen, 23, 1, 17), "Viewing: long.txt");
 }
 
+TEST_F(ViewerTest, TheLoadingBarShowsWhileTheFileLoads) {
+  // The second line starts at byte 100: the bar's first step, drawn at once.
+  Write("bar.txt", std::string(97, 'x') + "\r\n" + Lines(5));
+  std::string status;
+  ScriptPauses(1);
+  ScriptInspect([&] { status = ScreenRowText(23); });  // at the second line's key poll
+  ScreenWhenWaiting([&] { View("bar.txt"); });
+  EXPECT_EQ(status, " Reading File: \x07" + std::string(64, ' '));
+}
+
 TEST_F(ViewerTest, KeysWhileLoadingScrollTheListOnceAScreenfulIsDrawn) {
   Write("long.txt", Lines(200));
   ScriptPauses(40);
