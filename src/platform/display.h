@@ -2,6 +2,8 @@
 // terminal and the headless backend implement it; nothing outside src/platform sees it.
 #pragma once
 
+#include <chrono>
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,9 @@ void PresentNow();
 void PresentSoon();
 // Attributes pass through the colour-translation table as they are drawn.
 uint8_t TranslateColour(uint8_t attr);
+// The coarse monotonic clock (a few milliseconds of resolution, a fraction of the precise
+// clock's cost): what limits that long work may check often are measured on.
+std::chrono::nanoseconds CoarseNow();
 // A blank 80x25 screen, identity colours, no windows.
 void ResetScreen();
 std::unique_ptr<Display> MakeHeadlessDisplay(int max_rows);

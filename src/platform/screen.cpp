@@ -23,15 +23,6 @@ ScreenState screen;
 std::unique_ptr<Display> display;
 std::vector<Window::Impl*> windows;
 
-// The coarse monotonic clock: its few milliseconds of resolution are plenty for the limit of
-// PresentSoon, and it costs a fraction of the precise clock, which long work would otherwise read
-// after every line it handles.
-std::chrono::nanoseconds CoarseNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 ColourTable IdentityTable() {
   ColourTable table;
   for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
@@ -65,6 +56,15 @@ void CursorOf(int& row, int& col) {
 }
 
 }  // namespace
+
+// The coarse monotonic clock: its few milliseconds of resolution are plenty for the limit of
+// PresentSoon, and it costs a fraction of the precise clock, which long work would otherwise read
+// after every line it handles.
+std::chrono::nanoseconds CoarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 std::unique_ptr<Display> MakeHeadlessDisplay(int max_rows);
 

@@ -87,6 +87,18 @@ class TerminalDisplay : public Display {
   }
 
   bool Wait(InputEvent& event, int timeout_ms) override {
+    // Long work polls after every line; asking the terminal each time would cost a system call
+    // a line, so a poll that finds nothing is not repeated within the same clock tick.
+    const std::chrono::nanoseconds now = timeout_ms == 0 ? CoarseNow() : std::chrono::nanoseconds{};
+    if (timeout_ms == 0 && now == last_empty_poll_) return false;
+    if (!WaitForInput(event, timeout_ms)) {
+      if (timeout_ms == 0) last_empty_poll_ = now;
+      return false;
+    }
+    return true;
+  }
+
+  bool WaitForInput(InputEvent& event, int timeout_ms) {
     timeout(timeout_ms);
     for (;;) {
       wint_t ch;
@@ -244,6 +256,7 @@ class TerminalDisplay : public Display {
   bool full_colour_ = false;
   bool small_ = false;
   std::vector<Cell> shown_;
+  std::chrono::nanoseconds last_empty_poll_{-1};
   int shown_cols_ = 0;
 };
 

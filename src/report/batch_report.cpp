@@ -123,7 +123,8 @@ int RunBatchReport(const BatchReportRequest& options) {
       run.Descriptor = StandardOutput;
       run.DescriptorName = "standard output";
     }
-    const std::string_view shown = options.HasReport ? options.Report : "standard output";
+    const std::string_view shown =
+        options.HasReport ? std::string_view(options.Report) : std::string_view("standard output");
     switch (PrintReport(run)) {
       case ReportEnd::Completed:
         break;
