@@ -183,7 +183,8 @@ void SkipCommentLines() {
     size_t first = 0;
     while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
     const char lead = first < text.size() ? text[first] : ' ';
-    if (lead != '!' && lead != 'O' && lead != 'o') return;
+    // Only "!" (also as an unclosed literal's text) and OMIT can start a comment.
+    if (lead != '!' && lead != '\'' && lead != 'O' && lead != 'o') return;
     Parser.Pos = 1;
     int32_t word_class = NoToken;
     std::string_view word = NextToken(text, Parser.Pos, word_class).substr(0, 32);
