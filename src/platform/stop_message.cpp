@@ -36,12 +36,7 @@ void StopMessage(std::string_view text) {
   int rows = static_cast<int>(lines.size()) + 5;
   constexpr uint8_t Colour = 0x4F;
   Window box(Centred, Centred, rows, cols, Colour);
-  box.Repeat(1, 1, cols, 0xDB, Colour);
-  box.Repeat(rows, 1, cols, 0xDB, Colour);
-  for (int r = 2; r < rows; ++r) {
-    box.Text(r, 1, "\xDB", Colour);
-    box.Text(r, cols, "\xDB", Colour);
-  }
+  box.BlockFrame(0xDB, 0xDB, Colour);
   for (size_t i = 0; i < lines.size(); ++i)
     box.Text(static_cast<int>(i) + 2, 4, lines[i].substr(0, cols - 6), Colour);
   box.AddButton(rows - 1, cols / 2 - 3, "  &Ok  ");

@@ -125,6 +125,17 @@ void Window::Repeat(int row, int col, int count, uint8_t ch, uint8_t attr) {
   Text(row, col, std::string(std::max(count, 0), static_cast<char>(ch)), attr);
 }
 
+void Window::BlockFrame(uint8_t top, uint8_t bottom, uint8_t attr) {
+  constexpr uint8_t SolidBlock = 0xDB;
+  const int rows = impl_->rows, cols = impl_->cols;
+  for (int row = 1; row <= rows; ++row) {
+    Repeat(row, 1, 1, SolidBlock, attr);
+    Repeat(row, cols, 1, SolidBlock, attr);
+  }
+  Repeat(1, 2, cols - 2, top, attr);
+  Repeat(rows, 2, cols - 2, bottom, attr);
+}
+
 void Window::AddPrompt(int row, int col, std::string_view text, int target_field) {
   Prompt p;
   p.row = row;

@@ -121,6 +121,9 @@ class Window {
   // The window's own texts and frames (drawn under the fields, in window coordinates).
   void Text(int row, int col, std::string_view cp437, uint8_t attr);
   void Repeat(int row, int col, int count, uint8_t ch, uint8_t attr);
+  // The program's block frame around the whole window: solid blocks down both sides and in the
+  // corners, Top between the corners of the first row and Bottom between those of the last.
+  void BlockFrame(uint8_t top, uint8_t bottom, uint8_t attr);
 
   // Fields; each returns its field number. "&" marks a hot key, "|" ends a button's row.
   void AddPrompt(int row, int col, std::string_view text, int target_field);

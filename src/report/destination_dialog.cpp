@@ -19,14 +19,7 @@ constexpr int NoChoiceToneHertz = 150;
 constexpr int NoChoiceToneLength = 16;
 
 void DrawFrame(Window& w) {
-  w.Repeat(1, 1, 48, 0xDB, FrameColour);
-  w.Text(12, 1, "\xDB", FrameColour);
-  w.Repeat(12, 2, 46, 0xDC, FrameColour);
-  w.Text(12, 48, "\xDB", FrameColour);
-  for (int row = 2; row <= 11; ++row) {
-    w.Text(row, 1, "\xDB", FrameColour);
-    w.Text(row, 48, "\xDB", FrameColour);
-  }
+  w.BlockFrame(0xDB, 0xDC, FrameColour);
   // The box around the ten choices.
   w.Text(2, 3, "\xDA\xC4", DialogColour);
   w.Text(2, 5, "Destination:", DialogColour);

@@ -51,12 +51,7 @@ struct ProgressWindow {
   Window W{19, 30, 6, 22, ProgressColour};
 
   ProgressWindow() {
-    W.Repeat(1, 1, 22, 0xDF, ProgressFrameColour);
-    W.Repeat(6, 1, 22, 0xDC, ProgressFrameColour);
-    for (int row = 1; row <= 6; ++row) {
-      W.Text(row, 1, "\xDB", ProgressFrameColour);
-      W.Text(row, 22, "\xDB", ProgressFrameColour);
-    }
+    W.BlockFrame(0xDF, 0xDC, ProgressFrameColour);
     W.Text(2, 4, "Generating Report", ProgressColour);
     W.Text(4, 5, "Page:", ProgressColour);
     W.Text(5, 5, "Line:", ProgressColour);

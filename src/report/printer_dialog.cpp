@@ -29,15 +29,7 @@ int32_t CheckPrinterReady(const FixedText& device) {
   if (platform::PrinterReady(device.View())) return 0;
 
   Window w(platform::Centred, platform::Centred, 10, 37, DialogColour);
-  w.Repeat(1, 1, 16, 0xDB, FrameColour);
-  w.Repeat(1, 21, 17, 0xDB, FrameColour);
-  w.Text(10, 1, "\xDB", FrameColour);
-  w.Repeat(10, 2, 35, 0xDC, FrameColour);
-  w.Text(10, 37, "\xDB", FrameColour);
-  for (int row = 2; row <= 9; ++row) {
-    w.Text(row, 1, "\xDB", FrameColour);
-    w.Text(row, 37, "\xDB", FrameColour);
-  }
+  w.BlockFrame(0xDB, 0xDC, FrameColour);
   w.Text(4, 8, "The printer is offline!", DialogColour);
   w.Text(5, 5, "Please correct this situation", DialogColour);
   w.AddDisplay(1, 17, 3, BindText(prefix), PortColour);

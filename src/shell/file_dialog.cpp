@@ -62,14 +62,7 @@ class FileDialog {
 };
 
 void FileDialog::Build() {
-  window_.Repeat(1, 1, WindowCols, SolidBlock, FrameColour);
-  for (int row = 2; row < WindowRows; ++row) {
-    window_.Repeat(row, 1, 1, SolidBlock, FrameColour);
-    window_.Repeat(row, WindowCols, 1, SolidBlock, FrameColour);
-  }
-  window_.Repeat(WindowRows, 1, 1, SolidBlock, FrameColour);
-  window_.Repeat(WindowRows, 2, WindowCols - 2, LowerHalfBlock, FrameColour);
-  window_.Repeat(WindowRows, WindowCols, 1, SolidBlock, FrameColour);
+  window_.BlockFrame(SolidBlock, LowerHalfBlock, FrameColour);
   window_.Text(5, 4, "Directory:", FrameColour);
 
   window_.AddPrompt(3, 4, "File&name :", 1);

@@ -35,16 +35,8 @@ struct MainDialogState {
 };
 
 void Decorate(Window& w) {
-  w.Repeat(1, 1, 24, 0xDB, FrameColour);
+  w.BlockFrame(0xDB, 0xDC, FrameColour);
   w.Text(1, 25, "Lymvex 1.0" + std::string(21, ' '), TitleColour);
-  w.Repeat(1, 56, 25, 0xDB, FrameColour);
-  for (int row = 2; row <= 24; ++row) {
-    w.Text(row, 1, "\xDB", FrameColour);
-    w.Text(row, 80, "\xDB", FrameColour);
-  }
-  w.Text(25, 1, "\xDB", FrameColour);
-  w.Repeat(25, 2, 78, 0xDC, FrameColour);
-  w.Text(25, 80, "\xDB", FrameColour);
   w.Text(3, 5, "This program documents the screen layout in Clarion 3 .CLA files.",
          DescriptionColour);
 }

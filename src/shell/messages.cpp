@@ -48,16 +48,7 @@ void ResetMessageGlobals() {
 void ShowMessage() {
   constexpr uint8_t Frame = 0x74, Back = 0x70;
   platform::Window box(platform::Centred, platform::Centred, 9, 53, Back);
-  box.Text(1, 1, "\xDB", Frame);
-  box.Repeat(1, 2, 51, 0xDF, Frame);
-  box.Text(1, 53, "\xDB", Frame);
-  box.Text(9, 1, "\xDB", Frame);
-  box.Repeat(9, 2, 51, 0xDC, Frame);
-  box.Text(9, 53, "\xDB", Frame);
-  for (int row = 2; row <= 8; ++row) {
-    box.Text(row, 1, "\xDB", Frame);
-    box.Text(row, 53, "\xDB", Frame);
-  }
+  box.BlockFrame(0xDF, 0xDC, Frame);
   box.AddDisplay(3, 5, MessageLineWidth, BindText(MessageLine1), Back);
   box.AddDisplay(4, 5, MessageLineWidth, BindText(MessageLine2), Back);
   box.AddDisplay(5, 5, MessageLineWidth, BindText(MessageLine3), Back);
