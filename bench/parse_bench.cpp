@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "parser/id_chars.h"
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
@@ -114,9 +115,7 @@ int main() {
   lymvex::ResetProgramGlobals();
   lymvex::platform::ResetErrorState();
   lymvex::ResetSpinner();
-  lymvex::AlphaIdCounter = "a";
-  lymvex::AlphaIdAscending = 1;
-  lymvex::NumericIdCounter = "9";
+  lymvex::StartIdCounters();
 
   size_t lines = 0;
   int32_t records = 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "parser/id_chars.h"
 #include "parser/parse_driver.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
@@ -42,10 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(source, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   platform::ResetErrorState();
-  AlphaIdCounter = "a";
-  AlphaIdAscending = 1;
-  NumericIdCounter = "9";
-  NumericIdAscending = 0;
+  SameIdOption = SameIdNumeric = 0;
+  StartIdCounters();
   SameIdOption = SameIdNumeric = size > 0 && (data[0] & 1);
   ScreenFieldFile.Empty();
   SourceFile.Open(source, platform::ReadWriteDenyNone);

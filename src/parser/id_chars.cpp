@@ -33,6 +33,17 @@ void NextId(FixedText& counter, uint8_t ascending, uint8_t same_id) {
 
 }  // namespace
 
+void StartIdCounters() {
+  if (SameIdOption == 0) {
+    AlphaIdCounter = "a";
+    AlphaIdAscending = 1;
+  }
+  if (SameIdNumeric == 0) {
+    NumericIdCounter = "9";
+    NumericIdAscending = 0;
+  }
+}
+
 void NextAlphaId() {
   NextId(AlphaIdCounter, AlphaIdAscending, SameIdOption);
 }

@@ -10,4 +10,8 @@ void NextAlphaId();
 // The same from NumericIdCounter.
 void NextNumericId();
 
+// The counters' start as the main dialog gives them when it opens: "a" upward unless the
+// same-Id option is set, "9" downward unless its numeric copy is.
+void StartIdCounters();
+
 }  // namespace lymvex

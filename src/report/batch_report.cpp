@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "parser/id_chars.h"
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
@@ -34,11 +35,8 @@ void TellError(std::string_view what, std::string_view name) {
 }
 
 // The Id counters as the main dialog starts them; a ticked box then sets "x" at Ok.
-void StartIdCounters(bool same_id) {
-  AlphaIdCounter = "a";
-  AlphaIdAscending = 1;
-  NumericIdCounter = "9";
-  NumericIdAscending = 0;
+void StartBatchIdCounters(bool same_id) {
+  StartIdCounters();
   if (same_id) {
     SameIdOption = 1;
     SameIdNumeric = 1;
@@ -76,7 +74,7 @@ int RunBatchReport(const BatchReportRequest& options) {
   platform::ResetErrorState();
   ResetReportVariables();
   ResetSpinner();
-  StartIdCounters(options.SameId);
+  StartBatchIdCounters(options.SameId);
 
   if (options.Source.size() > static_cast<size_t>(InputFileName.Width())) {
     platform::SetError(45, options.Source);

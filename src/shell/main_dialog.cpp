@@ -1,5 +1,6 @@
 #include "shell/main_dialog.h"
 
+#include "parser/id_chars.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/file_error.h"
@@ -91,14 +92,7 @@ void MainDialog() {
   w.AddButton(23, 43, "  &Cancel  ");
   w.Open();
 
-  if (SameIdOption == 0) {
-    AlphaIdCounter = "a";
-    AlphaIdAscending = 1;
-  }
-  if (SameIdNumeric == 0) {
-    NumericIdCounter = "9";
-    NumericIdAscending = 0;
-  }
+  StartIdCounters();
   w.RedrawAll();
 
   for (;;) {

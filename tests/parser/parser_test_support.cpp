@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "parser/id_chars.h"
 #include "parser/parse_driver.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
@@ -32,10 +33,7 @@ void ResetParserGlobals() {
   platform::ResetErrorState();
   ResetSpinner();
   ResetParserState();
-  AlphaIdCounter = "a";
-  AlphaIdAscending = 1;
-  NumericIdCounter = "9";
-  NumericIdAscending = 0;
+  StartIdCounters();
 }
 
 void WorkFileTest::SetUp() {

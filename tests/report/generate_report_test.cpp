@@ -1,5 +1,6 @@
 #include "report/generate_report.h"
 
+#include "parser/id_chars.h"
 #include "parser/work_file.h"
 #include "platform/text_file.h"
 #include "report/road_test_support.h"
@@ -25,10 +26,7 @@ class GenerateReportTest : public RoadTest {
   }
   // What the main dialog does before every report: the source opened, the Id counters started.
   void StartSource() {
-    AlphaIdCounter = "a";
-    AlphaIdAscending = 1;
-    NumericIdCounter = "9";
-    NumericIdAscending = 0;
+    StartIdCounters();
     SourceFile.Close();
     SourceFile.Open(InputFileName.View(), ReadWriteDenyNone);
     ASSERT_EQ(ErrorCode(), 0);
