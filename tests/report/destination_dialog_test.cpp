@@ -151,17 +151,28 @@ TEST_F(DestinationDialogTest, OkWithoutAChoiceKeepsTheDialogOpenAndNeverTakesThe
   EXPECT_EQ(ChosenName.Clipped(), "SCREEN");
 }
 
-TEST_F(DestinationDialogTest, TheSourceFileItselfIsRefusedWhateverItsSpelling) {
+TEST_F(DestinationDialogTest, ANameThatReachesTheSourceOrTheWorkFileIsRefused) {
+  // The work file is opened after this dialog, so it is refused even before it exists.
   std::filesystem::create_directory(Path("sub"));
   std::filesystem::create_symlink(Path("MAIN.CLA"), Path("alias.cla"));
-  for (const char* spelling : {"MAIN.CLA", "./sub/../MAIN.CLA", "alias.cla"}) {
-    SCOPED_TRACE(spelling);
+  struct Case {
+    const char* spelling;
+    const char* told;
+  } cases[] = {
+      {"MAIN.CLA", "its own source file."},
+      {"./sub/../MAIN.CLA", "its own source file."},
+      {"alias.cla", "its own source file."},
+      {"workfile", "the program's work file."},
+      {"./sub/../workfile", "the program's work file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spelling);
     UseHeadless();
     ScriptKeys({KeyUp, KeyUp, KeyEnter});
-    ScriptText(spelling);
+    ScriptText(c.spelling);
     ScriptKeys({KeyEnter, AltKey('O')});
     std::string screen = ScreenWhenWaiting(ChooseDestination);
-    EXPECT_NE(screen.find("its own source file."), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.told), std::string::npos) << screen;
   }
   // Once the message is closed the dialog waits for another destination.
   UseHeadless();
@@ -171,34 +182,16 @@ TEST_F(DestinationDialogTest, TheSourceFileItselfIsRefusedWhateverItsSpelling) {
   std::string screen = ScreenWhenWaiting(ChooseDestination);
   EXPECT_EQ(TonesSounded().size(), 2u);  // the message's, then Ok without a destination
   EXPECT_EQ(Read("MAIN.CLA"), "MAIN PROCEDURE\r\n");
-  // A different file in the same directory is accepted.
-  UseHeadless();
-  ScriptKeys({KeyUp, KeyUp, KeyEnter});
-  ScriptText("MAIN.TXT");
-  ScriptKeys({KeyEnter, AltKey('O')});
-  RunToEnd(ChooseDestination);
-  EXPECT_EQ(ChosenName.Clipped(), "MAIN.TXT");
-}
-
-TEST_F(DestinationDialogTest, TheWorkFileIsRefusedEvenBeforeItExists) {
-  // The work file is opened after this dialog; writing the report over it would lose both.
-  std::filesystem::create_directory(Path("sub"));
-  for (const char* spelling : {"workfile", "./sub/../workfile"}) {
-    SCOPED_TRACE(spelling);
+  // Other files beside them are accepted.
+  for (const char* other : {"MAIN.TXT", "workfile.txt"}) {
+    SCOPED_TRACE(other);
     UseHeadless();
     ScriptKeys({KeyUp, KeyUp, KeyEnter});
-    ScriptText(spelling);
+    ScriptText(other);
     ScriptKeys({KeyEnter, AltKey('O')});
-    std::string screen = ScreenWhenWaiting(ChooseDestination);
-    EXPECT_NE(screen.find("the program's work file."), std::string::npos) << screen;
+    RunToEnd(ChooseDestination);
+    EXPECT_EQ(ChosenName.Clipped(), other);
   }
-  // A file of another name beside it is accepted.
-  UseHeadless();
-  ScriptKeys({KeyUp, KeyUp, KeyEnter});
-  ScriptText("workfile.txt");
-  ScriptKeys({KeyEnter, AltKey('O')});
-  RunToEnd(ChooseDestination);
-  EXPECT_EQ(ChosenName.Clipped(), "workfile.txt");
 }
 
 TEST_F(DestinationDialogTest, ChoosingAPortHidesTheFileEntryAndFileShowsItAgainWithTheFocus) {
