@@ -8,6 +8,7 @@
 #include "parser/work_file.h"
 #include "platform/environment.h"
 #include "platform/file_error.h"
+#include "platform/file_identity.h"
 #include "platform/keys.h"
 #include "platform/ports.h"
 #include "platform/printer_ready.h"
@@ -18,6 +19,7 @@
 #include "report/output_failure.h"
 #include "report/print_report.h"
 #include "report/printer_dialog.h"
+#include "report/report_layout.h"
 #include "report/report_variables.h"
 #include "report/report_viewer.h"
 #include "shell/messages.h"
@@ -78,6 +80,14 @@ bool IsPortName(const FixedText& destination, std::string& prefix) {
   char fourth = destination.At(4);
   return (prefix == "LPT" || prefix == "COM") && fourth >= '0' && fourth <= '9' &&
          platform::RoutePort(destination.View()).IsPort;
+}
+
+// A report file that the user named and the writing left incomplete is deleted, so nothing
+// partial passes for the report; a port's device or the printer that took it is no such file.
+void DiscardPartialReport(const FixedText& destination) {
+  const std::string written = ReportPath();
+  if (ChosenName.Clipped().empty() || written != destination.Clipped()) return;
+  if (platform::IsRegularFile(written)) platform::DeleteFile(written);
 }
 
 void ShowDeleteFailure(const std::string& path) {
@@ -152,6 +162,7 @@ void GenerateReport() {
   } else {
     // Not even the standard printer took it, or the writing failed: the user must know.
     ShowOutputFailure(ReportDevice.View());
+    if (end == ReportEnd::WriteFailed) DiscardPartialReport(destination);
   }
   // Where the folder took no temporary file the report went to the printer: nothing to delete.
   if (temp_made) {

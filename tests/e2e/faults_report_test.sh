@@ -129,6 +129,20 @@ for destination in file lpt1; do
   only_left "many.cla " "disk full ($destination)"
 done
 
+# --- A full disk under a report file, the file-size limit standing in for it: the user is told,
+# and the part that was written goes, so that nothing partial passes for the report.
+e2e_restart
+printf 'Tall PROCEDURE\r\nTall SCREEN\r\n  ROW(1,1) STRING(%s)\r\n  ROW(30000,1) STRING(%s)\r\n  .\r\n' \
+  "'top'" "'bottom'" >"$E2E_DIR/tall.cla"
+E2E_WRAP="sh -c 'trap \"\" XFSZ; ulimit -f 64; exec \"\$0\"'" named tall.cla
+to_file out.rpt
+e2e_wait_for "The report could not be written to"
+e2e_wait_for "out.rpt"
+e2e_keys Enter
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "disk full (regular file): exit code $E2E_EXIT"
+only_left "many.cla tall.cla " "disk full (regular file)"
+
 # --- SIGTERM while the field lines print to LPT1, a FIFO that nobody reads.
 cp "$E2E_ROOT/big.cla" "$E2E_DIR/big.cla"
 mkfifo "$E2E_ROOT/lpt1.fifo"
@@ -140,7 +154,7 @@ stuck_on_pipe
 [ -e "$E2E_DIR/workfile" ] || e2e_fail "no work file while the report prints"
 kill -TERM "$(e2e_pid)"
 expect_signal_end 143 "SIGTERM while printing"
-only_left "big.cla many.cla " "SIGTERM while printing"
+only_left "big.cla many.cla tall.cla " "SIGTERM while printing"
 
 # --- SIGHUP while the viewer's large-file notice waits: the report is made, the temporary file
 # and the work file both exist, and both go.
@@ -151,7 +165,7 @@ e2e_wait_for "This is a large file and may take a while"
 [ -e "$E2E_DIR/workfile" ] && [ -e "$E2E_DIR/RPT00001.\$\$\$" ] || e2e_fail "the files of the report are missing"
 kill -HUP "$(e2e_pid)"
 expect_signal_end 129 "SIGHUP at the large-file notice"
-only_left "big.cla many.cla " "SIGHUP at the large-file notice"
+only_left "big.cla many.cla tall.cla " "SIGHUP at the large-file notice"
 
 # --- SIGTERM while the viewer prints the report to LPT1 (the FIFO, ready since it has a reader).
 e2e_restart
@@ -167,7 +181,7 @@ stuck_on_pipe
 e2e_screen | grep -qF 'Printing: RPT00001.$$$' || e2e_fail "the viewer does not say it prints"
 kill -TERM "$(e2e_pid)"
 expect_signal_end 143 "SIGTERM while the viewer prints"
-only_left "big.cla many.cla " "SIGTERM while the viewer prints"
+only_left "big.cla many.cla tall.cla " "SIGTERM while the viewer prints"
 exec 3<&-
 
 # --- The terminal closed under the viewer, as when an ssh connection drops (SIGHUP with no
@@ -183,5 +197,5 @@ while kill -0 "$pid" 2>/dev/null; do
   [ "$SECONDS" -le "$deadline" ] || { echo "FAIL: lymvex outlived its terminal" >&2; exit 1; }
   sleep 0.05
 done
-only_left "big.cla many.cla " "the terminal closed"
+only_left "big.cla many.cla tall.cla " "the terminal closed"
 echo "PASS"
