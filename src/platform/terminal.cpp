@@ -91,11 +91,14 @@ class TerminalDisplay : public Display {
     // a line, so a poll that finds nothing is not repeated within the same clock tick.
     const std::chrono::nanoseconds now = timeout_ms == 0 ? CoarseNow() : std::chrono::nanoseconds{};
     if (timeout_ms == 0 && now == last_empty_poll_) return false;
-    if (!WaitForInput(event, timeout_ms)) {
-      if (timeout_ms == 0) last_empty_poll_ = now;
-      return false;
+    for (;;) {
+      if (!WaitForInput(event, timeout_ms)) {
+        if (timeout_ms == 0) last_empty_poll_ = now;
+        return false;
+      }
+      // While only the notice shows, keys would act on a dialog the user cannot see.
+      if (!small_ || event.key == KeyResize) return true;
     }
-    return true;
   }
 
   bool WaitForInput(InputEvent& event, int timeout_ms) {

@@ -106,10 +106,14 @@ e2e_restart
 E2E_COLS=70 E2E_ROWS=20 e2e_start
 e2e_wait_for "$notice"
 e2e_screen | grep -qF "Lymvex 1.0" && e2e_fail "the dialog is drawn in a terminal too small for it"
+# Keys typed while only the notice shows must not act on the dialog nobody can see.
+e2e_text "typed.cla"
+e2e_keys Enter Escape
 e2e_resize 80 24
 e2e_wait_for "Lymvex 1.0"
 e2e_wait_for "Input file name:"
 e2e_screen | grep -qF "$notice" && e2e_fail "the notice stays after the resize"
+e2e_screen | grep -qF "typed.cla" && e2e_fail "keys typed under the notice reached the dialog"
 e2e_keys Escape
 expect_exit_0 "too small at the start"
 
