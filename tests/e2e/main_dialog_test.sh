@@ -49,6 +49,11 @@ e2e_keys Tab M-n
 e2e_text "x"
 e2e_wait_for "Input file name: x"
 e2e_keys BSpace
+# Alt with a digit is no hot key and, arriving as Esc and the digit, must not cancel either.
+e2e_keys M-5
+e2e_text "y"
+e2e_wait_for "Input file name: y"
+e2e_keys BSpace
 
 # A click on the check box ticks it; a second one clears it.
 e2e_click 6 24

@@ -105,6 +105,22 @@ e2e_click "${viewer_exit[@]}"
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after the file report"
 
+# A choice moved to with the arrows, then Ok by mouse: the report goes where the screen shows.
+e2e_restart
+e2e_start
+e2e_wait_for "Input file name:"
+e2e_text "basic.cla"
+e2e_keys Enter
+e2e_click "${main_ok[@]}"
+e2e_wait_for "Destination:"
+e2e_keys Up
+e2e_wait_for "(•) SCREEN"
+e2e_click "${destination_ok[@]}"
+e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_click "${viewer_exit[@]}"
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after the arrows and Ok"
+
 # The printer dialog by mouse: Retry while LPT2 is not ready keeps it; Abort ends the report.
 e2e_restart
 E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/lpt2.out" e2e_start
