@@ -86,14 +86,19 @@ e2e_wait_exit
 leftover=$(cd "$E2E_DIR" && ls -A | grep -vxE 'many.cla|basic.cla|sub' || true)
 [ -z "$leftover" ] || e2e_fail "left behind: $leftover"
 
+# basic.cla typed and accepted, then Ok by mouse: the destination dialog.
+destination_for_basic() {
+  e2e_wait_for "Input file name:"
+  e2e_text "basic.cla"
+  e2e_keys Enter
+  e2e_click "${main_ok[@]}"
+  e2e_wait_for "Destination:"
+}
+
 # FILE by mouse shows the name entry; a click in it, a typed name and Ok write the report there.
 e2e_restart
 e2e_start
-e2e_wait_for "Input file name:"
-e2e_text "basic.cla"
-e2e_keys Enter
-e2e_click "${main_ok[@]}"
-e2e_wait_for "Destination:"
+destination_for_basic
 e2e_click "${choice_file[@]}"
 e2e_wait_for "(•) FILE"
 e2e_click "${filename_entry[@]}"
@@ -108,11 +113,7 @@ e2e_wait_exit
 # A choice moved to with the arrows, then Ok by mouse: the report goes where the screen shows.
 e2e_restart
 e2e_start
-e2e_wait_for "Input file name:"
-e2e_text "basic.cla"
-e2e_keys Enter
-e2e_click "${main_ok[@]}"
-e2e_wait_for "Destination:"
+destination_for_basic
 e2e_keys Up
 e2e_wait_for "(•) SCREEN"
 e2e_click "${destination_ok[@]}"
@@ -124,11 +125,7 @@ e2e_wait_exit
 # The printer dialog by mouse: Retry while LPT2 is not ready keeps it; Abort ends the report.
 e2e_restart
 E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/lpt2.out" e2e_start
-e2e_wait_for "Input file name:"
-e2e_text "basic.cla"
-e2e_keys Enter
-e2e_click "${main_ok[@]}"
-e2e_wait_for "Destination:"
+destination_for_basic
 e2e_click "${choice_lpt2[@]}"
 e2e_wait_for "(•) LPT2"
 e2e_click "${destination_ok[@]}"
