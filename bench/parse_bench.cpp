@@ -13,7 +13,7 @@
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 #include "text/spinner.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/private_dir.h"
+#include "platform/files/private_dir.h"
 #include "report/batch_report.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pty_probe.h"
+#include "pty_probe.h"
 
 namespace {
 

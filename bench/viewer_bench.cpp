@@ -10,10 +10,10 @@
 #include <string>
 
 #include "parser/program_globals.h"
-#include "platform/file_error.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/text_file.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keys.h"
+#include "platform/files/text_file.h"
 #include "report/report_viewer.h"
 
 namespace {

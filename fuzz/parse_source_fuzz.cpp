@@ -15,8 +15,8 @@
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/file_error.h"
-#include "platform/text_file.h"
+#include "platform/files/file_error.h"
+#include "platform/files/text_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/program_end.h"
-#include "platform/terminal.h"
+#include "platform/process/program_end.h"
+#include "platform/terminal/terminal.h"
 #include "shell/main_dialog.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "parser/string_text.h"
 #include "parser/tokenizer.h"
 #include "parser/work_file.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 #include "text/text_ops.h"
 
 namespace lymvex {

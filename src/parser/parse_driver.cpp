@@ -8,7 +8,7 @@
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser/tokenizer.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"
 

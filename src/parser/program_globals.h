@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {

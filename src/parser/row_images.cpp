@@ -5,7 +5,7 @@
 
 #include "parser/parser_state.h"
 #include "parser/work_file.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 #include "text/text_ops.h"
 
 namespace lymvex {

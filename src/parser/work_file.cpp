@@ -1,8 +1,8 @@
 #include "parser/work_file.h"
 
 #include "parser/program_globals.h"
-#include "platform/file_error.h"
-#include "platform/keyed_file.h"
+#include "platform/files/file_error.h"
+#include "platform/files/keyed_file.h"
 
 namespace lymvex {
 

@@ -1,10 +1,10 @@
 #include "report/destination_dialog.h"
 
 #include "parser/program_globals.h"
-#include "platform/file_identity.h"
-#include "platform/keys.h"
-#include "platform/window_system.h"
-#include "shell/messages.h"
+#include "platform/files/file_identity.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/window_system.h"
+#include "notices/message_box.h"
 #include "text/text_binding.h"
 
 namespace lymvex {

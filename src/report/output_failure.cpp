@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/file_error.h"
-#include "shell/messages.h"
+#include "platform/files/file_error.h"
+#include "notices/message_box.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {

@@ -2,8 +2,8 @@
 
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/file_error.h"
-#include "platform/redraw.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/redraw.h"
 #include "report/report_variables.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"

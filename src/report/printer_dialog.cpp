@@ -1,8 +1,8 @@
 #include "report/printer_dialog.h"
 
-#include "platform/keys.h"
-#include "platform/printer_ready.h"
-#include "platform/window_system.h"
+#include "platform/terminal/keys.h"
+#include "platform/devices/printer_ready.h"
+#include "platform/terminal/window_system.h"
 #include "text/text_binding.h"
 
 namespace lymvex {

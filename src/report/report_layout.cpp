@@ -2,7 +2,7 @@
 
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/report_output.h"
+#include "platform/devices/report_output.h"
 #include "report/report_variables.h"
 
 namespace lymvex {

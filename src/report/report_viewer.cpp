@@ -4,16 +4,17 @@
 #include <string>
 
 #include "parser/program_globals.h"
-#include "platform/entry_list.h"
-#include "platform/file_error.h"
-#include "platform/keys.h"
-#include "platform/printer_ready.h"
-#include "platform/report_output.h"
-#include "platform/text_file.h"
-#include "platform/window_system.h"
+#include "platform/lists/entry_list.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/keys.h"
+#include "platform/devices/printer_ready.h"
+#include "platform/devices/report_output.h"
+#include "platform/files/text_file.h"
+#include "platform/terminal/window_system.h"
 #include "report/output_failure.h"
 #include "report/viewer_loader.h"
-#include "shell/messages.h"
+#include "notices/data_file.h"
+#include "notices/message_box.h"
 #include "text/text_binding.h"
 
 namespace lymvex {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "parser/program_globals.h"
-#include "platform/directory.h"
-#include "platform/entry_list.h"
-#include "platform/keys.h"
-#include "platform/window_system.h"
+#include "platform/files/directory.h"
+#include "platform/lists/entry_list.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/window_system.h"
 #include "shell/file_dialog_lists.h"
 #include "text/fixed_text.h"
 #include "text/text_binding.h"

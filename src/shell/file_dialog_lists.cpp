@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/directory.h"
+#include "platform/files/directory.h"
 
 namespace lymvex {
 

@@ -1,6 +1,6 @@
 #include "text/spinner.h"
 
-#include "platform/redraw.h"
+#include "platform/terminal/redraw.h"
 
 namespace lymvex {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window_system.h"
+#include "platform/terminal/window_system.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {

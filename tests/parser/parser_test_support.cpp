@@ -7,7 +7,7 @@
 #include "parser/parse_driver.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 #include "text/spinner.h"
 
 namespace lymvex::testing {

@@ -11,7 +11,7 @@
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser_test_support.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex::testing {
 namespace {

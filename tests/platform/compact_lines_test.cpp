@@ -1,4 +1,4 @@
-#include "platform/compact_lines.h"
+#include "platform/lists/compact_lines.h"
 
 #include <gtest/gtest.h>
 

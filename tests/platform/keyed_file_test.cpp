@@ -1,4 +1,4 @@
-#include "platform/keyed_file.h"
+#include "platform/files/keyed_file.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex::platform {
 namespace {

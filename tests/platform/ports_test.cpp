@@ -1,4 +1,4 @@
-#include "platform/ports.h"
+#include "platform/devices/ports.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

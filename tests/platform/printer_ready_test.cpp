@@ -1,4 +1,4 @@
-#include "platform/printer_ready.h"
+#include "platform/devices/printer_ready.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

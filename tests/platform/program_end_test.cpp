@@ -1,4 +1,4 @@
-#include "platform/program_end.h"
+#include "platform/process/program_end.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/headless.h"
+#include "platform/terminal/headless.h"
 
 namespace lymvex::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/report_output.h"
+#include "platform/devices/report_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/file_error.h"
-#include "platform/ports.h"
+#include "platform/files/file_error.h"
+#include "platform/devices/ports.h"
 
 namespace lymvex::platform {
 namespace {

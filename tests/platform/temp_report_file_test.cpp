@@ -1,4 +1,4 @@
-#include "platform/temp_report_file.h"
+#include "platform/files/temp_report_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window_system.h"
+#include "platform/terminal/window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/terminal/headless.h"
 
 namespace lymvex::platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "parser/id_chars.h"
 #include "parser/work_file.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "report/road_test_support.h"
 
 namespace lymvex {

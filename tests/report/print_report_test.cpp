@@ -9,7 +9,7 @@
 
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 #include "report/report_variables.h"
 #include "text/spinner.h"
 

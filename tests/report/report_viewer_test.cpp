@@ -1,6 +1,6 @@
 #include "report/report_viewer.h"
 
-#include "platform/display.h"
+#include "platform/terminal/display.h"
 #include "report/road_test_support.h"
 #include "report/viewer_loader.h"
 

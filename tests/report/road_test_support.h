@@ -12,14 +12,14 @@
 #include <string>
 
 #include "parser/program_globals.h"
-#include "platform/file_error.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/window_system.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/window_system.h"
 #include "report/generate_report.h"
 #include "report/report_variables.h"
 #include "report/report_viewer.h"
-#include "shell/messages.h"
+#include "notices/message_box.h"
 #include "text/spinner.h"
 
 namespace lymvex {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "parser/program_globals.h"
-#include "platform/file_error.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "parser/program_globals.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/window_system.h"
+#include "platform/terminal/headless.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/window_system.h"
 #include "shell/file_dialog_tree.h"
 #include "shell/main_dialog.h"
 

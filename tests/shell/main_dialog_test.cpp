@@ -1,8 +1,9 @@
 #include "shell/main_dialog.h"
 
-#include "platform/file_error.h"
-#include "platform/window_system.h"
-#include "shell/messages.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/window_system.h"
+#include "notices/data_file.h"
+#include "notices/message_box.h"
 #include "shell_test_support.h"
 
 namespace lymvex {

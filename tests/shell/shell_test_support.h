@@ -10,7 +10,7 @@
 
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/headless.h"
+#include "platform/terminal/headless.h"
 #include "report/generate_report.h"
 #include "shell/main_dialog.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/redraw.h"
+#include "platform/terminal/redraw.h"
 
 namespace lymvex {
 namespace {

@@ -1,0 +1,100 @@
+#include "notices/data_file.h"
+
+#include <string>
+
+#include "notices/message_box.h"
+#include "platform/files/file_error.h"
+#include "platform/process/program_end.h"
+#include "platform/terminal/window_system.h"
+
+namespace lymvex {
+
+namespace {
+constexpr int StopTextWidth = 180;
+constexpr std::string_view LineEnd = "\n\r";
+
+[[noreturn]] void EndWithMessage(int exit_code) {
+  ShowMessage();
+  platform::EndProgram(exit_code);
+}
+
+}  // namespace
+
+void StreamFile(KeyedWorkFile& file) {
+  file.Stream();
+  // Streaming is only a hint; a driver without it writes as usual.
+  if (platform::ErrorCode() == 80) platform::SetSuccess();
+}
+
+void OpenDataFile(KeyedWorkFile& file) {
+  file.Open(ReadWriteDenyWrite);
+  switch (platform::ErrorCode()) {
+    case 0:
+      StreamFile(file);
+      platform::RemoveFileOnSignal(file.Name());
+      return;
+    case 52:
+      return;
+    case 2:
+      file.Create();
+      // A failed create is reported itself, not as the open that would follow it.
+      if (platform::ErrorCode() == 0) {
+        file.Open(ReadWriteDenyWrite);
+        if (platform::ErrorCode() == 0) {
+          StreamFile(file);
+          platform::RemoveFileOnSignal(file.Name());
+          return;
+        }
+      }
+      break;
+    case 47: {
+      int32_t code = platform::ErrorCode();
+      MessageLine1 = "Error accessing: " + file.Name();
+      MessageLine2 = "Code: " + std::string(NumberText(code).View()) + " " + platform::ErrorText();
+      MessageLine3 = "Press OK to return to DOS";
+      EndWithMessage(47);
+    }
+    case 46:
+      MessageLine1 = file.Name() + " Key file is invalid";
+      MessageLine3 = "Press OK to rebuild keyfile";
+      ShowMessage();
+      file.Open(ReadWriteDenyAll);
+      file.BuildKeys();
+      if (platform::ErrorCode() != 0) {
+        MessageLine1 = file.Name() + " The file cannot be repaired";
+        MessageLine2 = "while other stations are using it";
+        MessageLine3 = "Press OK to return to DOS";
+        EndWithMessage(46);
+      }
+      file.Close();
+      file.Open(ReadWriteDenyWrite);
+      if (platform::ErrorCode() == 0) {
+        StreamFile(file);
+        platform::RemoveFileOnSignal(file.Name());
+      }
+      break;
+    default:
+      break;
+  }
+  if (ReportFileError(file.Name() + " File could not be opened")) platform::EndProgram(0);
+}
+
+FixedText FileErrorText(std::string_view cause) {
+  FixedText text(StopTextWidth);
+  if (!cause.empty()) text = "Cause: " + std::string(cause) + std::string(LineEnd);
+  const std::string& file = platform::ErrorFile();
+  if (!file.empty() && file.find_first_not_of(' ') != std::string::npos)
+    text = std::string(text.Clipped()) + "File : " + file + std::string(LineEnd);
+  text = std::string(text.Clipped()) +
+         "Error: " + std::string(NumberText(platform::ErrorCode()).View()) + " - " +
+         platform::ErrorText() + std::string(LineEnd);
+  return text;
+}
+
+bool ReportFileError(std::string_view cause) {
+  if (platform::ErrorCode() == 0) return false;
+  platform::StopMessage(FileErrorText(cause).Clipped());
+  return true;
+}
+
+}  // namespace lymvex

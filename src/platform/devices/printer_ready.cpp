@@ -1,0 +1,59 @@
+#include "platform/devices/printer_ready.h"
+
+#include "platform/devices/ports.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace lymvex::platform {
+
+namespace {
+
+// Only LPT1 to LPT3 can be ready, however their device is reached.
+bool CanBeReady(std::string_view name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0' || name.back() == ':'))
+    name.remove_suffix(1);
+  if (name.size() != 4) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return upper(name[0]) == 'L' && upper(name[1]) == 'P' && upper(name[2]) == 'T' &&
+         name[3] >= '1' && name[3] <= '3';
+}
+
+// A parallel port reports paper out, off line or a fault through its status lines. A device
+// that has no such query (ENOTTY) accepted the open and reports no fault.
+bool DeviceStatusClear(int fd) {
+  int status = 0;
+  if (ioctl(fd, LPGETSTATUS, &status) != 0) return errno == ENOTTY || errno == EINVAL;
+  if (status & LP_POUTPA) return false;
+  if (!(status & LP_PSELECD)) return false;
+  if (!(status & LP_PERRORP)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool OutputPathReady(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) return false;
+  // Non-blocking: a FIFO without a reader fails with ENXIO instead of waiting for one.
+  int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ready = S_ISCHR(info.st_mode) ? DeviceStatusClear(fd) : true;
+  close(fd);
+  return ready;
+}
+
+bool PrinterReady(std::string_view name) {
+  if (!CanBeReady(name)) return false;
+  PortRoute route = RoutePort(name);
+  return route.IsPort && !route.ToSpooler && OutputPathReady(route.Path);
+}
+
+}  // namespace lymvex::platform

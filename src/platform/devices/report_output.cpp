@@ -1,0 +1,290 @@
+#include "platform/devices/report_output.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/terminal/display.h"
+#include "platform/files/file_error.h"
+#include "platform/devices/ports.h"
+
+namespace lymvex::platform {
+
+namespace {
+
+constexpr size_t FlushSize = 64 * 1024;
+
+// Starts the print spooler with a pipe on its standard input; its chatter goes nowhere, so it
+// cannot write over the screen. Returns the pipe's write end, or -1 with errno set.
+int StartSpooler(pid_t& pid) {
+  int data[2], status[2];
+  if (pipe2(data, O_CLOEXEC) != 0) return -1;
+  if (pipe2(status, O_CLOEXEC) != 0) {
+    const int saved = errno;
+    close(data[0]);
+    close(data[1]);
+    errno = saved;
+    return -1;
+  }
+  pid = fork();
+  if (pid < 0) {
+    const int saved = errno;
+    for (int fd : {data[0], data[1], status[0], status[1]}) close(fd);
+    errno = saved;
+    return -1;
+  }
+  if (pid == 0) {
+    dup2(data[0], STDIN_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) {
+      dup2(null_fd, STDOUT_FILENO);
+      dup2(null_fd, STDERR_FILENO);
+    }
+    char program[] = "lp";
+    char* argv[] = {program, nullptr};
+    execvp(program, argv);
+    const int failure = errno;
+    (void)!write(status[1], &failure, sizeof failure);
+    _exit(127);
+  }
+  close(data[0]);
+  close(status[1]);
+  // The status pipe closes unread when the exec succeeded; otherwise it carries exec's errno.
+  int failure = 0;
+  ssize_t n;
+  do n = read(status[0], &failure, sizeof failure);
+  while (n < 0 && errno == EINTR);
+  close(status[0]);
+  if (n == static_cast<ssize_t>(sizeof failure)) {
+    close(data[1]);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    errno = failure;
+    return -1;
+  }
+  return data[1];
+}
+
+// Opens a file or device for the report without waiting for a FIFO's reader or a line's carrier.
+// A port's own device is only opened: where it is missing no file may take its place.
+int OpenPath(const std::string& path, bool create) {
+  const int fd =
+      open(path.c_str(),
+           O_WRONLY | (create ? O_CREAT : 0) | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+struct ReportOutput::Sink {
+  int fd = -1;
+  bool owns_fd = true;
+  bool regular = false;  // a regular file: what Discard may delete
+  pid_t spooler = -1;
+  std::string name;  // the name errors report
+  std::string buffer;
+  int write_errno = 0;
+
+  void Write(std::string_view bytes) {
+    buffer.append(bytes);
+    if (buffer.size() >= FlushSize) Flush();
+  }
+  void Flush() {
+    // A printer, a FIFO or the spooler may keep the write waiting: the screen shows what the
+    // program last drew (the progress, "Printing:") before it does.
+    if (!regular && !buffer.empty()) PresentNow();
+    struct sigaction ignore {
+    }, saved{};
+    // A reader that goes away (the spooler's, a FIFO's) must surface as a write error, not end
+    // the program. A descriptor handed over (standard output) keeps the pipeline's custom of a
+    // quiet end when its reader stops.
+    if (owns_fd) {
+      ignore.sa_handler = SIG_IGN;
+      sigaction(SIGPIPE, &ignore, &saved);
+    }
+    size_t done = 0;
+    while (write_errno == 0 && done < buffer.size()) {
+      const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n == 0) {
+        write_errno = EIO;  // a device that takes nothing would be asked for ever
+      } else if (errno != EINTR) {
+        write_errno = errno;
+      }
+    }
+    buffer.clear();
+    if (owns_fd) sigaction(SIGPIPE, &saved, nullptr);
+  }
+  // 0, or the errno of the first failure.
+  int Finish() {
+    Flush();
+    if (owns_fd && close(fd) != 0 && write_errno == 0 && errno != EINTR) write_errno = errno;
+    fd = -1;
+    if (spooler > 0) {
+      int status = 0;
+      while (waitpid(spooler, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (write_errno == 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) write_errno = EIO;
+      spooler = -1;
+    }
+    return write_errno;
+  }
+};
+
+ReportOutput::~ReportOutput() {
+  Close();
+}
+
+bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
+                        OpenFailure on_failure) {
+  Close();
+  std::string name(device);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  auto sink = new Sink;
+  sink->name = name;
+  std::string path;
+  auto attempt = [&](const PortRoute& route, const std::string& plain) {
+    path = route.IsPort ? route.Path : plain;
+    if (route.ToSpooler) return StartSpooler(sink->spooler);
+    if (path.empty()) return errno = ENOENT, -1;
+    return OpenPath(path, !route.SystemDevice);
+  };
+  const PortRoute route = RoutePort(name);
+  sink->fd = attempt(route, name);
+  const int first_errno = errno;
+  const PortRoute printer = RoutePort("PRN");
+  const bool was_printer =
+      route.IsPort && route.ToSpooler == printer.ToSpooler && route.Path == printer.Path;
+  if (sink->fd < 0 && on_failure == OpenFailure::UsePrinter && !was_printer) {
+    sink->fd = attempt(printer, "");
+    if (sink->fd >= 0) sink->name = "PRN";
+  }
+  if (sink->fd < 0) {
+    // The user named the destination, so its failure is the one worth telling.
+    SetErrorFromErrno(first_errno, name);
+    delete sink;
+    return false;
+  }
+  struct stat info {};
+  sink->regular = sink->spooler < 0 && fstat(sink->fd, &info) == 0 && S_ISREG(info.st_mode);
+  path_ = sink->spooler < 0 ? path : "";
+  sink_ = sink;
+  Start(layout);
+  return true;
+}
+
+bool ReportOutput::OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout) {
+  Close();
+  sink_ = new Sink;
+  sink_->fd = fd;
+  sink_->owns_fd = false;
+  sink_->name.assign(name);
+  path_.clear();
+  Start(layout);
+  return true;
+}
+
+void ReportOutput::Start(const ReportLayout& layout) {
+  layout_ = layout;
+  printed_any_ = false;
+  last_was_footer_ = false;
+  page_number_ = 0;
+  page_line_ = 1;
+  Publish();
+  SetSuccess();
+}
+
+void ReportOutput::Publish() {
+  if (layout_.PageNumber) *layout_.PageNumber = static_cast<int16_t>(page_number_);
+  if (layout_.PageLine) *layout_.PageLine = static_cast<uint8_t>(page_line_);
+}
+
+int ReportOutput::Height(int band) const {
+  return band >= 0 && band < static_cast<int>(layout_.Heights.size()) ? layout_.Heights[band] : 0;
+}
+
+void ReportOutput::PrintLines(int band) {
+  const std::vector<std::string> lines =
+      layout_.Render ? layout_.Render(band) : std::vector<std::string>();
+  const int height = Height(band);
+  for (int i = 0; i < height; ++i) {
+    if (i < static_cast<int>(lines.size())) sink_->Write(lines[i]);
+    sink_->Write("\r\n");
+    ++page_line_;
+    Publish();
+  }
+  printed_any_ = true;
+  last_was_footer_ = band == layout_.FooterBand;
+}
+
+void ReportOutput::PrintHeader() {
+  ++page_number_;
+  page_line_ = 0;
+  Publish();
+  PrintLines(layout_.HeaderBand);
+}
+
+void ReportOutput::PrintFooter() {
+  const int footer_height = Height(layout_.FooterBand);
+  while (page_line_ < layout_.PageLength - footer_height) {
+    sink_->Write("\r\n");
+    ++page_line_;
+  }
+  Publish();
+  PrintLines(layout_.FooterBand);
+}
+
+void ReportOutput::Print(int band) {
+  if (!IsOpen()) return;
+  if (band == layout_.HeaderBand) return PrintHeader();
+  if (band == layout_.FooterBand) return PrintFooter();
+  if (!printed_any_) PrintHeader();
+  if (page_line_ + Height(band) + Height(layout_.FooterBand) > layout_.PageLength) {
+    PrintFooter();
+    PrintHeader();
+  }
+  PrintLines(band);
+}
+
+bool ReportOutput::Close() {
+  if (!IsOpen()) return true;
+  if (printed_any_ && !last_was_footer_) PrintFooter();
+  const int failure = sink_->Finish();
+  const std::string name = sink_->name;
+  delete sink_;
+  sink_ = nullptr;
+  if (failure != 0) {
+    SetErrorFromErrno(failure, name);
+    return false;
+  }
+  SetSuccess();
+  return true;
+}
+
+void ReportOutput::Discard() {
+  if (!IsOpen()) return;
+  const bool regular = sink_->regular;
+  sink_->Finish();
+  delete sink_;
+  sink_ = nullptr;
+  if (regular && !path_.empty()) unlink(path_.c_str());
+}
+
+std::string PrinterControl(std::string_view printer_type, std::string_view control) {
+  struct Definition {
+    std::string_view printer_type, control, bytes;
+  };
+  static constexpr Definition Definitions[] = {{"GENERIC PRINTER", "FORMFEED", "\x0C"}};
+  for (const Definition& d : Definitions) {
+    if (d.printer_type == printer_type && d.control == control) return std::string(d.bytes);
+  }
+  return std::string(control);
+}
+
+}  // namespace lymvex::platform

@@ -1,0 +1,464 @@
+#include "platform/files/keyed_file.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/file_error.h"
+
+namespace lymvex::platform {
+
+class KeyedStatement {
+ public:
+  KeyedStatement(sqlite3* db, const char* sql) {
+    result_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
+  }
+  // One of the file's prepared statements: kept for the next call, only reset here.
+  KeyedStatement(sqlite3_stmt* prepared, int result)
+      : st_(prepared), result_(result), owned_(false) {}
+  ~KeyedStatement() {
+    if (owned_) {
+      sqlite3_finalize(st_);
+    } else if (st_) {
+      sqlite3_reset(st_);
+      sqlite3_clear_bindings(st_);
+    }
+  }
+  KeyedStatement(const KeyedStatement&) = delete;
+  KeyedStatement& operator=(const KeyedStatement&) = delete;
+
+  bool Ok() const { return result_ == SQLITE_OK; }
+  int Result() const { return result_; }
+  void BindKey(const RecordKey& key, int first = 1) {
+    for (int i = 0; i < 3; ++i) sqlite3_bind_int64(st_, first + i, key[i]);
+  }
+  void BindInt(int index, int64_t value) { sqlite3_bind_int64(st_, index, value); }
+  void BindBlob(int index, const std::string& value) {
+    sqlite3_bind_blob(st_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int Step() { return result_ = sqlite3_step(st_); }
+  int64_t Int(int column) const { return sqlite3_column_int64(st_, column); }
+  std::string Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(st_, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+  }
+  std::string Blob(int column, int width) const {
+    const void* data = sqlite3_column_blob(st_, column);
+    const int size = sqlite3_column_bytes(st_, column);
+    std::string value(data ? static_cast<const char*>(data) : "", data ? size : 0);
+    value.resize(width, ' ');
+    return value;
+  }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+  int result_;
+  bool owned_ = true;
+};
+
+using Statement = KeyedStatement;
+
+namespace {
+
+constexpr char CreateTable[] =
+    "CREATE TABLE keyed_records (k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, "
+    "payload BLOB NOT NULL)";
+constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
+constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
+constexpr char SideFileSuffixes[][9] = {"-journal", "-wal", "-shm"};
+
+int CodeForSqlite(sqlite3* db, int result) {
+  switch (result & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return 36;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return 64;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return 5;
+    case SQLITE_NOMEM:
+      return 8;
+    case SQLITE_CONSTRAINT:
+      return 40;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL: {
+      const int system_errno = db ? sqlite3_system_errno(db) : 0;
+      return system_errno ? CodeForErrno(system_errno) : 81;
+    }
+    default:
+      return 81;
+  }
+}
+
+// A symbolic link under the work file's name is someone else's: never followed, so nothing is
+// created, changed or deleted where it points, and the link itself stays.
+constexpr int NoLink = O_NOFOLLOW;
+
+// The code of a failed open: a link in the work file's place is no work file (36).
+int OpenFailureCode(int errno_value) {
+  return errno_value == ELOOP ? 36 : CodeForErrno(errno_value);
+}
+
+// Opens the file and takes its advisory lock; returns the error code (0 = done, fd set).
+int OpenLocked(const std::string& path, int& fd) {
+  fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | NoLink);
+  if (fd < 0) return OpenFailureCode(errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int code = CodeForErrno(errno);
+    close(fd);
+    fd = -1;
+    return code;
+  }
+  return 0;
+}
+
+bool HasSqliteHeader(int fd) {
+  static constexpr char Magic[] = "SQLite format 3";  // with its NUL: 16 bytes
+  char header[sizeof Magic] = {};
+  const ssize_t n = pread(fd, header, sizeof header, 0);
+  return n == static_cast<ssize_t>(sizeof header) && std::memcmp(header, Magic, sizeof Magic) == 0;
+}
+
+bool Exec(sqlite3* db, const char* sql, int& result) {
+  result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  return result == SQLITE_OK;
+}
+
+// Whether every record reads back without the key: then a damage that the integrity check found
+// lies in the key, which a rebuild mends; otherwise the records themselves are damaged.
+bool RecordsReadWhole(sqlite3* db) {
+  Statement all(db, "SELECT k1, k2, k3, payload FROM keyed_records NOT INDEXED");
+  if (!all.Ok()) return false;
+  while (all.Step() == SQLITE_ROW) (void)all.Blob(3, 0);  // the payload read, not only its header
+  return all.Result() == SQLITE_DONE;
+}
+
+// 0 when the file holds the table of the record layout, 47 when it does not, or an SQLite failure.
+int CheckTable(sqlite3* db) {
+  Statement columns(db, "SELECT name FROM pragma_table_info('keyed_records') ORDER BY cid");
+  if (!columns.Ok()) return CodeForSqlite(db, columns.Result());
+  size_t n = 0;
+  while (columns.Step() == SQLITE_ROW) {
+    if (n >= std::size(LayoutColumns) || columns.Text(0) != LayoutColumns[n]) return 47;
+    ++n;
+  }
+  if (columns.Result() != SQLITE_DONE) return CodeForSqlite(db, columns.Result());
+  return n == std::size(LayoutColumns) ? 0 : 47;
+}
+
+// 0, 47 (no table of the record layout), 46 (key index missing or damaged), 36 (records damaged)
+// or an SQLite failure.
+int CheckLayout(sqlite3* db) {
+  if (const int table = CheckTable(db); table != 0) return table;
+  {
+    Statement index(db,
+                    "SELECT il.\"unique\", (SELECT group_concat(name, ',') FROM "
+                    "(SELECT name FROM pragma_index_info('keyed_records_key') ORDER BY seqno)) "
+                    "FROM pragma_index_list('keyed_records') AS il WHERE il.name = "
+                    "'keyed_records_key'");
+    if (!index.Ok()) return CodeForSqlite(db, index.Result());
+    if (index.Step() != SQLITE_ROW) return index.Result() == SQLITE_DONE ? 46 : 36;
+    if (index.Int(0) != 1 || index.Text(1) != "k1,k2,k3") return 46;
+  }
+  Statement check(db, "PRAGMA integrity_check");
+  if (!check.Ok()) return CodeForSqlite(db, check.Result());
+  if (check.Step() != SQLITE_ROW) return CodeForSqlite(db, check.Result());
+  if (check.Text(0) != "ok") return RecordsReadWhole(db) ? 46 : 36;
+  return 0;
+}
+
+}  // namespace
+
+bool KeyedFile::Fail(int code) {
+  SetError(code, path_);
+  return false;
+}
+
+bool KeyedFile::FailSql(int sqlite_result) {
+  return Fail(CodeForSqlite(db_, sqlite_result));
+}
+
+KeyedStatement KeyedFile::Prepared(const char* sql) {
+  for (const auto& [text, prepared] : prepared_) {
+    if (text == sql) return Statement(prepared, SQLITE_OK);
+  }
+  sqlite3_stmt* prepared = nullptr;
+  const int result =
+      sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+  if (result == SQLITE_OK) prepared_.emplace_back(sql, prepared);
+  return Statement(prepared, result);
+}
+
+bool KeyedFile::CheckOpen() {
+  return IsOpen() || Fail(37);
+}
+
+void KeyedFile::Create(std::string_view path) {
+  const std::string name(path);
+  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | NoLink, 0666);
+  if (fd < 0) return SetError(OpenFailureCode(errno), name);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    SetErrorFromErrno(errno, name);
+    close(fd);
+    return;
+  }
+  struct stat info;
+  const bool empty = fstat(fd, &info) == 0 && info.st_size == 0;
+  if (!empty && !HasSqliteHeader(fd)) {
+    close(fd);
+    return SetError(36, name);
+  }
+  sqlite3* db = nullptr;
+  int result = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (result == SQLITE_OK && Exec(db, "BEGIN", result) &&
+      Exec(db, "DROP TABLE IF EXISTS keyed_records", result) && Exec(db, CreateTable, result) &&
+      Exec(db, CreateKey, result) && Exec(db, "COMMIT", result)) {
+    SetSuccess();
+  } else {
+    SetError(CodeForSqlite(db, result), name);
+  }
+  sqlite3_close_v2(db);
+  close(fd);
+}
+
+void KeyedFile::Open(std::string_view path, ShareMode mode) {
+  (void)mode;  // both modes lock out every other opener: all opens are read-write
+  if (IsOpen()) return void(Fail(52));
+  path_.assign(path);
+  int code = OpenLocked(path_, lock_fd_);
+  if (code == 0 && !HasSqliteHeader(lock_fd_)) code = 36;
+  if (code == 0) {
+    const int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    code = result == SQLITE_OK ? CheckLayout(db_) : CodeForSqlite(db_, result);
+  }
+  if (code != 0) {
+    Close();
+    return void(Fail(code));
+  }
+  fetched_rowid_ = 0;
+  before_first_ = true;
+  SetSuccess();
+}
+
+void KeyedFile::RebuildKeys(std::string_view path) {
+  const bool opened_here = !IsOpen();
+  if (opened_here) {
+    path_.assign(path);
+    int code = OpenLocked(path_, lock_fd_);
+    if (code == 0 && !HasSqliteHeader(lock_fd_)) code = 36;
+    if (code == 0) {
+      const int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+      if (result != SQLITE_OK) code = CodeForSqlite(db_, result);
+    }
+    if (code == 0) {
+      code = CheckLayout(db_);
+      if (code == 46) code = 0;  // what we are here to mend
+    }
+    if (code != 0) {
+      Close();
+      return void(Fail(code));
+    }
+  }
+  int result;
+  const bool rebuilt = Commit(result) && Exec(db_, "BEGIN", result) &&
+                       Exec(db_, "DROP INDEX IF EXISTS keyed_records_key", result) &&
+                       Exec(db_, CreateKey, result) && Exec(db_, "COMMIT", result);
+  if (!rebuilt) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    FailSql(result);
+  } else {
+    SetSuccess();
+  }
+  if (opened_here) {
+    const int code = ErrorCode();
+    Close();
+    if (code != 0) Fail(code);
+  }
+}
+
+void KeyedFile::Stream() {
+  if (!CheckOpen()) return;
+  int result;
+  if (Exec(db_, "PRAGMA synchronous = OFF", result) &&
+      Exec(db_, "PRAGMA journal_mode = MEMORY", result) &&
+      Exec(db_, "PRAGMA locking_mode = EXCLUSIVE", result)) {
+    streamed_ = true;
+    SetSuccess();
+  } else {
+    FailSql(result);
+  }
+}
+
+void KeyedFile::Empty() {
+  if (!CheckOpen()) return;
+  int result;
+  fetched_rowid_ = 0;
+  before_first_ = true;
+  if (BeginWrite(result) && Exec(db_, "DELETE FROM keyed_records", result)) {
+    SetSuccess();
+  } else {
+    FailSql(result);
+  }
+}
+
+void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
+  if (!CheckOpen()) return;
+  Statement st =
+      Prepared("SELECT rowid, payload FROM keyed_records WHERE k1 = ? AND k2 = ? AND k3 = ?");
+  if (!st.Ok()) return void(FailSql(st.Result()));
+  st.BindKey(key);
+  const int result = st.Step();
+  if (result == SQLITE_DONE) return void(Fail(35));
+  if (result != SQLITE_ROW) return void(FailSql(result));
+  fetched_rowid_ = st.Int(0);
+  out.Key = key;
+  out.Payload = st.Blob(1, width_);
+  SetSuccess();
+}
+
+void KeyedFile::Add(const KeyedRecord& record) {
+  if (!CheckOpen()) return;
+  int begun;
+  if (!BeginWrite(begun)) return void(FailSql(begun));
+  Statement st = Prepared("INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?)");
+  if (!st.Ok()) return void(FailSql(st.Result()));
+  std::string payload = record.Payload;
+  payload.resize(width_, ' ');
+  st.BindKey(record.Key);
+  st.BindBlob(4, payload);
+  const int result = st.Step();
+  if (result != SQLITE_DONE) return void(FailSql(result));
+  SetSuccess();
+}
+
+void KeyedFile::Put(const KeyedRecord& record) {
+  if (!CheckOpen()) return;
+  if (fetched_rowid_ == 0) return void(Fail(33));
+  int begun;
+  if (!BeginWrite(begun)) return void(FailSql(begun));
+  Statement st =
+      Prepared("UPDATE keyed_records SET k1 = ?, k2 = ?, k3 = ?, payload = ? WHERE rowid = ?");
+  if (!st.Ok()) return void(FailSql(st.Result()));
+  std::string payload = record.Payload;
+  payload.resize(width_, ' ');
+  st.BindKey(record.Key);
+  st.BindBlob(4, payload);
+  st.BindInt(5, fetched_rowid_);
+  const int result = st.Step();
+  if (result != SQLITE_DONE) return void(FailSql(result));
+  if (sqlite3_changes(db_) == 0) return void(Fail(33));
+  SetSuccess();
+}
+
+int64_t KeyedFile::Count() {
+  if (!CheckOpen()) return 0;
+  Statement st = Prepared("SELECT count(*) FROM keyed_records");
+  if (!st.Ok() || st.Step() != SQLITE_ROW) {
+    FailSql(st.Result());
+    return 0;
+  }
+  SetSuccess();
+  return st.Int(0);
+}
+
+void KeyedFile::Rewind() {
+  if (!CheckOpen()) return;
+  before_first_ = true;
+  SetSuccess();
+}
+
+void KeyedFile::Next(KeyedRecord& out) {
+  if (!CheckOpen()) return;
+  // Each step looks up the record after the last one read, so writes between steps cannot
+  // unsettle the reading.
+  Statement st = Prepared(
+      before_first_ ? "SELECT k1, k2, k3, payload FROM keyed_records ORDER BY k1, k2, k3 LIMIT 1"
+                    : "SELECT k1, k2, k3, payload FROM keyed_records WHERE (k1, k2, k3) > "
+                      "(?, ?, ?) ORDER BY k1, k2, k3 LIMIT 1");
+  if (!st.Ok()) return void(FailSql(st.Result()));
+  if (!before_first_) st.BindKey(position_);
+  const int result = st.Step();
+  if (result == SQLITE_DONE) return void(Fail(33));
+  if (result != SQLITE_ROW) return void(FailSql(result));
+  out.Key = {st.Int(0), st.Int(1), st.Int(2)};
+  out.Payload = st.Blob(3, width_);
+  position_ = out.Key;
+  before_first_ = false;
+  SetSuccess();
+}
+
+bool KeyedFile::BeginWrite(int& result) {
+  result = SQLITE_OK;
+  if (!streamed_ || in_transaction_) return true;
+  in_transaction_ = Exec(db_, "BEGIN", result);
+  return in_transaction_;
+}
+
+bool KeyedFile::Commit(int& result) {
+  result = SQLITE_OK;
+  if (!in_transaction_) return true;
+  in_transaction_ = false;
+  if (Exec(db_, "COMMIT", result)) return true;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+void KeyedFile::Close() {
+  int committed = SQLITE_OK;
+  if (db_) Commit(committed);
+  const int commit_code = committed == SQLITE_OK ? 0 : CodeForSqlite(db_, committed);
+  for (const auto& entry : prepared_) sqlite3_finalize(entry.second);
+  prepared_.clear();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  // The lock goes last, once SQLite has let go of the file.
+  if (lock_fd_ >= 0) close(lock_fd_);
+  lock_fd_ = -1;
+  fetched_rowid_ = 0;
+  streamed_ = false;
+  if (commit_code != 0) return void(Fail(commit_code));
+  SetSuccess();
+}
+
+void KeyedFile::Remove(std::string_view path) {
+  const std::string name(path);
+  int fd = -1;
+  const int code = OpenLocked(name, fd);
+  if (code != 0) return SetError(code, name);
+  struct stat info;
+  const bool empty = fstat(fd, &info) == 0 && info.st_size == 0;
+  if (!empty && !HasSqliteHeader(fd)) {
+    close(fd);
+    return SetError(36, name);
+  }
+  if (!empty) {
+    // Only a file of the work file's layout is ours to delete: another program's database that
+    // happens to bear the name stays (its damaged key, though, is no reason to keep a work file).
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int layout = result == SQLITE_OK ? CheckTable(db) : CodeForSqlite(db, result);
+    sqlite3_close_v2(db);
+    if (layout != 0) {
+      close(fd);
+      return SetError(layout, name);
+    }
+  }
+  const bool removed = unlink(name.c_str()) == 0;
+  const int unlink_errno = errno;
+  for (const char* suffix : SideFileSuffixes) unlink((name + suffix).c_str());
+  close(fd);
+  if (!removed) return SetErrorFromErrno(unlink_errno, name);
+  SetSuccess();
+}
+
+}  // namespace lymvex::platform

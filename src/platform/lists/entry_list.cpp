@@ -1,0 +1,63 @@
+#include "platform/lists/entry_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files/file_error.h"
+
+namespace lymvex::platform {
+
+namespace {
+
+constexpr int32_t InsufficientMemoryCode = 8;
+
+size_t Kept(int width) {
+  return static_cast<size_t>(std::max(width, 0));
+}
+
+// Compares two clipped entries as their blank-padded forms compare, byte by byte unsigned.
+bool PaddedLess(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  if (c != 0) return c < 0;
+  // One is a prefix of the other: the longer one's rest stands against blanks.
+  const bool a_longer = a.size() > b.size();
+  const std::string_view rest = (a_longer ? a : b).substr(common);
+  const size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const bool rest_below_blank = static_cast<unsigned char>(rest[first]) < ' ';
+  return a_longer == rest_below_blank;
+}
+
+}  // namespace
+
+EntryList::EntryList(int width, std::size_t capacity)
+    : width_(width), capacity_(capacity), entries_(0, Kept(width)) {}
+
+bool EntryList::Add(std::string_view entry) {
+  if (capacity_ != 0 && entries_.Count() >= capacity_) return false;
+  entry = entry.substr(0, Kept(width_));
+  while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+  if (!entries_.Append(entry)) {
+    SetError(InsufficientMemoryCode);
+    return false;
+  }
+  return true;
+}
+
+std::string EntryList::Get(int number) const {
+  std::string entry;
+  if (number >= 1 && number <= Count()) entry = entries_.Line(static_cast<size_t>(number));
+  entry.resize(Kept(width_), ' ');
+  return entry;
+}
+
+void EntryList::Sort() {
+  entries_.SortLines(PaddedLess);
+}
+
+void EntryList::Empty() {
+  entries_.Clear();
+}
+
+}  // namespace lymvex::platform

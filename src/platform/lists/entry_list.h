@@ -1,0 +1,36 @@
+// An in-memory list of fixed-width entries, as a list field shows it. Entries are kept compactly
+// without their trailing blanks, so a list of short lines costs what its text costs; sorting
+// reorders the list's index, not its text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/lists/compact_lines.h"
+
+namespace lymvex::platform {
+
+class EntryList {
+ public:
+  // Width: every entry is that wide (cut or blank padded, at most CompactLines::LongestLimit);
+  // capacity 0 means no limit.
+  explicit EntryList(int width, std::size_t capacity = 0);
+
+  // False when the list cannot take another entry (its capacity, or memory: error code 8).
+  bool Add(std::string_view entry);
+  int Count() const { return static_cast<int>(entries_.Count()); }
+  // The entry with a 1-based number, blank padded to the width; blanks outside the list.
+  std::string Get(int number) const;
+  // Ascending character order of the padded entries; equal entries keep their order.
+  void Sort();
+  void Empty();
+  int Width() const { return width_; }
+
+ private:
+  int width_;
+  std::size_t capacity_;
+  CompactLines entries_;  // each entry cut to the width, without trailing blanks
+};
+
+}  // namespace lymvex::platform

@@ -1,0 +1,310 @@
+// The terminal backend on ncursesw.
+#include "platform/terminal/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/display.h"
+
+namespace lymvex::platform {
+
+namespace {
+
+bool active = false;
+SCREEN* terminal_screen = nullptr;
+
+constexpr char SmallNotice[] = "Please make this window at least 80 columns by 24 rows.";
+
+// PC colour numbers (blue = 1, red = 4) in curses' order (red = 1, blue = 4).
+constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+class TerminalDisplay : public Display {
+ public:
+  TerminalDisplay() {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    if (has_colors()) start_color();  // COLORS and COLOR_PAIRS are known only after this
+    full_colour_ = has_colors() && COLORS >= 16 && COLOR_PAIRS > 256;
+    if (has_colors()) {
+      for (int bg = 0; bg < (full_colour_ ? 16 : 8); ++bg)
+        for (int fg = 0; fg < (full_colour_ ? 16 : 8); ++fg) {
+          int pair = full_colour_ ? 1 + bg * 16 + fg : bg * 8 + fg;
+          if (pair == 0) continue;
+          short f = static_cast<short>(CursesColour[fg & 7] + (fg & 8));
+          short b = static_cast<short>(CursesColour[bg & 7] + (bg & 8));
+          init_pair(static_cast<short>(pair), f, b);
+        }
+    }
+  }
+
+  void Present(const std::vector<Cell>& cells, int rows, int cols, int cursor_row,
+               int cursor_col) override {
+    if (LINES < 24 || COLS < 80) {
+      if (!small_) {
+        erase();
+        mvaddnstr(0, 0, SmallNotice, COLS);
+        curs_set(0);
+        refresh();
+      }
+      small_ = true;
+      shown_.clear();
+      return;
+    }
+    if (small_) {
+      small_ = false;
+      clear();
+    }
+    int show_rows = std::min(rows, LINES);
+    if (shown_.size() != cells.size() || shown_cols_ != cols) {
+      shown_.assign(cells.size(), Cell{0, 0xFF});
+      shown_cols_ = cols;
+      clear();
+    }
+    for (int r = 0; r < show_rows; ++r)
+      for (int c = 0; c < cols && c < COLS; ++c) {
+        const Cell& cell = cells[r * cols + c];
+        Cell& old = shown_[r * cols + c];
+        if (old.ch == cell.ch && old.attr == cell.attr) continue;
+        old = cell;
+        Put(r, c, cell);
+      }
+    if (cursor_row >= 1 && cursor_row <= show_rows) {
+      curs_set(1);
+      move(cursor_row - 1, cursor_col - 1);
+    } else {
+      curs_set(0);
+    }
+    refresh();
+  }
+
+  bool Wait(InputEvent& event, int timeout_ms) override {
+    // Long work polls after every line; asking the terminal each time would cost a system call
+    // a line, so a poll that finds nothing is not repeated within the same clock tick.
+    const std::chrono::nanoseconds now = timeout_ms == 0 ? CoarseNow() : std::chrono::nanoseconds{};
+    if (timeout_ms == 0 && now == last_empty_poll_) return false;
+    for (;;) {
+      if (!WaitForInput(event, timeout_ms)) {
+        if (timeout_ms == 0) last_empty_poll_ = now;
+        return false;
+      }
+      // While only the notice shows, keys would act on a dialog the user cannot see.
+      if (!small_ || event.key == KeyResize) return true;
+    }
+  }
+
+  bool WaitForInput(InputEvent& event, int timeout_ms) {
+    timeout(timeout_ms);
+    for (;;) {
+      wint_t ch;
+      int kind = get_wch(&ch);
+      if (kind == ERR) return false;
+      if (kind == KEY_CODE_YES) {
+        if (Decode(static_cast<int>(ch), event)) return true;
+        continue;
+      }
+      if (ch == 27) {
+        // Alt+letter comes as Esc and the letter; ncurses has already waited its Esc delay.
+        nodelay(stdscr, TRUE);
+        wint_t next;
+        int more = get_wch(&next);
+        timeout(timeout_ms);
+        int meaning = more == OK ? KeyForEscWith(static_cast<int>(next)) : KeyEsc;
+        if (meaning == KeyNone) continue;
+        if (meaning != KeyEsc) {
+          event = {meaning, 0, 0};
+          return true;
+        }
+        // The key behind a plain Esc is read again as itself (a function key as its key code).
+        if (more == OK) unget_wch(next);
+        if (more == KEY_CODE_YES) ungetch(static_cast<int>(next));
+        event = {KeyEsc, 0, 0};
+        return true;
+      }
+      int key = Plain(ch);
+      if (key != KeyNone) {
+        event = {key, 0, 0};
+        return true;
+      }
+    }
+  }
+
+  void Beep(int, int) override { beep(); }
+  int MaxRows() const override { return LINES; }
+  [[noreturn]] void End(int exit_code) override {
+    RestoreTerminal();
+    std::exit(exit_code);
+  }
+
+ private:
+  void Put(int r, int c, const Cell& cell) {
+    int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
+    attr_t attrs = A_NORMAL;
+    int pair;
+    if (full_colour_) {
+      pair = 1 + bg * 16 + fg;
+    } else {
+      // Eight colours: bright foregrounds bold, bright backgrounds as their dark twins.
+      if (fg & 8) attrs |= A_BOLD;
+      pair = (bg & 7) * 8 + (fg & 7);
+    }
+    if (!has_colors()) pair = 0;
+    if (utf8_) {
+      wchar_t wide[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+      cchar_t out;
+      setcchar(&out, wide, attrs, static_cast<short>(pair), nullptr);
+      mvadd_wch(r, c, &out);
+    } else {
+      mvaddch(r, c,
+              static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch))) | attrs |
+                  COLOR_PAIR(pair));
+    }
+  }
+
+  static int Plain(wint_t ch) {
+    switch (ch) {
+      case '\r':
+      case '\n':
+        return KeyEnter;
+      case '\t':
+        return KeyTab;
+      case 8:
+      case 127:
+        return KeyBackspace;
+      default:
+        break;
+    }
+    if (ch < 32) return KeyNone;
+    int byte = UnicodeToCp437(static_cast<char32_t>(ch));
+    return byte < 32 ? KeyNone : byte;
+  }
+
+  bool Decode(int code, InputEvent& event) {
+    int key = KeyNone;
+    switch (code) {
+      case KEY_UP:
+        key = KeyUp;
+        break;
+      case KEY_DOWN:
+        key = KeyDown;
+        break;
+      case KEY_LEFT:
+        key = KeyLeft;
+        break;
+      case KEY_RIGHT:
+        key = KeyRight;
+        break;
+      case KEY_HOME:
+        key = KeyHome;
+        break;
+      case KEY_END:
+        key = KeyEnd;
+        break;
+      case KEY_PPAGE:
+        key = KeyPgUp;
+        break;
+      case KEY_NPAGE:
+        key = KeyPgDn;
+        break;
+      case KEY_IC:
+        key = KeyInsert;
+        break;
+      case KEY_DC:
+        key = KeyDelete;
+        break;
+      case KEY_BTAB:
+        key = KeyShiftTab;
+        break;
+      case KEY_BACKSPACE:
+        key = KeyBackspace;
+        break;
+      case KEY_ENTER:
+        key = KeyEnter;
+        break;
+      case KEY_RESIZE:
+        shown_.clear();
+        key = KeyResize;
+        break;
+      case KEY_MOUSE: {
+        MEVENT m;
+        if (getmouse(&m) != OK) return false;
+        if (m.bstate & BUTTON1_DOUBLE_CLICKED)
+          key = MouseDoubleLeft;
+        else if (m.bstate & (BUTTON1_CLICKED | BUTTON1_PRESSED))
+          key = MouseLeft;
+        else if (m.bstate & BUTTON4_PRESSED)
+          key = MouseWheelUp;
+        else if (m.bstate & BUTTON5_PRESSED)
+          key = MouseWheelDown;
+        event = {key, m.y + 1, m.x + 1};
+        return key != KeyNone;
+      }
+      default:
+        if (code >= KEY_F(1) && code <= KEY_F(12)) key = KeyF1 + (code - KEY_F(1));
+        break;
+    }
+    event = {key, 0, 0};
+    return key != KeyNone;
+  }
+
+  bool utf8_ = false;
+  bool full_colour_ = false;
+  bool small_ = false;
+  std::vector<Cell> shown_;
+  std::chrono::nanoseconds last_empty_poll_{-1};
+  int shown_cols_ = 0;
+};
+
+void (*previous_terminate)() = nullptr;
+
+void RestoreAndTerminate() {
+  RestoreTerminal();
+  if (previous_terminate != nullptr) previous_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+bool IsInteractiveTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+bool UseTerminal() {
+  if (active) return true;
+  std::setlocale(LC_ALL, "");
+  set_escdelay(25);
+  terminal_screen = newterm(nullptr, stdout, stdin);
+  if (terminal_screen == nullptr) return false;
+  set_term(terminal_screen);
+  active = true;
+  cbreak();  // Ctrl-C stays a signal
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED |
+                BUTTON5_PRESSED,
+            nullptr);
+  mouseinterval(200);
+  std::atexit(RestoreTerminal);
+  previous_terminate = std::set_terminate(RestoreAndTerminate);
+  SetDisplay(std::make_unique<TerminalDisplay>());
+  return true;
+}
+
+void RestoreTerminal() {
+  if (!active) return;
+  active = false;
+  curs_set(1);
+  endwin();
+}
+
+}  // namespace lymvex::platform
