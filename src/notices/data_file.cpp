@@ -23,52 +23,52 @@ constexpr std::string_view LineEnd = "\n\r";
 void StreamFile(KeyedWorkFile& file) {
   file.Stream();
   // Streaming is only a hint; a driver without it writes as usual.
-  if (platform::ErrorCode() == 80) platform::SetSuccess();
+  if (platform::ErrorCode() == platform::LYMVEX_UNSUPPORTED) platform::SetSuccess();
 }
 
 void OpenDataFile(KeyedWorkFile& file) {
   file.Open(ReadWriteDenyWrite);
   switch (platform::ErrorCode()) {
-    case 0:
+    case platform::LYMVEX_OK:
       StreamFile(file);
       platform::RemoveFileOnSignal(file.Name());
       return;
-    case 52:
+    case platform::LYMVEX_ALREADYOPEN:
       return;
-    case 2:
+    case platform::LYMVEX_NOFILE:
       file.Create();
       // A failed create is reported itself, not as the open that would follow it.
-      if (platform::ErrorCode() == 0) {
+      if (platform::ErrorCode() == platform::LYMVEX_OK) {
         file.Open(ReadWriteDenyWrite);
-        if (platform::ErrorCode() == 0) {
+        if (platform::ErrorCode() == platform::LYMVEX_OK) {
           StreamFile(file);
           platform::RemoveFileOnSignal(file.Name());
           return;
         }
       }
       break;
-    case 47: {
+    case platform::LYMVEX_BADLAYOUT: {
       int32_t code = platform::ErrorCode();
       MessageLine1 = "Error accessing: " + file.Name();
       MessageLine2 = "Code: " + std::string(NumberText(code).View()) + " " + platform::ErrorText();
       MessageLine3 = "Press OK to return to DOS";
-      EndWithMessage(47);
+      EndWithMessage(platform::LYMVEX_BADLAYOUT);
     }
-    case 46:
+    case platform::LYMVEX_REBUILD:
       MessageLine1 = file.Name() + " Key file is invalid";
       MessageLine3 = "Press OK to rebuild keyfile";
       ShowMessage();
       file.Open(ReadWriteDenyAll);
       file.BuildKeys();
-      if (platform::ErrorCode() != 0) {
+      if (platform::ErrorCode() != platform::LYMVEX_OK) {
         MessageLine1 = file.Name() + " The file cannot be repaired";
         MessageLine2 = "while other stations are using it";
         MessageLine3 = "Press OK to return to DOS";
-        EndWithMessage(46);
+        EndWithMessage(platform::LYMVEX_REBUILD);
       }
       file.Close();
       file.Open(ReadWriteDenyWrite);
-      if (platform::ErrorCode() == 0) {
+      if (platform::ErrorCode() == platform::LYMVEX_OK) {
         StreamFile(file);
         platform::RemoveFileOnSignal(file.Name());
       }
@@ -92,7 +92,7 @@ FixedText FileErrorText(std::string_view cause) {
 }
 
 bool ReportFileError(std::string_view cause) {
-  if (platform::ErrorCode() == 0) return false;
+  if (platform::ErrorCode() == platform::LYMVEX_OK) return false;
   platform::StopMessage(FileErrorText(cause).Clipped());
   return true;
 }

@@ -9,14 +9,14 @@
 namespace lymvex {
 
 // Opens the file read-write, others denied writing: a missing file is created, damaged keys are
-// rebuilt after the user is told; any other failure is reported and ends the program (exit 47,
-// 46 or 0). Returns only with the file open.
+// rebuilt after the user is told; any other failure is reported and ends the program (exit
+// LYMVEX_BADLAYOUT, LYMVEX_REBUILD or 0). Returns only with the file open.
 void OpenDataFile(KeyedWorkFile& file);
 // Asks for streamed writing (a hint: the work file always takes it).
 void StreamFile(KeyedWorkFile& file);
 
-// False when the error code is 0. Otherwise shows the cause (empty: none), the file of the last
-// error and the error in the stop message, and returns true.
+// False when the error code is LYMVEX_OK. Otherwise shows the cause (empty: none), the file of the
+// last error and the error in the stop message, and returns true.
 bool ReportFileError(std::string_view cause);
 // The stop message's text for the current error (at most 180 characters).
 FixedText FileErrorText(std::string_view cause);

@@ -117,7 +117,7 @@ void MoveOptionRecord() {
   record.ROW = 0;
   record.COL = 0;
   ScreenFieldFile.Fetch();
-  if (platform::ErrorCode() != 0) return;
+  if (platform::ErrorCode() != platform::LYMVEX_OK) return;
   record.ROW = ScreenRow(Parser.CurRow);
   record.COL = static_cast<uint8_t>(Parser.CurCol);
   ScreenFieldFile.Put();

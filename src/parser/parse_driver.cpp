@@ -144,7 +144,7 @@ void HandleScreenLine() {
 
 bool ReadSourceLine() {
   SourceFile.Next();
-  if (platform::ErrorCode() != 0) return false;
+  if (platform::ErrorCode() != platform::LYMVEX_OK) return false;
   // Only the characters the line really has can be significant; the rest of the record is
   // padding, which Line gets by the assignment.
   const size_t kept =
@@ -162,7 +162,7 @@ void ParseSource() {
     if (!ReadSourceLine()) break;
     if (Parser.LineLen == 0) continue;
     SkipCommentLines();
-    if (platform::ErrorCode() != 0) break;
+    if (platform::ErrorCode() != platform::LYMVEX_OK) break;
     if (Parser.Phase == ParsePhase::SeekScreen) {
       HandleSeekLine();
     } else if (Parser.Phase == ParsePhase::InScreen) {

@@ -24,7 +24,7 @@ bool FetchByKey(uint8_t type, int16_t row, uint8_t col) {
   record.ROW = row;
   record.COL = col;
   ScreenFieldFile.Fetch();
-  if (platform::ErrorCode() == 0) return true;
+  if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
   record.Clear();
   record.TYPE = type;
   record.ROW = row;

@@ -91,7 +91,7 @@ void KeyedWorkFile::Empty() {
 void KeyedWorkFile::Fetch() {
   platform::KeyedRecord found;
   Service().file.Fetch(KeyOf(Buffer), found);
-  if (platform::ErrorCode() == 0) FromKeyed(found, Buffer);
+  if (platform::ErrorCode() == platform::LYMVEX_OK) FromKeyed(found, Buffer);
 }
 
 void KeyedWorkFile::Add() {
@@ -110,7 +110,7 @@ void KeyedWorkFile::Rewind() {
 void KeyedWorkFile::Next() {
   platform::KeyedRecord next;
   Service().file.Next(next);
-  if (platform::ErrorCode() == 0) FromKeyed(next, Buffer);
+  if (platform::ErrorCode() == platform::LYMVEX_OK) FromKeyed(next, Buffer);
 }
 
 void KeyedWorkFile::Close() {

@@ -1,6 +1,6 @@
 // The screen-field work file: the keyed file through which the parser hands the documented screen
 // to the report. One record buffer is shared by every user; every operation reads into it or
-// writes from it and reports through the program-wide error code (0 = success).
+// writes from it and reports through the program-wide error code (LYMVEX_OK on success).
 #pragma once
 
 #include <cstdint>
@@ -46,11 +46,12 @@ class KeyedWorkFile {
   ScreenFieldRecord Buffer;
 
   // The disk name comes from WorkFileName when the file is opened or created.
-  // 52 when already open; 2 when missing; 46, 47, 36, 64 ...: the file stays closed on failure.
+  // LYMVEX_ALREADYOPEN when already open, LYMVEX_NOFILE when missing, LYMVEX_REBUILD,
+  // LYMVEX_BADLAYOUT, LYMVEX_BADDATA, LYMVEX_SHARING ...: the file stays closed on failure.
   void Open(int32_t access_mode);
   void Create();
   // Rebuilds a missing or damaged key: on the open file, or else on the named file, which it opens
-  // exclusively for the rebuild and closes again (64 while another copy holds it).
+  // exclusively for the rebuild and closes again (LYMVEX_SHARING while another copy holds it).
   void BuildKeys();
   // Streamed writing: not synced after every write; the writes are committed at Close.
   void Stream();
@@ -62,7 +63,9 @@ class KeyedWorkFile {
   void Rewind();
   void Next();  // the next record in key order; a non-zero code at the end
   void Close();
-  void Remove();  // closes the file first; refuses a file that is not a work file (36, 47)
+  // Closes the file first; refuses a file that is not a work file (LYMVEX_BADDATA,
+  // LYMVEX_BADLAYOUT).
+  void Remove();
   bool IsOpen() const;
   // The name under which the file is open, or else WorkFileName, without padding.
   std::string Name() const;

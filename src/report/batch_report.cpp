@@ -49,13 +49,13 @@ void StartBatchIdCounters(bool same_id) {
 bool OpenWorkFile(const std::string& folder) {
   WorkFileName = folder + std::string(WorkFileLeaf);
   ScreenFieldFile.Open(ReadWriteDenyWrite);
-  if (platform::ErrorCode() == 2) {
+  if (platform::ErrorCode() == platform::LYMVEX_NOFILE) {
     ScreenFieldFile.Create();
-    if (platform::ErrorCode() == 0) ScreenFieldFile.Open(ReadWriteDenyWrite);
+    if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Open(ReadWriteDenyWrite);
   }
-  if (platform::ErrorCode() == 0) ScreenFieldFile.Stream();
-  if (platform::ErrorCode() == 0) ScreenFieldFile.Empty();
-  if (platform::ErrorCode() != 0) {
+  if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
+  if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Empty();
+  if (platform::ErrorCode() != platform::LYMVEX_OK) {
     TellError("cannot use the work file", ScreenFieldFile.Name());
     return false;
   }
@@ -77,12 +77,12 @@ int RunBatchReport(const BatchReportRequest& options) {
   StartBatchIdCounters(options.SameId);
 
   if (options.Source.size() > static_cast<size_t>(InputFileName.Width())) {
-    platform::SetError(45, options.Source);
+    platform::SetError(platform::LYMVEX_BADNAME, options.Source);
     TellError("cannot open", options.Source);
     return ExitFailed;
   }
   if (options.Report.size() > static_cast<size_t>(ReportDevice.Width())) {
-    platform::SetError(45, options.Report);
+    platform::SetError(platform::LYMVEX_BADNAME, options.Report);
     TellError("cannot write", options.Report);
     return ExitFailed;
   }
@@ -94,7 +94,7 @@ int RunBatchReport(const BatchReportRequest& options) {
   InputFileName = options.Source;
   // The batch command only reads the source, so a read-only file documents as well.
   SourceFile.Open(InputFileName.Clipped(), platform::ReadOnlyDenyNone);
-  if (platform::ErrorCode() != 0) {
+  if (platform::ErrorCode() != platform::LYMVEX_OK) {
     TellError("cannot open", options.Source);
     return ExitFailed;
   }

@@ -3,17 +3,19 @@
 #include <functional>
 #include <string>
 
+#include "notices/data_file.h"
+#include "notices/message_box.h"
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
-#include "platform/process/environment.h"
-#include "platform/files/file_error.h"
-#include "platform/files/file_identity.h"
-#include "platform/terminal/keys.h"
 #include "platform/devices/ports.h"
 #include "platform/devices/printer_ready.h"
-#include "platform/process/program_end.h"
+#include "platform/files/file_error.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/temp_report_file.h"
+#include "platform/process/environment.h"
+#include "platform/process/program_end.h"
+#include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
 #include "report/destination_dialog.h"
 #include "report/output_failure.h"
@@ -22,8 +24,6 @@
 #include "report/report_layout.h"
 #include "report/report_variables.h"
 #include "report/report_viewer.h"
-#include "notices/data_file.h"
-#include "notices/message_box.h"
 #include "text/spinner.h"
 #include "text/text_binding.h"
 
@@ -125,7 +125,7 @@ void GenerateReport() {
     if (temp_path.size() > static_cast<size_t>(ChosenName.Width())) {
       // A cut path would name another file, which the viewer and the clean-up would then miss.
       if (temp.Created) platform::DeleteFile(temp_path);
-      platform::SetError(45, temp_path);
+      platform::SetError(platform::LYMVEX_BADNAME, temp_path);
       ShowOutputFailure(temp_path);
       return;
     }

@@ -60,7 +60,7 @@ ReportEnd PrintReport(const ReportRun& run) {
   ScreenFieldFile.Rewind();
   for (;;) {
     ScreenFieldFile.Next();
-    if (platform::ErrorCode() != 0) break;
+    if (platform::ErrorCode() != platform::LYMVEX_OK) break;
     AdvanceSpinner();
     if (rec.TYPE != last_type) {
       PrintBand(SectionHeading(rec.TYPE));

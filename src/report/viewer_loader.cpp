@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t BarLength = 50;
 constexpr int64_t ProgressStep = 100;  // the bar grows at lines starting on a multiple of this
-constexpr int32_t InsufficientMemoryCode = 8;
 
 void AdvanceBar(ViewerLoad& load) {
   static const std::string full_bar = " Reading File: " + std::string(BarLength, '\x07');
@@ -32,12 +31,12 @@ ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lin
   bool tell_lines = static_cast<bool>(load.LineAdded);
   for (;;) {
     file.Next();
-    if (platform::ErrorCode() != 0) return ViewerLoadEnd::EndOfFile;
+    if (platform::ErrorCode() != platform::LYMVEX_OK) return ViewerLoadEnd::EndOfFile;
     if (file.Length() > ViewerMaxLineLength) return ViewerLoadEnd::LineTooLong;
     if (file.Position() % ProgressStep == 0) AdvanceBar(load);
     if (!lines.Add(file.Record().substr(0, file.Length()))) {
       // A list that reached its limit is out of memory as far as the user is concerned.
-      if (platform::ErrorCode() == 0) platform::SetError(InsufficientMemoryCode);
+      if (platform::ErrorCode() == platform::LYMVEX_OK) platform::SetError(platform::LYMVEX_NOMEM);
       return ViewerLoadEnd::OutOfMemory;
     }
     if (tell_lines) tell_lines = load.LineAdded(lines.Count());

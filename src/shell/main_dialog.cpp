@@ -1,5 +1,6 @@
 #include "shell/main_dialog.h"
 
+#include "notices/message_box.h"
 #include "parser/id_chars.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
@@ -10,7 +11,6 @@
 #include "report/report_variables.h"
 #include "report/report_viewer.h"
 #include "shell/file_dialog.h"
-#include "notices/message_box.h"
 #include "text/spinner.h"
 #include "text/text_binding.h"
 
@@ -32,7 +32,7 @@ constexpr int BlankToneLength = 16;  // hundredths of a second
 struct MainDialogState {
   Window window{1, 1, 25, 80, WindowColour};
   bool SourceOpen = false;
-  int32_t OpenErrorCode = 0;
+  int32_t OpenErrorCode = platform::LYMVEX_OK;
 };
 
 void Decorate(Window& w) {
@@ -62,7 +62,7 @@ void EndMainDialog(MainDialogState& s) {
 // Opens SourceFile under InputFileName; on failure the user is told and the name is kept.
 bool OpenSource(MainDialogState& s) {
   SourceFile.Open(InputFileName.View(), platform::ReadWriteDenyNone);
-  if (platform::ErrorCode() == 0) return true;
+  if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
   s.OpenErrorCode = platform::ErrorCode();
   ShowOpenFailure(s);
   s.window.Select(NameField);

@@ -8,64 +8,72 @@ namespace lymvex::platform {
 namespace {
 
 struct ErrorState {
-  int32_t code = 0;
+  int32_t code = LYMVEX_OK;
   std::string file;
 };
 ErrorState state;
 
 constexpr std::pair<int32_t, std::string_view> ErrorTexts[] = {
-    {2, "File Not Found"},
-    {3, "Path Not Found"},
-    {4, "Too Many Open Files"},
-    {5, "Access Denied"},
-    {7, "Memory Corrupted"},
-    {8, "Insufficient Memory"},
-    {30, "Entry Not Found"},
-    {32, "File Is Already Locked"},
-    {33, "Record Not Available"},
-    {35, "Record Not Found"},
-    {36, "Invalid Data File"},
-    {37, "File Not Open"},
-    {38, "Invalid Key File"},
-    {40, "Creates Duplicate Key"},
-    {43, "Record Is Already Held"},
-    {45, "Invalid Filename"},
-    {46, "Key File Must Be Rebuilt"},
-    {47, "Invalid Record Declaration"},
-    {52, "File Already Open"},
-    {54, "No Create Attribute"},
-    {55, "File Must Be Shared"},
-    {63, "Exclusive Access Required"},
-    {64, "Sharing Violation"},
-    {75, "Invalid Field Type Descriptor"},
-    {76, "Invalid Index String"},
-    {77, "Unable To Access Index"},
-    {80, "Unsupported File Driver Function"},
-    {81, "Unknown Error Posted"},
-    {88, "Invalid Key Length"},
-    {89, "Record Changed By Another Station"},
+    {LYMVEX_NOFILE, "File Not Found"},
+    {LYMVEX_NOPATH, "Path Not Found"},
+    {LYMVEX_MANYFILES, "Too Many Open Files"},
+    {LYMVEX_DENIED, "Access Denied"},
+    {LYMVEX_CORRUPTMEM, "Memory Corrupted"},
+    {LYMVEX_NOMEM, "Insufficient Memory"},
+    {LYMVEX_NOENTRY, "Entry Not Found"},
+    {LYMVEX_LOCKED, "File Is Already Locked"},
+    {LYMVEX_NORECORD, "Record Not Available"},
+    {LYMVEX_NOTFOUND, "Record Not Found"},
+    {LYMVEX_BADDATA, "Invalid Data File"},
+    {LYMVEX_NOTOPEN, "File Not Open"},
+    {LYMVEX_BADKEYFILE, "Invalid Key File"},
+    {LYMVEX_DUPKEY, "Creates Duplicate Key"},
+    {LYMVEX_HELD, "Record Is Already Held"},
+    {LYMVEX_BADNAME, "Invalid Filename"},
+    {LYMVEX_REBUILD, "Key File Must Be Rebuilt"},
+    {LYMVEX_BADLAYOUT, "Invalid Record Declaration"},
+    {LYMVEX_ALREADYOPEN, "File Already Open"},
+    {LYMVEX_NOCREATE, "No Create Attribute"},
+    {LYMVEX_MUSTSHARE, "File Must Be Shared"},
+    {LYMVEX_EXCLUSIVE, "Exclusive Access Required"},
+    {LYMVEX_SHARING, "Sharing Violation"},
+    {LYMVEX_BADFIELDTYPE, "Invalid Field Type Descriptor"},
+    {LYMVEX_BADINDEX, "Invalid Index String"},
+    {LYMVEX_NOINDEX, "Unable To Access Index"},
+    {LYMVEX_UNSUPPORTED, "Unsupported File Driver Function"},
+    {LYMVEX_UNKNOWN, "Unknown Error Posted"},
+    {LYMVEX_KEYLENGTH, "Invalid Key Length"},
+    {LYMVEX_CHANGED, "Record Changed By Another Station"},
 };
 
 }  // namespace
 
-int32_t ErrorCode() { return state.code; }
-std::string ErrorText() { return ErrorTextFor(state.code); }
-const std::string& ErrorFile() { return state.file; }
+int32_t ErrorCode() {
+  return state.code;
+}
+std::string ErrorText() {
+  return ErrorTextFor(state.code);
+}
+const std::string& ErrorFile() {
+  return state.file;
+}
 
 std::string ErrorTextFor(int32_t code) {
   std::string_view text;
   std::string_view unknown;
   for (const auto& [known, known_text] : ErrorTexts) {
     if (known == code) text = known_text;
-    if (known == 81) unknown = known_text;
+    if (known == LYMVEX_UNKNOWN) unknown = known_text;
   }
-  if (text.empty() && code != 0) text = unknown;
+  if (text.empty() && code != LYMVEX_OK) text = unknown;
   std::string padded(text);
   padded.resize(ErrorTextWidth, ' ');
   return padded;
 }
 
-void SetSuccess() { state.code = 0; }
+void SetSuccess() {
+  state.code = LYMVEX_OK;
+}
 
 void SetError(int32_t code, std::string_view file) {
   state.code = code;
@@ -75,27 +83,27 @@ void SetError(int32_t code, std::string_view file) {
 int32_t CodeForErrno(int errno_value) {
   switch (errno_value) {
     case ENOENT:
-      return 2;
+      return LYMVEX_NOFILE;
     case ENOTDIR:
-      return 3;
+      return LYMVEX_NOPATH;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return LYMVEX_MANYFILES;
     case EACCES:
     case EPERM:
     case EROFS:
-      return 5;
+      return LYMVEX_DENIED;
     case ENOMEM:
-      return 8;
+      return LYMVEX_NOMEM;
     case EISDIR:
     case ENAMETOOLONG:
     case EINVAL:
-      return 45;
+      return LYMVEX_BADNAME;
     case EBUSY:
     case EWOULDBLOCK:
-      return 64;
+      return LYMVEX_SHARING;
     default:
-      return 81;
+      return LYMVEX_UNKNOWN;
   }
 }
 
@@ -103,6 +111,8 @@ void SetErrorFromErrno(int errno_value, std::string_view file) {
   SetError(CodeForErrno(errno_value), file);
 }
 
-void ResetErrorState() { state = ErrorState(); }
+void ResetErrorState() {
+  state = ErrorState();
+}
 
 }  // namespace lymvex::platform

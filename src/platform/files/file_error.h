@@ -1,10 +1,12 @@
-// The program-wide error state that every file operation sets: a numeric code (0 = success), its
+// The program-wide error state that every file operation sets: a code of error_codes.h, its
 // 80-character text, and the name of the file involved in the last error.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/files/error_codes.h"
 
 namespace lymvex::platform {
 
@@ -16,7 +18,8 @@ std::string ErrorText();
 // The file named with the last error; empty when none was named.
 const std::string& ErrorFile();
 
-// The text of any code, blank padded to 80; codes without a text of their own show code 81's.
+// The text of any code, blank padded to 80; codes without a text of their own show
+// LYMVEX_UNKNOWN's.
 std::string ErrorTextFor(int32_t code);
 
 // Operations report through these: success clears the code (and keeps the last error's file).
@@ -26,7 +29,7 @@ void SetError(int32_t code, std::string_view file = {});
 int32_t CodeForErrno(int errno_value);
 void SetErrorFromErrno(int errno_value, std::string_view file = {});
 
-// The start state: code 0, no file (at program start and before every test).
+// The start state: LYMVEX_OK, no file (at program start and before every test).
 void ResetErrorState();
 
 }  // namespace lymvex::platform

@@ -77,26 +77,26 @@ int CodeForSqlite(sqlite3* db, int result) {
   switch (result & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      return 36;
+      return LYMVEX_BADDATA;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return 64;
+      return LYMVEX_SHARING;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return 5;
+      return LYMVEX_DENIED;
     case SQLITE_NOMEM:
-      return 8;
+      return LYMVEX_NOMEM;
     case SQLITE_CONSTRAINT:
-      return 40;
+      return LYMVEX_DUPKEY;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_FULL: {
       const int system_errno = db ? sqlite3_system_errno(db) : 0;
-      return system_errno ? CodeForErrno(system_errno) : 81;
+      return system_errno ? CodeForErrno(system_errno) : LYMVEX_UNKNOWN;
     }
     default:
-      return 81;
+      return LYMVEX_UNKNOWN;
   }
 }
 
@@ -104,12 +104,12 @@ int CodeForSqlite(sqlite3* db, int result) {
 // created, changed or deleted where it points, and the link itself stays.
 constexpr int NoLink = O_NOFOLLOW;
 
-// The code of a failed open: a link in the work file's place is no work file (36).
+// The code of a failed open: a link in the work file's place is no work file.
 int OpenFailureCode(int errno_value) {
-  return errno_value == ELOOP ? 36 : CodeForErrno(errno_value);
+  return errno_value == ELOOP ? LYMVEX_BADDATA : CodeForErrno(errno_value);
 }
 
-// Opens the file and takes its advisory lock; returns the error code (0 = done, fd set).
+// Opens the file and takes its advisory lock; returns the error code (LYMVEX_OK: done, fd set).
 int OpenLocked(const std::string& path, int& fd) {
   fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | NoLink);
   if (fd < 0) return OpenFailureCode(errno);
@@ -119,7 +119,7 @@ int OpenLocked(const std::string& path, int& fd) {
     fd = -1;
     return code;
   }
-  return 0;
+  return LYMVEX_OK;
 }
 
 bool HasSqliteHeader(int fd) {
@@ -143,23 +143,25 @@ bool RecordsReadWhole(sqlite3* db) {
   return all.Result() == SQLITE_DONE;
 }
 
-// 0 when the file holds the table of the record layout, 47 when it does not, or an SQLite failure.
+// LYMVEX_OK when the file holds the table of the record layout, LYMVEX_BADLAYOUT when it does not,
+// or an SQLite failure.
 int CheckTable(sqlite3* db) {
   Statement columns(db, "SELECT name FROM pragma_table_info('keyed_records') ORDER BY cid");
   if (!columns.Ok()) return CodeForSqlite(db, columns.Result());
   size_t n = 0;
   while (columns.Step() == SQLITE_ROW) {
-    if (n >= std::size(LayoutColumns) || columns.Text(0) != LayoutColumns[n]) return 47;
+    if (n >= std::size(LayoutColumns) || columns.Text(0) != LayoutColumns[n])
+      return LYMVEX_BADLAYOUT;
     ++n;
   }
   if (columns.Result() != SQLITE_DONE) return CodeForSqlite(db, columns.Result());
-  return n == std::size(LayoutColumns) ? 0 : 47;
+  return n == std::size(LayoutColumns) ? LYMVEX_OK : LYMVEX_BADLAYOUT;
 }
 
-// 0, 47 (no table of the record layout), 46 (key index missing or damaged), 36 (records damaged)
-// or an SQLite failure.
+// LYMVEX_OK, LYMVEX_BADLAYOUT (no table of the record layout), LYMVEX_REBUILD (key index missing
+// or damaged), LYMVEX_BADDATA (records damaged) or an SQLite failure.
 int CheckLayout(sqlite3* db) {
-  if (const int table = CheckTable(db); table != 0) return table;
+  if (const int table = CheckTable(db); table != LYMVEX_OK) return table;
   {
     Statement index(db,
                     "SELECT il.\"unique\", (SELECT group_concat(name, ',') FROM "
@@ -167,14 +169,15 @@ int CheckLayout(sqlite3* db) {
                     "FROM pragma_index_list('keyed_records') AS il WHERE il.name = "
                     "'keyed_records_key'");
     if (!index.Ok()) return CodeForSqlite(db, index.Result());
-    if (index.Step() != SQLITE_ROW) return index.Result() == SQLITE_DONE ? 46 : 36;
-    if (index.Int(0) != 1 || index.Text(1) != "k1,k2,k3") return 46;
+    if (index.Step() != SQLITE_ROW)
+      return index.Result() == SQLITE_DONE ? LYMVEX_REBUILD : LYMVEX_BADDATA;
+    if (index.Int(0) != 1 || index.Text(1) != "k1,k2,k3") return LYMVEX_REBUILD;
   }
   Statement check(db, "PRAGMA integrity_check");
   if (!check.Ok()) return CodeForSqlite(db, check.Result());
   if (check.Step() != SQLITE_ROW) return CodeForSqlite(db, check.Result());
-  if (check.Text(0) != "ok") return RecordsReadWhole(db) ? 46 : 36;
-  return 0;
+  if (check.Text(0) != "ok") return RecordsReadWhole(db) ? LYMVEX_REBUILD : LYMVEX_BADDATA;
+  return LYMVEX_OK;
 }
 
 }  // namespace
@@ -200,7 +203,7 @@ KeyedStatement KeyedFile::Prepared(const char* sql) {
 }
 
 bool KeyedFile::CheckOpen() {
-  return IsOpen() || Fail(37);
+  return IsOpen() || Fail(LYMVEX_NOTOPEN);
 }
 
 void KeyedFile::Create(std::string_view path) {
@@ -216,7 +219,7 @@ void KeyedFile::Create(std::string_view path) {
   const bool empty = fstat(fd, &info) == 0 && info.st_size == 0;
   if (!empty && !HasSqliteHeader(fd)) {
     close(fd);
-    return SetError(36, name);
+    return SetError(LYMVEX_BADDATA, name);
   }
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -233,15 +236,15 @@ void KeyedFile::Create(std::string_view path) {
 
 void KeyedFile::Open(std::string_view path, ShareMode mode) {
   (void)mode;  // both modes lock out every other opener: all opens are read-write
-  if (IsOpen()) return void(Fail(52));
+  if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
   path_.assign(path);
   int code = OpenLocked(path_, lock_fd_);
-  if (code == 0 && !HasSqliteHeader(lock_fd_)) code = 36;
-  if (code == 0) {
+  if (code == LYMVEX_OK && !HasSqliteHeader(lock_fd_)) code = LYMVEX_BADDATA;
+  if (code == LYMVEX_OK) {
     const int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     code = result == SQLITE_OK ? CheckLayout(db_) : CodeForSqlite(db_, result);
   }
-  if (code != 0) {
+  if (code != LYMVEX_OK) {
     Close();
     return void(Fail(code));
   }
@@ -255,16 +258,16 @@ void KeyedFile::RebuildKeys(std::string_view path) {
   if (opened_here) {
     path_.assign(path);
     int code = OpenLocked(path_, lock_fd_);
-    if (code == 0 && !HasSqliteHeader(lock_fd_)) code = 36;
-    if (code == 0) {
+    if (code == LYMVEX_OK && !HasSqliteHeader(lock_fd_)) code = LYMVEX_BADDATA;
+    if (code == LYMVEX_OK) {
       const int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
       if (result != SQLITE_OK) code = CodeForSqlite(db_, result);
     }
-    if (code == 0) {
+    if (code == LYMVEX_OK) {
       code = CheckLayout(db_);
-      if (code == 46) code = 0;  // what we are here to mend
+      if (code == LYMVEX_REBUILD) code = LYMVEX_OK;  // what we are here to mend
     }
-    if (code != 0) {
+    if (code != LYMVEX_OK) {
       Close();
       return void(Fail(code));
     }
@@ -282,7 +285,7 @@ void KeyedFile::RebuildKeys(std::string_view path) {
   if (opened_here) {
     const int code = ErrorCode();
     Close();
-    if (code != 0) Fail(code);
+    if (code != LYMVEX_OK) Fail(code);
   }
 }
 
@@ -318,7 +321,7 @@ void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
   if (!st.Ok()) return void(FailSql(st.Result()));
   st.BindKey(key);
   const int result = st.Step();
-  if (result == SQLITE_DONE) return void(Fail(35));
+  if (result == SQLITE_DONE) return void(Fail(LYMVEX_NOTFOUND));
   if (result != SQLITE_ROW) return void(FailSql(result));
   fetched_rowid_ = st.Int(0);
   out.Key = key;
@@ -343,7 +346,7 @@ void KeyedFile::Add(const KeyedRecord& record) {
 
 void KeyedFile::Put(const KeyedRecord& record) {
   if (!CheckOpen()) return;
-  if (fetched_rowid_ == 0) return void(Fail(33));
+  if (fetched_rowid_ == 0) return void(Fail(LYMVEX_NORECORD));
   int begun;
   if (!BeginWrite(begun)) return void(FailSql(begun));
   Statement st =
@@ -356,7 +359,7 @@ void KeyedFile::Put(const KeyedRecord& record) {
   st.BindInt(5, fetched_rowid_);
   const int result = st.Step();
   if (result != SQLITE_DONE) return void(FailSql(result));
-  if (sqlite3_changes(db_) == 0) return void(Fail(33));
+  if (sqlite3_changes(db_) == 0) return void(Fail(LYMVEX_NORECORD));
   SetSuccess();
 }
 
@@ -388,7 +391,7 @@ void KeyedFile::Next(KeyedRecord& out) {
   if (!st.Ok()) return void(FailSql(st.Result()));
   if (!before_first_) st.BindKey(position_);
   const int result = st.Step();
-  if (result == SQLITE_DONE) return void(Fail(33));
+  if (result == SQLITE_DONE) return void(Fail(LYMVEX_NORECORD));
   if (result != SQLITE_ROW) return void(FailSql(result));
   out.Key = {st.Int(0), st.Int(1), st.Int(2)};
   out.Payload = st.Blob(3, width_);
@@ -416,7 +419,7 @@ bool KeyedFile::Commit(int& result) {
 void KeyedFile::Close() {
   int committed = SQLITE_OK;
   if (db_) Commit(committed);
-  const int commit_code = committed == SQLITE_OK ? 0 : CodeForSqlite(db_, committed);
+  const int commit_code = committed == SQLITE_OK ? LYMVEX_OK : CodeForSqlite(db_, committed);
   for (const auto& entry : prepared_) sqlite3_finalize(entry.second);
   prepared_.clear();
   if (db_) sqlite3_close_v2(db_);
@@ -426,7 +429,7 @@ void KeyedFile::Close() {
   lock_fd_ = -1;
   fetched_rowid_ = 0;
   streamed_ = false;
-  if (commit_code != 0) return void(Fail(commit_code));
+  if (commit_code != LYMVEX_OK) return void(Fail(commit_code));
   SetSuccess();
 }
 
@@ -434,12 +437,12 @@ void KeyedFile::Remove(std::string_view path) {
   const std::string name(path);
   int fd = -1;
   const int code = OpenLocked(name, fd);
-  if (code != 0) return SetError(code, name);
+  if (code != LYMVEX_OK) return SetError(code, name);
   struct stat info;
   const bool empty = fstat(fd, &info) == 0 && info.st_size == 0;
   if (!empty && !HasSqliteHeader(fd)) {
     close(fd);
-    return SetError(36, name);
+    return SetError(LYMVEX_BADDATA, name);
   }
   if (!empty) {
     // Only a file of the work file's layout is ours to delete: another program's database that
@@ -448,7 +451,7 @@ void KeyedFile::Remove(std::string_view path) {
     const int result = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const int layout = result == SQLITE_OK ? CheckTable(db) : CodeForSqlite(db, result);
     sqlite3_close_v2(db);
-    if (layout != 0) {
+    if (layout != LYMVEX_OK) {
       close(fd);
       return SetError(layout, name);
     }

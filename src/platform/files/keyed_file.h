@@ -2,11 +2,12 @@
 // integers, kept in an SQLite database. It knows nothing of what the records mean. Every operation
 // sets the program-wide error code (file_error.h), naming the file when it fails.
 //
-// Codes: 2 missing, 36 not an SQLite database, a damaged one or a symbolic link (left untouched,
-// the link never followed), 46 key index missing or damaged,
-// 47 table without the record layout, 52 already open, 64 locked by another opener, 37 not open,
-// 35 key not found, 33 no record (end of reading, or no record fetched), 40 duplicate key; the
-// rest map from errno.
+// Codes: LYMVEX_NOFILE missing, LYMVEX_BADDATA not an SQLite database, a damaged one or a symbolic
+// link (left untouched, the link never followed), LYMVEX_REBUILD key index missing or damaged,
+// LYMVEX_BADLAYOUT table without the record layout, LYMVEX_ALREADYOPEN already open,
+// LYMVEX_SHARING locked by another opener, LYMVEX_NOTOPEN not open, LYMVEX_NOTFOUND key not found,
+// LYMVEX_NORECORD no record (end of reading, or no record fetched), LYMVEX_DUPKEY duplicate key;
+// the rest map from errno.
 #pragma once
 
 #include <array>
@@ -41,7 +42,8 @@ class KeyedFile {
   ~KeyedFile() { Close(); }
 
   // Makes an empty file with the record table and its key; the file is left closed. An existing
-  // SQLite file is emptied and given a fresh table; a file of any other kind is refused (36).
+  // SQLite file is emptied and given a fresh table; a file of any other kind is refused
+  // (LYMVEX_BADDATA).
   void Create(std::string_view path);
   void Open(std::string_view path, ShareMode mode);
   // Recreates the key index. Works on the open file, or opens the named file exclusively for it
@@ -63,7 +65,8 @@ class KeyedFile {
   // Closing a file that is not open is harmless.
   void Close();
   // Deletes the database file and any side file SQLite left; refuses a file that is not an SQLite
-  // database (36), a database without the record table (47) or a file another opener holds (64).
+  // database (LYMVEX_BADDATA), a database without the record table (LYMVEX_BADLAYOUT) or a file
+  // another opener holds (LYMVEX_SHARING).
   static void Remove(std::string_view path);
 
   bool IsOpen() const { return db_ != nullptr; }

@@ -45,7 +45,7 @@ TempReportFile CreateTempReportFile(std::string_view directory) {
       return {path, counter, false};
     }
   }
-  SetError(5, Join(directory, NameFor(LastCounter)));
+  SetError(LYMVEX_DENIED, Join(directory, NameFor(LastCounter)));
   return result;
 }
 

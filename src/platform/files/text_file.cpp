@@ -18,8 +18,6 @@ namespace {
 
 constexpr size_t BufferSize = 64 * 1024;
 constexpr char CtrlZ = 0x1A;
-constexpr int32_t FileNotOpenCode = 37;
-constexpr int32_t AlreadyOpenCode = 52;
 
 int OpenFlags(int32_t access_mode) {
   switch (access_mode & 0x0F) {
@@ -51,11 +49,11 @@ void TextFile::Open(std::string_view name, int32_t access_mode) {
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
   const std::string path(name);
   if (fd_ >= 0) {
-    SetError(AlreadyOpenCode, path);
+    SetError(LYMVEX_ALREADYOPEN, path);
     return;
   }
   if (path.find('\0') != std::string::npos) {
-    SetError(45, path);
+    SetError(LYMVEX_BADNAME, path);
     return;
   }
   // Non-blocking, so that naming a pipe without a writer cannot hang the open itself.
@@ -113,7 +111,7 @@ bool TextFile::Refill() {
 
 void TextFile::Next() {
   if (fd_ < 0) {
-    SetError(FileNotOpenCode);
+    SetError(LYMVEX_NOTOPEN);
     return;
   }
   if (ended_) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files/error_codes.h"
+
 namespace lymvex::platform {
 
 // DOS access codes: low nibble 0 read, 1 write, 2 read and write; high nibble the sharing.
@@ -14,7 +16,7 @@ constexpr int32_t ReadOnlyDenyNone = 0x40;
 constexpr int32_t ReadWriteDenyNone = 0x42;
 
 // Error code of a read past the last line.
-constexpr int32_t EndOfFileCode = 33;
+constexpr int32_t EndOfFileCode = LYMVEX_NORECORD;
 
 class TextFile {
  public:
@@ -26,8 +28,8 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   // Trailing blanks of the name are padding, not part of it. Only regular files open: a
-  // directory gives 45, as does anything that could be read for ever (a device, a pipe).
-  // Other files are never locked; the sharing half of the access code always grants.
+  // directory gives LYMVEX_BADNAME, as does anything that could be read for ever (a device, a
+  // pipe). Other files are never locked; the sharing half of the access code always grants.
   void Open(std::string_view name, int32_t access_mode);
   // Harmless when the file is not open.
   void Close();
@@ -35,8 +37,9 @@ class TextFile {
   // The file's size in bytes; 0 when it is not open.
   int64_t Size() const;
 
-  // Reads the next line into the record (blank padded); code 0 with a line, EndOfFileCode after
-  // the last one, the read failure's code otherwise (37 when the file is not open).
+  // Reads the next line into the record (blank padded); LYMVEX_OK with a line, EndOfFileCode
+  // after the last one, the read failure's code otherwise (LYMVEX_NOTOPEN when the file is not
+  // open).
   void Next();
   std::string_view Record() const { return {record_, RecordWidth}; }
   // The last line's length without its line end, even when only 255 characters were kept.

@@ -9,8 +9,6 @@ namespace lymvex::platform {
 
 namespace {
 
-constexpr int32_t InsufficientMemoryCode = 8;
-
 size_t Kept(int width) {
   return static_cast<size_t>(std::max(width, 0));
 }
@@ -39,7 +37,7 @@ bool EntryList::Add(std::string_view entry) {
   entry = entry.substr(0, Kept(width_));
   while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
   if (!entries_.Append(entry)) {
-    SetError(InsufficientMemoryCode);
+    SetError(LYMVEX_NOMEM);
     return false;
   }
   return true;

@@ -17,7 +17,7 @@ class EntryList {
   // capacity 0 means no limit.
   explicit EntryList(int width, std::size_t capacity = 0);
 
-  // False when the list cannot take another entry (its capacity, or memory: error code 8).
+  // False when the list cannot take another entry (its capacity, or memory: LYMVEX_NOMEM).
   bool Add(std::string_view entry);
   int Count() const { return static_cast<int>(entries_.Count()); }
   // The entry with a 1-based number, blank padded to the width; blanks outside the list.
