@@ -11,9 +11,9 @@
 
 #include "parser/program_globals.h"
 #include "platform/files/file_error.h"
+#include "platform/files/text_file.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keys.h"
-#include "platform/files/text_file.h"
 #include "report/report_viewer.h"
 
 namespace {
@@ -112,7 +112,7 @@ int main() {
     size_t count = 0;
     for (;;) {
       file.Next();
-      if (lymvex::platform::ErrorCode() != 0) break;
+      if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) break;
       ++count;
     }
     if (count != lines) std::printf("plain read: %zu lines, expected %zu\n", count, lines);

@@ -29,7 +29,7 @@ const std::string& SourcePath() {
     lymvex::ScreenFieldFile.Create();
     lymvex::ScreenFieldFile.Open(lymvex::ReadWriteDenyWrite);
     lymvex::ScreenFieldFile.Stream();
-    if (lymvex::platform::ErrorCode() != 0) abort();
+    if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) abort();
     return (dir / "source.cla").string();
   }();
   return path;
