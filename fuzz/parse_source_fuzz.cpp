@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SameIdOption = SameIdNumeric = size > 0 && (data[0] & 1);
   ScreenFieldFile.Empty();
   SourceFile.Open(source, platform::ReadWriteDenyNone);
-  if (platform::ErrorCode() != 0) abort();
+  if (platform::ErrorCode() != platform::LYMVEX_OK) abort();
   ParseSource();
   if (SourceFile.IsOpen()) abort();
   return 0;
