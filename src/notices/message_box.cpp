@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "notices/text_binding.h"
 #include "platform/terminal/window_system.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 

@@ -1,11 +1,11 @@
 #include "report/destination_dialog.h"
 
+#include "notices/message_box.h"
+#include "notices/text_binding.h"
 #include "parser/program_globals.h"
 #include "platform/files/file_identity.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
-#include "notices/message_box.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 

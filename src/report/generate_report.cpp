@@ -5,6 +5,7 @@
 
 #include "notices/data_file.h"
 #include "notices/message_box.h"
+#include "notices/text_binding.h"
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
@@ -16,6 +17,7 @@
 #include "platform/process/environment.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/keys.h"
+#include "platform/terminal/redraw.h"
 #include "platform/terminal/window_system.h"
 #include "report/destination_dialog.h"
 #include "report/output_failure.h"
@@ -25,7 +27,6 @@
 #include "report/report_variables.h"
 #include "report/report_viewer.h"
 #include "text/spinner.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 
@@ -54,6 +55,7 @@ struct ProgressWindow {
   Window W{19, 30, 6, 22, ProgressColour};
 
   ProgressWindow() {
+    SetSpinnerShow(platform::RedrawOpenWindow);
     W.BlockFrame(0xDF, 0xDC, ProgressFrameColour);
     W.Text(2, 4, "Generating Report", ProgressColour);
     W.Text(4, 5, "Page:", ProgressColour);
@@ -62,6 +64,9 @@ struct ProgressWindow {
     W.AddDisplay(4, 10, 6, RightAligned([] { return int{PageNumber}; }, 6), ProgressColour);
     W.AddDisplay(5, 13, 3, RightAligned([] { return int{PageLine}; }, 3), ProgressColour);
   }
+  ~ProgressWindow() { SetSpinnerShow(nullptr); }
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
 };
 
 // Esc waiting after a field line abandons the report; other waiting keys are dropped.

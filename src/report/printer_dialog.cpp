@@ -1,9 +1,9 @@
 #include "report/printer_dialog.h"
 
-#include "platform/terminal/keys.h"
+#include "notices/text_binding.h"
 #include "platform/devices/printer_ready.h"
+#include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 

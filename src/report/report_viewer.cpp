@@ -3,19 +3,19 @@
 #include <chrono>
 #include <string>
 
+#include "notices/data_file.h"
+#include "notices/message_box.h"
+#include "notices/text_binding.h"
 #include "parser/program_globals.h"
-#include "platform/lists/entry_list.h"
-#include "platform/files/file_error.h"
-#include "platform/terminal/keys.h"
 #include "platform/devices/printer_ready.h"
 #include "platform/devices/report_output.h"
+#include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
+#include "platform/lists/entry_list.h"
+#include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
 #include "report/output_failure.h"
 #include "report/viewer_loader.h"
-#include "notices/data_file.h"
-#include "notices/message_box.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "notices/text_binding.h"
 #include "parser/program_globals.h"
 #include "platform/files/directory.h"
 #include "platform/lists/entry_list.h"
@@ -11,7 +12,6 @@
 #include "platform/terminal/window_system.h"
 #include "shell/file_dialog_lists.h"
 #include "text/fixed_text.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 

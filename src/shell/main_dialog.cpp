@@ -1,6 +1,7 @@
 #include "shell/main_dialog.h"
 
 #include "notices/message_box.h"
+#include "notices/text_binding.h"
 #include "parser/id_chars.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
@@ -12,7 +13,6 @@
 #include "report/report_viewer.h"
 #include "shell/file_dialog.h"
 #include "text/spinner.h"
-#include "text/text_binding.h"
 
 namespace lymvex {
 

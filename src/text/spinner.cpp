@@ -1,10 +1,16 @@
 #include "text/spinner.h"
 
-#include "platform/terminal/redraw.h"
-
 namespace lymvex {
 
 SpinnerState Spinner;
+
+namespace {
+SpinnerShow shown_by = nullptr;
+}
+
+void SetSpinnerShow(SpinnerShow show) {
+  shown_by = show;
+}
 
 void ResetSpinner() {
   Spinner = SpinnerState();
@@ -13,7 +19,7 @@ void ResetSpinner() {
 void TurnSpinner() {
   Spinner.Phase = Spinner.Phase >= 1 && Spinner.Phase <= 3 ? Spinner.Phase + 1 : 1;
   Spinner.SpinnerChar = std::string_view("-\\|/").substr(Spinner.Phase - 1, 1);
-  platform::RedrawOpenWindow();
+  if (shown_by != nullptr) shown_by();
 }
 
 }  // namespace lymvex

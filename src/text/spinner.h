@@ -1,5 +1,5 @@
 // The turning progress indicator shown while a report is produced: every tenth call moves it on
-// through "-\|/" and redraws the open window. Its state lives for the whole run.
+// through "-\|/" and asks whoever shows it to show the turn. Its state lives for the whole run.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,10 @@ extern SpinnerState Spinner;
 
 // Gives the indicator its start values (at program start and before every test).
 void ResetSpinner();
-// Moves the indicator on and redraws the open window; AdvanceSpinner calls it every Interval-th
-// time.
+// What shows a turn (the progress window installs its redraw while it is up); none: nothing.
+using SpinnerShow = void (*)();
+void SetSpinnerShow(SpinnerShow show);
+// Moves the indicator on and shows it; AdvanceSpinner calls it every Interval-th time.
 void TurnSpinner();
 // Inline, as the parser calls it for every line it reads: nine calls in ten only count.
 inline void AdvanceSpinner() {

@@ -4,25 +4,25 @@
 
 #include <string>
 
-#include "platform/terminal/redraw.h"
-
 namespace lymvex {
 namespace {
 
 int redraws = 0;
-void CountRedraw() { ++redraws; }
+void CountRedraw() {
+  ++redraws;
+}
 
-TEST(AdvanceSpinner, TurnsEveryTenthCallAndRedrawsThen) {
+TEST(AdvanceSpinner, TurnsEveryTenthCallAndShowsThen) {
   ResetSpinner();
   redraws = 0;
-  platform::SetRedrawHandler(CountRedraw);
+  SetSpinnerShow(CountRedraw);
   EXPECT_EQ(Spinner.SpinnerChar.View(), " ");
   std::string shown;
   for (int call = 1; call <= 51; ++call) {
     AdvanceSpinner();
     if (call % 10 == 1) shown += Spinner.SpinnerChar.At(1);
   }
-  platform::SetRedrawHandler(nullptr);
+  SetSpinnerShow(nullptr);
   EXPECT_EQ(shown, "-\\|/-\\");
   EXPECT_EQ(redraws, 6);
   EXPECT_EQ(Spinner.CallCounter, 51u);

@@ -16,8 +16,8 @@
 //   }
 //   w.Close();                              // the destructor closes too
 // Field numbers are given in the order the fields are added, starting at 1; prompts and texts
-// are not fields. Bindings: TextRef (a getter and a setter; see text/text_binding.h for FixedText),
-// uint8_t& for check boxes, EntryList& for lists.
+// are not fields. Bindings: TextRef (a getter and a setter; the layers above bind a FixedText with
+// BindText), uint8_t& for check boxes, EntryList& for lists.
 //
 // When an event comes (the keys and the mouse follow DESIGN.md's contract):
 //   entry    Enter, or leaving it by Tab, Shift-Tab, a click or a hot key (the entry's event

@@ -1,5 +1,6 @@
 // Binds a FixedText to a field of the window system: the field shows the text and an entry or
-// option group assigns to it (padded or cut to its width).
+// option group assigns to it (padded or cut to its width). It lives with the first layer that
+// builds windows, as the text layer knows nothing of them.
 #pragma once
 
 #include <string>
