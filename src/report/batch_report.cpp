@@ -1,6 +1,8 @@
 #include "report/batch_report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "parser/id_chars.h"
 #include "parser/parse_driver.h"
@@ -21,17 +23,23 @@ namespace {
 
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
+constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 constexpr std::string_view Program = "lymvex-report";
+constexpr std::string_view StandardStream = "-";
 constexpr std::string_view WorkFileLeaf = "/workfile";
+constexpr std::string_view InputCopyLeaf = "/standard-input";
 
-// Prints "lymvex-report: WHAT NAME: Error CODE: TEXT" for the current error code.
-void TellError(std::string_view what, std::string_view name) {
+// Prints "lymvex-report: NAME: <system text> (Error CODE: TEXT)" for the current error; a code
+// that did not come from the system shows only its own text.
+void TellError(std::string_view name) {
   std::string text = platform::ErrorText();
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  std::fprintf(stderr, "%.*s: %.*s %.*s: Error %d: %s\n", static_cast<int>(Program.size()),
-               Program.data(), static_cast<int>(what.size()), what.data(),
-               static_cast<int>(name.size()), name.data(), platform::ErrorCode(), text.c_str());
+  const int system = platform::ErrorErrno();
+  std::string said = "Error " + std::to_string(platform::ErrorCode()) + ": " + text;
+  if (system != 0) said = std::string(std::strerror(system)) + " (" + said + ")";
+  std::fprintf(stderr, "%.*s: %.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
+               static_cast<int>(name.size()), name.data(), said.c_str());
 }
 
 // The Id counters as the main dialog starts them; a ticked box then sets "x" at Ok.
@@ -54,9 +62,8 @@ bool OpenWorkFile(const std::string& folder) {
     if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Open(ReadWriteDenyWrite);
   }
   if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
-  if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Empty();
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
-    TellError("cannot use the work file", ScreenFieldFile.Name());
+    TellError(ScreenFieldFile.Name());
     return false;
   }
   return true;
@@ -67,82 +74,109 @@ void DiscardReportFile(const std::string& path) {
   if (platform::IsRegularFile(path)) platform::DeleteFile(path);
 }
 
+bool IsStandardStream(const std::string& name) {
+  return name == StandardStream;
+}
+
 }  // namespace
 
-int RunBatchReport(const BatchReportRequest& options) {
+BatchSession::BatchSession() {
+  platform::ResetErrorState();
+  folder_ = platform::MakePrivateDir(
+      "lymvex-report", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
+      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm", InputCopyLeaf.substr(1)});
+  if (folder_.empty()) {
+    TellError(platform::ErrorFile());
+    return;
+  }
+  ready_ = OpenWorkFile(folder_);
+}
+
+BatchSession::~BatchSession() {
+  // By its full name: a source's start values point WorkFileName at the current folder's file.
+  WorkFileName = folder_ + std::string(WorkFileLeaf);
+  ScreenFieldFile.Remove();
+  platform::RemovePrivateDir(folder_);
+}
+
+int BatchSession::Document(const BatchReportRequest& options) {
+  if (!ready_) return ExitFailed;
   ResetProgramGlobals();
   platform::ResetErrorState();
   ResetReportVariables();
   ResetSpinner();
-  StartBatchIdCounters(options.SameId);
+  StartBatchIdCounters(options.Options.SameId);
+  const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);
 
   if (options.Source.size() > static_cast<size_t>(InputFileName.Width())) {
-    platform::SetError(platform::LYMVEX_BADNAME, options.Source);
-    TellError("cannot open", options.Source);
+    platform::SetErrorFromErrno(ENAMETOOLONG, options.Source);
+    TellError(options.Source);
     return ExitFailed;
   }
-  if (options.Report.size() > static_cast<size_t>(ReportDevice.Width())) {
-    platform::SetError(platform::LYMVEX_BADNAME, options.Report);
-    TellError("cannot write", options.Report);
+  if (!to_standard_output && options.Report.size() > static_cast<size_t>(ReportDevice.Width())) {
+    platform::SetErrorFromErrno(ENAMETOOLONG, options.Report);
+    TellError(options.Report);
     return ExitFailed;
   }
-  if (options.HasReport && platform::SameFile(options.Source, options.Report)) {
-    std::fprintf(stderr, "%.*s: the report %s would overwrite its own source file\n",
+  if (!to_standard_output && platform::SameFile(options.Source, options.Report)) {
+    std::fprintf(stderr, "%.*s: %s: the report would overwrite its own source file\n",
                  static_cast<int>(Program.size()), Program.data(), options.Report.c_str());
     return ExitFailed;
   }
-  InputFileName = options.Source;
+  // Standard input is read through a copy, so the source is a regular file like any other.
+  std::string path = options.Source;
+  if (IsStandardStream(options.Source)) {
+    path = folder_ + std::string(InputCopyLeaf);
+    if (!platform::CopyDescriptorToFile(StandardInput, "standard input", path)) {
+      TellError(platform::ErrorFile());
+      return ExitFailed;
+    }
+  }
   // The batch command only reads the source, so a read-only file documents as well.
-  SourceFile.Open(InputFileName.Clipped(), platform::ReadOnlyDenyNone);
+  SourceFile.Open(path, platform::ReadOnlyDenyNone);
+  if (IsStandardStream(options.Source)) platform::DeleteFile(path);
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
-    TellError("cannot open", options.Source);
+    TellError(options.Source);
+    return ExitFailed;
+  }
+  InputFileName = options.Source;
+  ScreenFieldFile.Empty();
+  if (platform::ErrorCode() != platform::LYMVEX_OK) {
+    TellError(ScreenFieldFile.Name());
+    SourceFile.Close();
     return ExitFailed;
   }
 
-  const std::string folder = platform::MakePrivateDir(
-      "lymvex-report", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
-      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm"});
-  if (folder.empty()) {
-    TellError("cannot make a work folder", platform::ErrorFile());
-    SourceFile.Close();
-    return ExitFailed;
-  }
-  int result = ExitDone;
-  if (!OpenWorkFile(folder)) {
-    SourceFile.Close();
-    result = ExitFailed;
+  ParseSource();
+  ReportRun run;
+  run.OnOpenFailure = ReportOpenFailure::Fail;
+  if (to_standard_output) {
+    run.Descriptor = StandardOutput;
+    run.DescriptorName = "standard output";
   } else {
-    ParseSource();
-    ReportRun run;
-    run.OnOpenFailure = ReportOpenFailure::Fail;
-    if (options.HasReport) {
-      ReportDevice = options.Report;
-    } else {
-      run.Descriptor = StandardOutput;
-      run.DescriptorName = "standard output";
-    }
-    const std::string_view shown =
-        options.HasReport ? std::string_view(options.Report) : std::string_view("standard output");
-    switch (PrintReport(run)) {
-      case ReportEnd::Completed:
-        break;
-      case ReportEnd::OpenFailed:
-        TellError("cannot write", shown);
-        result = ExitFailed;
-        break;
-      case ReportEnd::Abandoned:
-      case ReportEnd::WriteFailed:
-        TellError("failed writing", shown);
-        // The path really written: a port name leads to its device, not to a file of its name.
-        if (options.HasReport) DiscardReportFile(ReportPath());
-        result = ExitFailed;
-        break;
-    }
+    ReportDevice = options.Report;
   }
-  ScreenFieldFile.Close();
-  ScreenFieldFile.Remove();
-  platform::RemovePrivateDir(folder);
-  return result;
+  const std::string_view shown =
+      to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
+  switch (PrintReport(run)) {
+    case ReportEnd::Completed:
+      return ExitDone;
+    case ReportEnd::OpenFailed:
+      TellError(shown);
+      return ExitFailed;
+    case ReportEnd::Abandoned:
+    case ReportEnd::WriteFailed:
+      TellError(shown);
+      // The path really written: a port name leads to its device, not to a file of its name.
+      if (!to_standard_output) DiscardReportFile(ReportPath());
+      return ExitFailed;
+  }
+  return ExitFailed;
+}
+
+int RunBatchReport(const BatchReportRequest& request) {
+  BatchSession session;
+  return session.Document(request);
 }
 
 }  // namespace lymvex

@@ -1,21 +1,45 @@
-// The batch road from one source file to its report: the same parser and the same printing as the
+// The batch road from source files to their reports: the same parser and the same printing as the
 // interactive program's file destination, with a work file in a private folder that is removed
-// at the end. Errors go to standard error with the code and text of the message-box table.
+// at the end. Errors go to standard error as "lymvex-report: NAME: <the system's text>", with the
+// code and text of the message-box table after it.
 #pragma once
 
 #include <string>
 
 namespace lymvex {
 
-struct BatchReportRequest {
+// How a source is documented: the same for every source of a call.
+struct ReportOptions {
   bool SameId = false;  // as the ticked "Same Id character for all fields" box
-  std::string Source;   // shown after "File Name:" as given
-  std::string Report;   // the report file or device; standard output when HasReport is false
+};
+
+struct BatchReportRequest {
+  ReportOptions Options;
+  std::string Source;  // shown after "File Name:" as given; "-" reads standard input
+  std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;
 };
 
-// 0 when the report is complete; 1 when the source, the work file or the report failed (a
-// partial report file is deleted).
+// One private work folder and work file, reused for every source documented through it.
+class BatchSession {
+ public:
+  BatchSession();
+  ~BatchSession();
+  BatchSession(const BatchSession&) = delete;
+  BatchSession& operator=(const BatchSession&) = delete;
+
+  // False (the error told) when the folder or the work file could not be made.
+  bool Ready() const { return ready_; }
+  // 0 when the report is complete; 1 when the source or the report failed (a partial report
+  // file is deleted).
+  int Document(const BatchReportRequest& request);
+
+ private:
+  std::string folder_;
+  bool ready_ = false;
+};
+
+// One source in a session of its own.
 int RunBatchReport(const BatchReportRequest& request);
 
 }  // namespace lymvex

@@ -62,6 +62,27 @@ expect_stderr "Usage:"
 expect_exit 2 "two sources" -- "$bin" basic.cla many.cla
 expect_exit 2 "unknown option" -- "$bin" --frobnicate basic.cla
 expect_exit 2 "-o without a name" -- "$bin" basic.cla -o
+expect_stderr "-o needs REPORT"
+
+# The usual Unix forms: -h, combined and attached option values, - for standard input and output.
+expect_exit 0 "-h" -- "$bin" -h
+grep -q "Usage: lymvex-report" "$work/out" || fail "-h shows no usage"
+for form in "-o $work/form.rpt" "-o$work/form.rpt" "--output=$work/form.rpt" "--output $work/form.rpt"; do
+  rm -f "$work/form.rpt"
+  # shellcheck disable=SC2086  # the form is meant to split into its words
+  expect_exit 0 "$form" -- "$bin" $form basic.cla
+  cmp "$work/form.rpt" basic.rpt || fail "$form: report differs from basic.rpt"
+done
+expect_exit 0 "-o -" -- "$bin" basic.cla -o -
+cmp "$work/out" basic.rpt || fail "-o -: standard output differs from basic.rpt"
+[ -e ./- ] && fail "-o - made a file named -"
+sed 's/File Name: basic.cla/File Name: -/' basic.rpt >"$work/stdin.rpt"
+"$bin" - <basic.cla >"$work/out" 2>"$work/err" || fail "SOURCE - : exit $?"
+cmp "$work/out" "$work/stdin.rpt" || fail "SOURCE -: report differs from basic.rpt"
+cat basic.cla | "$bin" -o "$work/piped.rpt" - || fail "SOURCE - from a pipe: exit $?"
+cmp "$work/piped.rpt" "$work/stdin.rpt" || fail "SOURCE - from a pipe: report differs"
+expect_exit 1 "SOURCE - from a directory" -- "$bin" - <.
+expect_stderr "lymvex-report: standard input: Is a directory"
 
 # A source that cannot be documented: a clear message, exit 1, no report file.
 cd "$work" || exit 1
@@ -75,14 +96,19 @@ for source in missing.cla adir unreadable.cla; do
   expect_stderr "Error "
   [ -e "$work/bad.rpt" ] && fail "source $source left a report file"
 done
+# Errors in the system's own words, the program's code after them.
 expect_exit 1 "missing source" -- "$bin" missing.cla -o "$work/bad.rpt"
-expect_stderr "Error 2: File Not Found"
+expect_stderr "lymvex-report: missing.cla: No such file or directory (Error 2: File Not Found)"
+expect_exit 1 "directory as source" -- "$bin" adir
+expect_stderr "lymvex-report: adir: Is a directory"
 
 # A report that cannot be written: exit 1 with the error, nothing claimed complete.
 expect_exit 1 "report in a missing folder" -- "$bin" "$fixtures/basic.cla" -o "$work/no/such/r.rpt"
 expect_stderr "Error 2: File Not Found"
 expect_exit 1 "report on a full device" -- "$bin" "$fixtures/basic.cla" -o /dev/full
-expect_stderr "/dev/full"
+expect_stderr "lymvex-report: /dev/full: No space left on device"
+expect_exit 1 "report onto a directory" -- "$bin" "$fixtures/basic.cla" -o adir
+expect_stderr "lymvex-report: adir: Is a directory"
 expect_exit 1 "report over its own source" -- "$bin" "$work/append.txt" -o "$work/append.txt"
 [ "$(head -1 "$work/append.txt")" = "kept" ] || fail "the source was overwritten by its report"
 

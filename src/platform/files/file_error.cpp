@@ -10,6 +10,7 @@ namespace {
 struct ErrorState {
   int32_t code = LYMVEX_OK;
   std::string file;
+  int system_errno = 0;
 };
 ErrorState state;
 
@@ -57,6 +58,9 @@ std::string ErrorText() {
 const std::string& ErrorFile() {
   return state.file;
 }
+int ErrorErrno() {
+  return state.code == LYMVEX_OK ? 0 : state.system_errno;
+}
 
 std::string ErrorTextFor(int32_t code) {
   std::string_view text;
@@ -78,6 +82,7 @@ void SetSuccess() {
 void SetError(int32_t code, std::string_view file) {
   state.code = code;
   state.file.assign(file);
+  state.system_errno = 0;
 }
 
 int32_t CodeForErrno(int errno_value) {
@@ -109,6 +114,7 @@ int32_t CodeForErrno(int errno_value) {
 
 void SetErrorFromErrno(int errno_value, std::string_view file) {
   SetError(CodeForErrno(errno_value), file);
+  state.system_errno = errno_value;
 }
 
 void ResetErrorState() {

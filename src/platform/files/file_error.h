@@ -17,6 +17,8 @@ int32_t ErrorCode();
 std::string ErrorText();
 // The file named with the last error; empty when none was named.
 const std::string& ErrorFile();
+// The system's errno behind the current code; 0 when the code did not come from the system.
+int ErrorErrno();
 
 // The text of any code, blank padded to 80; codes without a text of their own show
 // LYMVEX_UNKNOWN's.

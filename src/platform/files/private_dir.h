@@ -15,6 +15,11 @@ namespace lymvex::platform {
 std::string MakePrivateDir(std::string_view prefix, size_t limit,
                            std::initializer_list<std::string_view> files = {});
 
+// Copies everything the open descriptor fd (standard input) gives, up to its end, into a new file
+// at path that only its owner can read; false with the error code set (a failed read names the
+// descriptor by fd_name) and no file left.
+bool CopyDescriptorToFile(int fd, std::string_view fd_name, const std::string& path);
+
 // Deletes the folder and everything in it; harmless when it is gone already. Also withdraws the
 // clean-up on signals.
 void RemovePrivateDir(const std::string& path);

@@ -1,0 +1,31 @@
+// The command line of the batch command lymvex-report: what it was asked to document, where the
+// reports go and how each one is made. To add an option: a field here and a row in its table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/batch_report.h"
+#include "report/command_line.h"
+
+namespace lymvex {
+
+struct BatchOptions {
+  ReportOptions Report;              // how every source is documented
+  std::vector<std::string> Sources;  // as given; "-" is standard input
+  std::string Output;                // -o; "-" or none is standard output
+  bool HasOutput = false;
+  bool Help = false;
+  bool Version = false;
+};
+
+// The options that shape the report itself, taken by both programs (the interactive one passes
+// them on to its report as the batch command does).
+std::vector<OptionSpec> ReportOptionSpecs(ReportOptions& report);
+
+// Reads the command line into options; false with a one-line reason when it is not usable.
+bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string& problem);
+
+extern const char BatchUsage[];
+
+}  // namespace lymvex
