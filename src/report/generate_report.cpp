@@ -32,8 +32,6 @@ namespace lymvex {
 
 namespace {
 
-int calls = 0;
-
 using platform::Window;
 
 constexpr uint8_t ProgressColour = 0x70;
@@ -106,7 +104,6 @@ void ShowDeleteFailure(const std::string& path) {
 }  // namespace
 
 void GenerateReport() {
-  ++calls;
   ResetReportVariables();
   std::string temp_path;
   bool temp_made = false;  // a temporary file exists that is this run's to delete
@@ -176,13 +173,6 @@ void GenerateReport() {
       ShowDeleteFailure(temp_path);
     platform::ForgetFileOnSignal(temp_path);
   }
-}
-
-int GenerateReportCalls() {
-  return calls;
-}
-void ResetGenerateReportCalls() {
-  calls = 0;
 }
 
 }  // namespace lymvex

@@ -8,8 +8,4 @@ namespace lymvex {
 // shows it when it went to a file or the screen. Esc after a field line abandons it.
 void GenerateReport();
 
-// How many times GenerateReport has run in this process (dialog tests observe the hand-over).
-int GenerateReportCalls();
-void ResetGenerateReportCalls();
-
 }  // namespace lymvex

@@ -66,7 +66,7 @@ struct ViewerScreen {
   }
   // The Mode button is offered only where the display can switch between 25 and 50 lines.
   void HideModeWhereUnavailable() {
-    if (!platform::InTextMode() || !platform::CanShowRows(50)) W.Hide(Mode);
+    if (!platform::CanShowRows(50)) W.Hide(Mode);
   }
   void ShowStatusLine() {
     W.Hide(Group);

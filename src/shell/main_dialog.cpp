@@ -80,7 +80,7 @@ void ResetProgramState() {
   platform::ResetErrorState();
 }
 
-void MainDialog() {
+void MainDialog(ReportStep report) {
   MainDialogState s;
   Window& w = s.window;
   Decorate(w);
@@ -97,7 +97,7 @@ void MainDialog() {
 
   for (;;) {
     if (w.Completed()) {
-      GenerateReport();
+      report();
       EndMainDialog(s);
       return;
     }
@@ -157,9 +157,6 @@ void MainDialog() {
 int ProgramMain() {
   ResetProgramState();
   platform::ResetWindowSystem();
-  platform::UseDefaultMousePointer();
-  if (platform::InTextMode()) platform::SetBlinking(false);
-  platform::EnableMouse(1, 1);
   platform::ClearScreen(' ', 0x07);
   MainDialog();
   return 0;

@@ -2,13 +2,17 @@
 // hands over to the report generator, Cancel or Esc ends the run.
 #pragma once
 
+#include "report/generate_report.h"
+
 namespace lymvex {
 
 // Start values, display set-up, a clear screen, the main dialog; the program's exit code (0).
 int ProgramMain();
+// What Ok hands over to: the report generator, which a caller may wrap to watch the hand-over.
+using ReportStep = void (*)();
 // Returns after the report or after Cancel / Esc, with its window closed and the work file
 // removed.
-void MainDialog();
+void MainDialog(ReportStep report = GenerateReport);
 
 // Every program-wide global of the program at its start value (start-up and tests).
 void ResetProgramState();

@@ -72,7 +72,6 @@ TEST_F(GenerateReportTest, FileDestinationIsWrittenShownAndKept) {
   RunToEnd(GenerateReport);
   EXPECT_EQ(Read("out.rpt"), expected_);
   EXPECT_EQ(ChosenName.Clipped(), "out.rpt");
-  EXPECT_EQ(GenerateReportCalls(), 2);
 }
 
 TEST_F(GenerateReportTest, ScreenGoesThroughATemporaryFileThatIsDeletedAfterwards) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "notices/message_box.h"
 #include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 #include "platform/terminal/headless.h"
@@ -19,7 +20,6 @@
 #include "report/generate_report.h"
 #include "report/report_variables.h"
 #include "report/report_viewer.h"
-#include "notices/message_box.h"
 #include "text/spinner.h"
 
 namespace lymvex {
@@ -44,7 +44,6 @@ class RoadTest : public ::testing::Test {
     ResetViewer();
     ResetMessageGlobals();
     ResetSpinner();
-    ResetGenerateReportCalls();
   }
   void TearDown() override {
     ClearEnvironment();

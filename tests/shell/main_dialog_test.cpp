@@ -1,9 +1,9 @@
 #include "shell/main_dialog.h"
 
-#include "platform/files/file_error.h"
-#include "platform/terminal/window_system.h"
 #include "notices/data_file.h"
 #include "notices/message_box.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/window_system.h"
 #include "shell_test_support.h"
 
 namespace lymvex {
@@ -15,16 +15,24 @@ constexpr int AltO = KeyAltA + ('O' - 'A');
 constexpr int AltC = KeyAltA + ('C' - 'A');
 constexpr int AltF = KeyAltA + ('F' - 'A');
 
+// How many times the dialog handed over to the report.
+int report_calls = 0;
+void CountedReport() {
+  ++report_calls;
+  GenerateReport();
+}
+
 class MainDialogTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     ClearScreen(' ', 0x07);
+    report_calls = 0;
   }
   // Runs the dialog to its end; a script that runs out fails the test with the screen.
   void Run() {
     try {
-      MainDialog();
+      MainDialog(CountedReport);
     } catch (const ScriptExhausted& e) {
       FAIL() << e.what();
     }
@@ -60,7 +68,7 @@ TEST_F(MainDialogTest, TheWindowAsTheUserSeesIt) {
   });
   ScriptKeys({KeyEsc});
   Run();
-  EXPECT_EQ(GenerateReportCalls(), 0);
+  EXPECT_EQ(report_calls, 0);
   EXPECT_EQ(ScreenText(1, 1, 10), std::string(10, ' '));  // the window is closed
 }
 
@@ -81,7 +89,7 @@ TEST_F(MainDialogTest, EscOnEveryFieldEndsLikeCancel) {
     for (int key : c.keys) ScriptKeys({key});
     if (c.keys.empty() || c.keys[0] != AltC) ScriptKeys({KeyEsc});
     Run();
-    EXPECT_EQ(GenerateReportCalls(), 0) << c.where;
+    EXPECT_EQ(report_calls, 0) << c.where;
     EXPECT_TRUE(StopMessagesShown().empty()) << c.where;
     TearDown();
   }
@@ -99,7 +107,7 @@ TEST_F(MainDialogTest, BlankNamesSoundTheToneAtOkAndNothingAtTheEntry) {
     ASSERT_EQ(TonesSounded().size(), 1u) << '"' << name << '"';
     EXPECT_EQ(TonesSounded()[0].hertz, 150);
     EXPECT_EQ(TonesSounded()[0].centiseconds, 16);
-    EXPECT_EQ(GenerateReportCalls(), 0);
+    EXPECT_EQ(report_calls, 0);
     EXPECT_TRUE(MessageLine1.IsBlank());
     TearDown();
   }
@@ -120,7 +128,7 @@ TEST_F(MainDialogTest, AMissingFileIsReportedRightAfterEnter) {
   Run();
   EXPECT_EQ(InputFileName.Clipped(), "nosuch.cla");
   EXPECT_EQ(TonesSounded().size(), 1u);  // the message's
-  EXPECT_EQ(GenerateReportCalls(), 0);
+  EXPECT_EQ(report_calls, 0);
 }
 
 TEST_F(MainDialogTest, ALongNameIsCutInTheMessage) {
@@ -130,7 +138,7 @@ TEST_F(MainDialogTest, ALongNameIsCutInTheMessage) {
   ScriptInspect([&] { EXPECT_EQ(BoxLine(2), name.substr(0, 45)); });
   ScriptKeys({KeyEnter, KeyEsc});
   Run();
-  EXPECT_EQ(GenerateReportCalls(), 0);
+  EXPECT_EQ(report_calls, 0);
 }
 
 TEST_F(MainDialogTest, OkWithAnOpenFileHandsOverToTheReport) {
@@ -143,7 +151,7 @@ TEST_F(MainDialogTest, OkWithAnOpenFileHandsOverToTheReport) {
     if (ticked) ScriptKeys({KeyTab, KeySpace});
     ScriptKeys({AltO, AltC});  // Cancel in the destination dialog
     Run();
-    EXPECT_EQ(GenerateReportCalls(), 1);
+    EXPECT_EQ(report_calls, 1);
     EXPECT_TRUE(SourceFile.IsOpen());
     EXPECT_EQ(InputFileName.Clipped(), "main.cla");
     EXPECT_EQ(SameIdOption, ticked ? 1 : 0);
@@ -165,7 +173,7 @@ TEST_F(MainDialogTest, ANameLongerThanTheEntryIsKeptWholeWhenTheEntryIsLeft) {
   ScriptKeys({KeyTab, AltO, AltC});
   Run();
   EXPECT_EQ(InputFileName.Clipped(), name);
-  EXPECT_EQ(GenerateReportCalls(), 1);
+  EXPECT_EQ(report_calls, 1);
   EXPECT_TRUE(StopMessagesShown().empty());
 }
 
@@ -175,7 +183,7 @@ TEST_F(MainDialogTest, OkOpensANameThatWasNeverAccepted) {
   ScriptClick(23, 25);  // Ok
   ScriptKeys({AltC});   // Cancel in the destination dialog
   Run();
-  EXPECT_EQ(GenerateReportCalls(), 1);
+  EXPECT_EQ(report_calls, 1);
   EXPECT_TRUE(SourceFile.IsOpen());
 }
 
@@ -187,7 +195,7 @@ TEST_F(MainDialogTest, AnEditedNameIsReopenedBeforeTheClickOnOk) {
   ScriptClick(23, 25);  // the entry's event comes first, and fails; Ok is not pressed
   ScriptKeys({KeyEnter, KeyEsc});
   Run();
-  EXPECT_EQ(GenerateReportCalls(), 0);
+  EXPECT_EQ(report_calls, 0);
   EXPECT_EQ(InputFileName.Clipped(), "a.clax");
 }
 
@@ -223,7 +231,7 @@ TEST_F(MainDialogTest, TheArrowButtonsTwoOutcomes) {
   if (dir.back() != '/') dir += '/';
   EXPECT_EQ(InputFileName.Clipped(), dir + "b.cla");
   EXPECT_EQ(SameIdOption, 1);
-  EXPECT_EQ(GenerateReportCalls(), 1);
+  EXPECT_EQ(report_calls, 1);
   EXPECT_EQ(AlphaIdCounter.View(), "x");
 }
 

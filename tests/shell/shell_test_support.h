@@ -26,7 +26,6 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     platform::UseHeadless();
     ResetProgramState();
-    ResetGenerateReportCalls();
     dir_ = std::filesystem::temp_directory_path() /
            ("lymvex-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

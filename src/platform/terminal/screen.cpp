@@ -145,10 +145,6 @@ bool SetDisplaySize(int rows, int cols) {
   return true;
 }
 
-bool InTextMode() {
-  return true;
-}
-
 void ClearScreen(uint8_t ch, uint8_t attr) {
   screen.desktop.assign(screen.rows * screen.cols, Cell{ch, TranslateColour(attr)});
 }
@@ -158,11 +154,6 @@ Cell ScreenCell(int row, int col) {
   Compose();
   return screen.composed[(row - 1) * screen.cols + (col - 1)];
 }
-
-// A terminal has no blinking attribute to switch and draws its own pointer.
-void SetBlinking(bool) {}
-void UseDefaultMousePointer() {}
-void EnableMouse(int, int) {}
 
 ColourTable SaveColourTable() {
   return screen.colours;

@@ -72,17 +72,10 @@ int ScreenCols();
 // the terminal cannot show that many rows.
 bool SetDisplaySize(int rows, int cols);
 bool CanShowRows(int rows);
-// True when the display is in its plain text mode (always, on a terminal).
-bool InTextMode();
 // Fills the whole screen (under every window) with one character and attribute.
 void ClearScreen(uint8_t ch, uint8_t attr);
 // The screen as the user sees it now: 1-based, a blank 0x07 cell outside.
 Cell ScreenCell(int row, int col);
-
-// Display set-up of start-up; on a terminal blinking is always off and the pointer is its own.
-void SetBlinking(bool on);
-void UseDefaultMousePointer();
-void EnableMouse(int row, int col);
 
 // The colour-translation table, applied to every attribute when it is drawn.
 using ColourTable = std::array<uint8_t, 256>;
