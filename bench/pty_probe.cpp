@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 
-namespace lymvex::platform {
+namespace lymvex::bench {
 
 namespace {
 
@@ -21,15 +22,25 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+void Reap(pid_t pid, ProbeResult& result, Clock::time_point start) {
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  result.seconds_to_exit = Since(start);
+  result.peak_bytes = static_cast<size_t>(usage.ru_maxrss) * 1024;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace
 
-ProbeResult ProbeTerminalProgram(const std::vector<std::string>& argv, const std::string& text,
-                                 const std::string& keys, double timeout_seconds) {
+ProbeResult ProbeTerminalProgram(const std::vector<std::string>& argv,
+                                 const std::vector<ProbeStep>& steps, double quiet_seconds,
+                                 double timeout_seconds) {
   ProbeResult result;
   struct winsize size = {25, 80, 0, 0};
   int master = -1;
-  Clock::time_point start = Clock::now();
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return result;
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
@@ -41,43 +52,43 @@ ProbeResult ProbeTerminalProgram(const std::vector<std::string>& argv, const std
     execv(args[0], args.data());
     _exit(127);
   }
-  std::string output;
-  bool seen = false;
+  std::string output;  // since the last keys were sent
+  size_t step = 0;
+  bool seen = false;  // the current step's text
+  double last_byte = 0;
   char buffer[65536];
   while (Since(start) < timeout_seconds) {
     struct pollfd p = {master, POLLIN, 0};
-    if (poll(&p, 1, 10) > 0) {
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) output.append(buffer, static_cast<size_t>(n));
-      if (n <= 0 && seen) {
-        // The program ended and closed the terminal.
-        int status;
-        waitpid(pid, &status, 0);
-        result.seconds_to_exit = Since(start);
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.ok = true;
-        close(master);
-        return result;
-      }
-      if (n <= 0) break;
+    const int ready = poll(&p, 1, 1);
+    if (ready > 0) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;  // the program ended and closed the terminal
+      last_byte = Since(start);
+      if (step < steps.size()) output.append(buffer, static_cast<size_t>(n));
     }
-    if (!seen && output.find(text) != std::string::npos) {
+    if (step < steps.size() && !seen && output.find(steps[step].text) != std::string::npos) {
       seen = true;
-      result.seconds_to_text = Since(start);
-      if (write(master, keys.data(), keys.size()) < 0) break;
+      result.seconds_to_text.push_back(last_byte);
     }
-    int status;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      result.seconds_to_exit = Since(start);
-      result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      result.ok = seen;
-      close(master);
-      return result;
+    if (seen && !steps[step].settle) {
+      result.seconds_to_quiet.push_back(last_byte);
+      result.seconds_to_keys.push_back(last_byte);
+      seen = false;
+      ++step;
+    } else if (seen && ready == 0 && Since(start) - last_byte >= quiet_seconds) {
+      result.seconds_to_quiet.push_back(last_byte);
+      const std::string& keys = steps[step].keys;
+      if (write(master, keys.data(), keys.size()) < 0) break;
+      result.seconds_to_keys.push_back(Since(start));
+      output.clear();
+      seen = false;
+      ++step;
     }
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  if (Since(start) >= timeout_seconds) kill(pid, SIGKILL);
+  Reap(pid, result, start);
   close(master);
+  result.ok = step == steps.size() && result.exit_code == 0;
   return result;
 }
 
@@ -93,10 +104,4 @@ int RunTrivialCursesProgram() {
   return 0;
 }
 
-std::string ExecutablePath() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n <= 0 ? std::string() : std::string(path, static_cast<size_t>(n));
-}
-
-}  // namespace lymvex::platform
+}  // namespace lymvex::bench

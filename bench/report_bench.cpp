@@ -1,104 +1,84 @@
-// The whole batch road (parse, work file, report) over a large source, set beside a plain
-// line-by-line read of the same file in the same run. Goal: within 3 times the plain read.
-#include <algorithm>
-#include <chrono>
+// The whole batch road: lymvex-report, a fresh process, over a source of procedures with a SCREEN
+// of 2,000 controls at its end, at 10 MB and at 500 MB so that growth shows. Beside it, each a
+// fresh process over the same file in the same rounds: the bare line pass (64 KiB reads and
+// memchr), `wc -l`, and the program's own line reader alone. Goal: the road on 500 MB at most
+// twice the bare line pass.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/files/private_dir.h"
-#include "report/batch_report.h"
+#include "bench_support.h"
+#include "platform/files/file_error.h"
+#include "platform/files/text_file.h"
 
 namespace {
 
-constexpr size_t SourceBytes = 50u * 1024 * 1024;
-constexpr int Controls = 2000;
-constexpr int Runs = 3;
-constexpr double Goal = 3.0;
+using namespace lymvex::bench;
 
-void WriteSource(const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  size_t written = 0;
-  char line[160];
-  for (int proc = 1; written < SourceBytes; ++proc) {
-    std::string block;
-    std::snprintf(line, sizeof line, "Proc%06d PROCEDURE(LONG Id, *STRING Name)\r\n", proc);
-    block += line;
-    block += "Total        LONG\r\n  CODE\r\n  ! add up what the file holds\r\n";
-    for (int i = 0; i < 12; ++i) {
-      std::snprintf(line, sizeof line,
-                    "  IF Rec:Value%02d > %d THEN Total += Rec:Value%02d; Name = 'Step %d'.\r\n", i,
-                    i * 7, i, i);
-      block += line;
-    }
-    block += "  RETURN\r\n\r\n";
-    out << block;
-    written += block.size();
+constexpr int Controls = 2000;
+constexpr double Goal = 2.0;
+
+// The program's own reader over the whole file, nothing done with the lines.
+int ReadAllLines(const char* path) {
+  lymvex::platform::TextFile file;
+  file.Open(path, lymvex::platform::ReadOnlyDenyNone);
+  if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) return 1;
+  size_t lines = 0;
+  for (;;) {
+    file.Next();
+    if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) break;
+    ++lines;
   }
-  out << "Main PROCEDURE\r\nScr SCREEN WINDOW(25,80),AT(1,1),PRE(SCR)\r\n";
-  for (int k = 0; k < Controls; ++k) {
-    const int row = k / 8 + 1, col = (k % 8) * 10 + 1;
-    if (k % 2 == 0) {
-      std::snprintf(line, sizeof line, "       ROW(%d,%d) STRING('Label%d')\r\n", row, col, k);
-    } else {
-      std::snprintf(line, sizeof line, "       ROW(%d,%d) ENTRY(@s8),USE(FLD:Field%04d)%s\r\n", row,
-                    col, k, k % 3 == 0 ? ",SKIP" : "");
-    }
-    out << line;
-  }
-  out << "     .\r\n";
+  std::printf("%zu\n", lines);
+  return lymvex::platform::ErrorCode() == lymvex::platform::EndOfFileCode ? 0 : 1;
 }
 
-template <typename Work>
-double BestSeconds(Work work) {
-  double best = 1e30;
-  for (int i = 0; i < Runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+struct Road {
+  double best = 0;
+  size_t bytes = 0;
+};
+
+Road Measure(const std::string& dir, size_t megabytes, int rounds, double goal) {
+  const std::string source = dir + "/BIG" + std::to_string(megabytes) + ".CLA";
+  const std::string report = dir + "/BIG.RPT";
+  WriteSource(source, megabytes << 20, Controls);
+  const size_t bytes = std::filesystem::file_size(source);
+  const std::string build = BuildDir();
+  std::vector<Samples> s;
+  RunRounds({{build + "/bench/line_pass", source},
+             {"/usr/bin/wc", "-l", source},
+             {ExecutablePath(), "--read", source},
+             {build + "/lymvex-report", source, "-o", report}},
+            rounds, s);
+  std::filesystem::remove(source);
+  const char* names[] = {"bare line pass", "wc -l", "own line reader", "lymvex-report"};
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i].failed) Fail(std::string(names[i]) + " did not end well");
   }
-  return best;
+  const std::string input = Megabytes(bytes) + ", " + std::to_string(Controls) + " controls";
+  const std::string limits = "bare line pass " + Seconds(s[0].Best()) + ", wc -l " +
+                             Seconds(s[1].Best()) + " (best of " + std::to_string(rounds) + ")";
+  PrintRow("own line reader (TextFile)", input, Seconds(s[2].Best()), limits, RatioOf(s[2], s[0]),
+           0);
+  PrintRow("lymvex-report, the whole road", input,
+           Seconds(s[3].Best()) + ", " + Megabytes(s[3].peak_bytes) + " peak", limits,
+           RatioOf(s[3], s[0]), goal);
+  return {s[3].Best(), bytes};
 }
 
 }  // namespace
 
-int main() {
-  const std::string dir =
-      lymvex::platform::MakePrivateDir("lymvex-report-bench", 200, {"BIG.CLA", "BIG.RPT"});
-  if (dir.empty()) {
-    std::fprintf(stderr, "cannot make a temporary folder\n");
-    return 1;
-  }
-  const std::string source = dir + "/BIG.CLA", report = dir + "/BIG.RPT";
-  WriteSource(source);
-
-  size_t lines = 0;
-  const double plain = BestSeconds([&] {
-    std::ifstream in(source, std::ios::binary);
-    std::string line;
-    lines = 0;
-    while (std::getline(in, line)) ++lines;
-  });
-
-  int status = 0;
-  const double road = BestSeconds([&] {
-    lymvex::BatchReportRequest request;
-    request.Source = source;
-    request.Report = report;
-    request.HasReport = true;
-    status = lymvex::RunBatchReport(request);
-  });
-  const auto source_size = std::filesystem::file_size(source);
-  const auto report_size = std::filesystem::exists(report) ? std::filesystem::file_size(report) : 0;
-  lymvex::platform::RemovePrivateDir(dir);
-
-  const double ratio = road / plain;
-  std::printf("source: %.1f MB, %zu lines, %d controls; report: %ju bytes\n",
-              source_size / 1048576.0, lines, Controls, static_cast<uintmax_t>(report_size));
-  std::printf("plain line-by-line read: %.3f s\n", plain);
-  std::printf("lymvex-report road:      %.3f s\n", road);
-  std::printf("ratio: %.2f (goal: at most %.1f) %s\n", ratio, Goal, ratio <= Goal ? "ok" : "SLOW");
-  return status == 0 && ratio <= Goal ? 0 : 1;
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadAllLines(argv[2]);
+  const std::string dir = MakeScratchDir("lymvex-report-bench");
+  const Road small = Measure(dir, 10, 7, 0);
+  const Road large = Measure(dir, 500, 3, Goal);
+  RemoveScratchDir(dir);
+  const double per_mb_small = small.best / small.bytes * (1 << 20);
+  const double per_mb_large = large.best / large.bytes * (1 << 20);
+  std::printf("growth: %.2f ms a MB at 10 MB, %.2f ms a MB at 500 MB (%s)\n", per_mb_small * 1e3,
+              per_mb_large * 1e3, per_mb_large <= 1.25 * per_mb_small ? "linear" : "NOT linear");
+  if (per_mb_large > 1.25 * per_mb_small) Fail("the road grows faster than the file");
+  return ExitStatus();
 }

@@ -1,39 +1,43 @@
-// The viewer's load of a 100 MB text file of over a million lines, beside a plain line-by-line
-// read of the same file in the same run, each the best of a few runs. Goals: the load within 3
-// times the plain read, and its peak memory at most twice the file's size.
+// The viewer's load of a 100 MB text file of over a million lines in a fresh process, through the
+// real terminal backend on a pseudo-terminal: the first screen of lines and the full load (the
+// complete "Viewing:" frame), counted from the start of the process less the time the
+// large-file message waited for its key. Beside it, in turn in the same run, the bare line pass
+// over the same file in a fresh process. Goals: the full load at most 3 times the bare line
+// pass, and the peak memory at most 1.1 times the file's size.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "parser/program_globals.h"
-#include "platform/files/file_error.h"
-#include "platform/files/text_file.h"
-#include "platform/terminal/headless.h"
-#include "platform/terminal/keys.h"
+#include "platform/terminal/terminal.h"
+#include "pty_probe.h"
 #include "report/report_viewer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using lymvex::platform::TextFile;
+using namespace lymvex::bench;
 
 constexpr size_t TargetBytes = 100u << 20;
-constexpr int Runs = 3;
+constexpr int Runs = 5;
+constexpr double Quiet = 0.25;
+constexpr double TimeGoal = 3.0;
+constexpr double MemoryGoal = 1.1;
+constexpr char FirstLine[] = "The first line of the file";
 
 // Report-like lines of 0 to 190 characters, CR LF ended.
 void WriteFile(const std::string& path, size_t& lines) {
   std::ofstream out(path, std::ios::binary);
   std::mt19937 random(42);
-  std::string chunk;
-  size_t written = 0;
-  lines = 0;
+  std::string chunk = std::string(FirstLine) + "\r\n";
+  size_t written = chunk.size();
+  lines = 1;
   while (written < TargetBytes) {
-    size_t length = random() % 191;
+    const size_t length = random() % 191;
     std::string line(length, ' ');
     for (size_t i = 0; i < length; ++i) line[i] = static_cast<char>('!' + (i * 7 + lines) % 90);
     chunk += line;
@@ -48,101 +52,58 @@ void WriteFile(const std::string& path, size_t& lines) {
   out << chunk;
 }
 
-// Peak resident memory of the process so far, in bytes.
-size_t PeakMemory() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      size_t kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-  }
-  return 0;
-}
-size_t CurrentMemory() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      size_t kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-  }
-  return 0;
-}
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// The viewer itself, on the headless display: Enter closes the large-file message, the load polls
-// keys after every line, and the wait for the user after the load ends the run. True when the
-// load went to the end of the file.
-bool ViewWholeFile(const std::string& path) {
-  lymvex::platform::UseHeadless();
+// The viewer alone, on the terminal, as the program shows a report file.
+int View(const char* path) {
+  lymvex::ResetProgramGlobals();
+  lymvex::ResetViewer();
+  if (!lymvex::platform::UseTerminal()) return 1;
   lymvex::ChosenName = path;
-  lymvex::platform::ScriptKeys({lymvex::platform::KeyEnter});
-  try {
-    lymvex::ViewReportFile();
-  } catch (const lymvex::platform::ScriptExhausted& waiting) {
-    return std::string(waiting.what()).find("Viewing: ") != std::string::npos;
-  }
-  return false;
+  lymvex::ViewReportFile();
+  lymvex::platform::RestoreTerminal();
+  return 0;
 }
 
 }  // namespace
 
-int main() {
-  const std::string path = (fs::temp_directory_path() / "lymvex-viewer-bench.txt").string();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--view") == 0) return View(argv[2]);
+  const std::string dir = MakeScratchDir("lymvex-viewer-bench");
+  const std::string path = dir + "/BIG.TXT";
   size_t lines = 0;
   WriteFile(path, lines);
-  const double size = static_cast<double>(fs::file_size(path));
-  lymvex::ResetProgramGlobals();
-  lymvex::ResetViewer();
+  const size_t size = std::filesystem::file_size(path);
 
-  // The limit: the same file read line by line, doing nothing with the lines.
-  double plain = 1e30;
-  for (int run = 0; run < Runs; ++run) {
-    const auto start = Clock::now();
-    TextFile file;
-    file.Open(path, lymvex::platform::ReadOnlyDenyNone);
-    size_t count = 0;
-    for (;;) {
-      file.Next();
-      if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) break;
-      ++count;
+  Samples pass, first, full;
+  for (int i = 0; i <= Runs; ++i) {
+    const ProcessRun bare = RunProcess({BuildDir() + "/bench/line_pass", path});
+    const ProbeResult view = ProbeTerminalProgram(
+        {ExecutablePath(), "--view", path},
+        {{"This is a large file", "\r"}, {FirstLine, "", false}, {"Viewing: ", "\x1b"}}, Quiet, 60);
+    if (bare.exit_code != 0 || !view.ok) {
+      Fail(view.ok ? "the bare line pass failed" : "the viewer did not load the file and end");
+      break;
     }
-    if (count != lines) std::printf("plain read: %zu lines, expected %zu\n", count, lines);
-    plain = std::min(plain, Seconds(start));
+    if (i == 0) continue;  // the warm-up
+    const double waited = view.seconds_to_keys[0] - view.seconds_to_quiet[0];
+    pass.Add(bare);
+    first.Add(view.seconds_to_text[1] - waited);
+    full.Add(view.seconds_to_quiet[2] - waited);
+    full.peak_bytes = std::max(full.peak_bytes, view.peak_bytes);
   }
+  RemoveScratchDir(dir);
+  if (ExitStatus() != 0) return ExitStatus();
 
-  // The viewer's load, with its loading bar, its list and its key poll after every line. The
-  // first run also meets memory the system has not handed out lately, which on a virtual
-  // machine can cost more than the load itself; it is shown apart.
-  const size_t before = CurrentMemory();
-  double first = 0, viewer = 1e30;
-  bool whole = true;
-  for (int run = 0; run < Runs; ++run) {
-    const auto start = Clock::now();
-    whole = ViewWholeFile(path) && whole;
-    const double took = Seconds(start);
-    if (run == 0) first = took;
-    viewer = std::min(viewer, took);
-  }
-  const double peak = static_cast<double>(PeakMemory() - before);
-  fs::remove(path);
-
-  std::printf("file: %.1f MB, %zu lines%s\n", size / 1048576, lines,
-              whole ? "" : " (the viewer did NOT load them all)");
-  std::printf("plain line-by-line read: %.3f s  (best of %d)\n", plain, Runs);
-  std::printf("viewer load:             %.3f s  (best of %d; %.2f times; goal within 3)  %s\n",
-              viewer, Runs, viewer / plain, whole && viewer <= 3 * plain ? "ok" : "MISSED");
-  std::printf("  first load:            %.3f s  (%.2f times; memory not touched before)\n", first,
-              first / plain);
-  std::printf("viewer peak memory:      %.1f MB  (%.2f times the file; goal at most 2)  %s\n",
-              peak / 1048576, peak / size, peak <= 2 * size ? "ok" : "MISSED");
-  return 0;
+  const std::string input = Megabytes(size) + ", " + std::to_string(lines) + " lines";
+  const std::string limit =
+      "bare line pass " + Seconds(pass.Best()) + " (best of " + std::to_string(Runs) + ")";
+  PrintRow("viewer, fresh process: first screen", input, Seconds(first.Best()), limit,
+           RatioOf(first, pass), 0);
+  PrintRow("viewer, fresh process: full load", input, Seconds(full.Best()), limit,
+           RatioOf(full, pass), TimeGoal);
+  Samples memory, file_size;
+  memory.Add(static_cast<double>(full.peak_bytes));
+  file_size.Add(static_cast<double>(size));
+  PrintRow("viewer, fresh process: peak memory", input, Megabytes(full.peak_bytes),
+           "the file's size " + Megabytes(size), RatioOf(memory, file_size), MemoryGoal);
+  return ExitStatus();
 }
