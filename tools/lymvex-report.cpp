@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   }
   lymvex::BatchReportRequest request;
   request.Options = options.Report;
+  request.Form = options.Form;
   request.Source = options.Sources.front();
   request.Report = options.Output;
   request.HasReport = options.HasOutput;

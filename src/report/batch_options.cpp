@@ -11,6 +11,10 @@ const char BatchUsage[] =
     "  --same-id               the same Id character for all fields (\"x\" and \"9\"), no Id "
     "column\n"
     "  -o, --output=REPORT     the file (or device) to write the report to\n"
+    "      --encoding=cp437|utf-8  the report's characters: code page 437 as printers take it,\n"
+    "                          or UTF-8 (the default when standard output is a terminal)\n"
+    "      --newline=crlf|lf   the report's line end: CR LF, or LF alone (the default when\n"
+    "                          standard output is a terminal)\n"
     "  -h, --help              show this text\n"
     "      --version           show the version\n"
     "\n"
@@ -40,6 +44,22 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
          return "";
        }},
   };
+  // One of two words, for an option that sets a yes-or-no field.
+  auto choice = [](std::optional<bool>& field, std::string_view yes, std::string_view no) {
+    return [&field, yes, no](std::string_view value) -> std::string {
+      if (value == yes) {
+        field = true;
+      } else if (value == no) {
+        field = false;
+      } else {
+        return "expected " + std::string(no) + " or " + std::string(yes) + ", not '" +
+               std::string(value) + "'";
+      }
+      return "";
+    };
+  };
+  specs.push_back({"encoding", 0, "cp437 or utf-8", choice(options.Form.Utf8, "utf-8", "cp437")});
+  specs.push_back({"newline", 0, "crlf or lf", choice(options.Form.CrLf, "crlf", "lf")});
   for (OptionSpec& spec : ReportOptionSpecs(options.Report)) specs.push_back(std::move(spec));
 
   if (!ParseCommandLine(argc, argv, specs, options.Sources, problem)) return false;

@@ -12,6 +12,7 @@ namespace lymvex {
 
 struct BatchOptions {
   ReportOptions Report;              // how every source is documented
+  FormChoice Form;                   // --encoding, --newline
   std::vector<std::string> Sources;  // as given; "-" is standard input
   std::string Output;                // -o; "-" or none is standard output
   bool HasOutput = false;

@@ -13,6 +13,7 @@
 #include "platform/files/private_dir.h"
 #include "platform/files/temp_report_file.h"
 #include "platform/files/text_file.h"
+#include "platform/terminal/terminal.h"
 #include "report/print_report.h"
 #include "report/report_variables.h"
 #include "text/spinner.h"
@@ -150,6 +151,9 @@ int BatchSession::Document(const BatchReportRequest& options) {
   ParseSource();
   ReportRun run;
   run.OnOpenFailure = ReportOpenFailure::Fail;
+  const bool terminal = to_standard_output && platform::IsTerminal(StandardOutput);
+  run.Form.Utf8 = options.Form.Utf8.value_or(terminal);
+  run.Form.CrLf = options.Form.CrLf.value_or(!terminal);
   if (to_standard_output) {
     run.Descriptor = StandardOutput;
     run.DescriptorName = "standard output";

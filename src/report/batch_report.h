@@ -4,6 +4,7 @@
 // code and text of the message-box table after it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace lymvex {
@@ -13,8 +14,16 @@ struct ReportOptions {
   bool SameId = false;  // as the ticked "Same Id character for all fields" box
 };
 
+// The report's encoding and line end as asked; what is not asked follows the output: UTF-8 and
+// LF on a terminal, the printer's code page 437 and CR LF anywhere else.
+struct FormChoice {
+  std::optional<bool> Utf8;
+  std::optional<bool> CrLf;
+};
+
 struct BatchReportRequest {
   ReportOptions Options;
+  FormChoice Form;
   std::string Source;  // shown after "File Name:" as given; "-" reads standard input
   std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;

@@ -106,13 +106,15 @@ std::vector<std::string> BandLines(int band) {
   }
 }
 
-bool OpenReport(ReportOpenFailure on_failure) {
+bool OpenReport(ReportOpenFailure on_failure, const platform::TextForm& form) {
+  Report.SetForm(form);
   return Report.Open(ReportDevice.Clipped(), Layout(),
                      on_failure == ReportOpenFailure::Fail ? platform::OpenFailure::Fail
                                                            : platform::OpenFailure::UsePrinter);
 }
 
-bool OpenReportOnDescriptor(int fd, std::string_view name) {
+bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form) {
+  Report.SetForm(form);
   return Report.OpenDescriptor(fd, name, Layout());
 }
 

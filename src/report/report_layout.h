@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/devices/report_output.h"
+
 namespace lymvex {
 
 enum ReportBand : int {
@@ -25,12 +27,14 @@ enum ReportBand : int {
 // and the work file's record buffer.
 std::vector<std::string> BandLines(int band);
 
-// Opens the report on ReportDevice; PageNumber 0, PageLine 1. A device that cannot be opened is
-// replaced by the standard printer PRN unless the caller wants the failure (batch use).
+// Opens the report on ReportDevice in the given form; PageNumber 0, PageLine 1. A device that
+// cannot be opened is replaced by the standard printer PRN unless the caller wants the failure
+// (batch use).
 enum class ReportOpenFailure { UsePrinter, Fail };
-bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter);
+bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
+                const platform::TextForm& form = {});
 // The same on an open descriptor (standard output), named Name in errors; left open at close.
-bool OpenReportOnDescriptor(int fd, std::string_view name);
+bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {});
 void PrintBand(int band);
 int BandHeight(int band);
 // Ends the last page and closes; false, with the error code set, when the output failed.

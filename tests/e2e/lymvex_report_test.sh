@@ -52,6 +52,30 @@ echo "kept" >"$work/append.txt"
 "$bin" basic.cla >>"$work/append.txt" || fail "append to standard output"
 [ "$(head -1 "$work/append.txt")" = "kept" ] || fail "standard output was truncated"
 
+# Text for terminals: UTF-8 and LF by choice, and by default when standard output is a terminal;
+# files, pipes and devices keep the printer's bytes unless told.
+expect_exit 0 "UTF-8 and LF" -- "$bin" --encoding=utf-8 --newline=lf basic.cla
+cmp "$work/out" basic-utf8.rpt || fail "UTF-8 with LF differs from basic-utf8.rpt"
+expect_exit 0 "LF alone" -- "$bin" --newline lf basic.cla
+tr -d '\r' <basic.rpt | cmp - "$work/out" || fail "--newline lf: not the report without its CRs"
+expect_exit 0 "UTF-8 alone" -- "$bin" --encoding utf-8 basic.cla -o "$work/utf8-crlf.rpt"
+sed 's/$/\r/' basic-utf8.rpt | cmp - "$work/utf8-crlf.rpt" || fail "--encoding utf-8: CR LF lost"
+expect_exit 0 "the printer's form asked for" -- "$bin" --encoding=cp437 --newline=crlf basic.cla
+cmp "$work/out" basic.rpt || fail "--encoding cp437 --newline crlf differs from basic.rpt"
+if command -v script >/dev/null; then
+  # The terminal's own LF-to-CR-LF turned off, so what the program wrote arrives as written.
+  on_terminal() { script -qec "stty -onlcr; $*" /dev/null; }
+  on_terminal "'$bin' basic.cla" >"$work/tty.out" || fail "report to a terminal: exit $?"
+  cmp "$work/tty.out" basic-utf8.rpt || fail "on a terminal: not UTF-8 with LF"
+  on_terminal "'$bin' --encoding cp437 --newline crlf basic.cla" >"$work/tty.out"
+  cmp "$work/tty.out" basic.rpt || fail "on a terminal, cp437 and crlf asked: not the printer's bytes"
+else
+  echo "SKIP: no script(1) to give the report a terminal" >&2
+fi
+for bad in "--encoding=latin1" "--newline=cr" "--encoding"; do
+  expect_exit 2 "$bad" -- "$bin" basic.cla "$bad"
+done
+
 # Usage, help and version.
 expect_exit 0 "--help" -- "$bin" --help
 grep -q "Usage: lymvex-report" "$work/out" || fail "--help shows no usage"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/files/file_error.h"
 #include "platform/devices/ports.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex::platform {
 namespace {
@@ -110,6 +110,26 @@ TEST_F(ReportOutputTest, AFooterPrintedByTheCallerEndsThePageAndCloseAddsNoOther
   ASSERT_TRUE(out.Open(path_, layout_));  // truncated; nothing printed, nothing written
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(Read(path_), "");
+}
+
+TEST_F(ReportOutputTest, TheTerminalsFormWritesUtf8WithLfAndKeepsControlsAsTheyAre) {
+  layout_.Render = [](int band) -> std::vector<std::string> {
+    if (band == Footer) return {"\x0C"};
+    if (band == Body) return {"\xC4\xB3 \x1B\x09 \x7F\xFB\xFF"};
+    return {"head"};
+  };
+  ReportOutput out;
+  out.SetForm({.Utf8 = true, .CrLf = false});
+  ASSERT_TRUE(out.Open(path_, layout_));
+  out.Print(Body);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(path_), "head\n\n\u2500\u2502 \x1B\x09 \u2302\u221A\u00A0\n\n\n\n\n\x0C\n");
+  // A new output starts in the printer's form.
+  ReportOutput fresh;
+  ASSERT_TRUE(fresh.Open(path_, layout_));
+  fresh.Print(Body);
+  ASSERT_TRUE(fresh.Close());
+  EXPECT_EQ(Read(path_).substr(0, 13), "head\r\n\r\n\xC4\xB3 \x1B\x09");
 }
 
 TEST_F(ReportOutputTest, PrinterControlsAreLookedUpByName) {

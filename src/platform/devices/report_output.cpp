@@ -8,9 +8,10 @@
 
 #include <cerrno>
 
-#include "platform/terminal/display.h"
-#include "platform/files/file_error.h"
 #include "platform/devices/ports.h"
+#include "platform/files/file_error.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/display.h"
 
 namespace lymvex::platform {
 
@@ -89,11 +90,24 @@ struct ReportOutput::Sink {
   std::string name;  // the name errors report
   std::string buffer;
   int write_errno = 0;
+  TextForm form;
 
   void Write(std::string_view bytes) {
-    buffer.append(bytes);
+    if (!form.Utf8) {
+      buffer.append(bytes);
+    } else {
+      for (const char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x7F) {
+          buffer.push_back(c);
+        } else {
+          buffer.append(Utf8(Cp437ToUnicode(byte)));
+        }
+      }
+    }
     if (buffer.size() >= FlushSize) Flush();
   }
+  void EndLine() { Write(form.CrLf ? "\r\n" : "\n"); }
   void Flush() {
     // A printer, a FIFO or the spooler may keep the write waiting: the screen shows what the
     // program last drew (the progress, "Printing:") before it does.
@@ -148,6 +162,7 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   while (!name.empty() && name.back() == ' ') name.pop_back();
   auto sink = new Sink;
   sink->name = name;
+  sink->form = form_;
   std::string path;
   auto attempt = [&](const PortRoute& route, const std::string& plain) {
     path = route.IsPort ? route.Path : plain;
@@ -184,6 +199,7 @@ bool ReportOutput::OpenDescriptor(int fd, std::string_view name, const ReportLay
   sink_ = new Sink;
   sink_->fd = fd;
   sink_->owns_fd = false;
+  sink_->form = form_;
   sink_->name.assign(name);
   path_.clear();
   Start(layout);
@@ -215,7 +231,7 @@ void ReportOutput::PrintLines(int band) {
   const int height = Height(band);
   for (int i = 0; i < height; ++i) {
     if (i < static_cast<int>(lines.size())) sink_->Write(lines[i]);
-    sink_->Write("\r\n");
+    sink_->EndLine();
     ++page_line_;
     Publish();
   }
@@ -233,7 +249,7 @@ void ReportOutput::PrintHeader() {
 void ReportOutput::PrintFooter() {
   const int footer_height = Height(layout_.FooterBand);
   while (page_line_ < layout_.PageLength - footer_height) {
-    sink_->Write("\r\n");
+    sink_->EndLine();
     ++page_line_;
   }
   Publish();

@@ -1,6 +1,7 @@
 // The report output service: a report of numbered bands printed onto fixed-length pages, with the
 // page header and footer bands printed automatically, written to a file, a device or the print
-// spooler. Lines end in CR LF. Failures set the program-wide error code with the device's name.
+// spooler. Lines end in CR LF and the text is code page 437 (the printer's form) unless a form
+// for terminals is chosen. Failures set the program-wide error code with the device's name.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,14 @@ struct ReportLayout {
   uint8_t* PageLine = nullptr;
 };
 
+// How the report's bytes are written: as printed, or as a terminal or a text tool wants them
+// (every code page 437 character as UTF-8; lines ending in LF alone). Control characters
+// below blank, such as the form feed, stay as they are in both.
+struct TextForm {
+  bool Utf8 = false;
+  bool CrLf = true;
+};
+
 // Where the output goes when the named device cannot be opened.
 enum class OpenFailure { UsePrinter, Fail };
 
@@ -40,6 +49,8 @@ class ReportOutput {
             OpenFailure on_failure = OpenFailure::UsePrinter);
   // Writes to an already open descriptor (standard output), which Close leaves open.
   bool OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout);
+  // The form of the reports opened from now on (at first the printer's).
+  void SetForm(const TextForm& form) { form_ = form; }
   void Print(int band);
   int Height(int band) const;
   // Ends the last page and writes everything out; false (the error set) when any write, the close
@@ -62,6 +73,7 @@ class ReportOutput {
   void Publish();  // copies the counters into the bound variables
 
   ReportLayout layout_;
+  TextForm form_;
   Sink* sink_ = nullptr;
   std::string path_;
   bool printed_any_ = false;

@@ -277,6 +277,10 @@ bool IsInteractiveTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
+bool IsTerminal(int fd) {
+  return isatty(fd) == 1;
+}
+
 bool UseTerminal() {
   if (active) return true;
   std::setlocale(LC_ALL, "");

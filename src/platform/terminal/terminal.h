@@ -6,6 +6,8 @@ namespace lymvex::platform {
 
 // Whether standard input and output are both an interactive terminal.
 bool IsInteractiveTerminal();
+// Whether the open descriptor fd is a terminal (where text for a terminal is wanted).
+bool IsTerminal(int fd);
 // Takes the terminal over and makes it the display; false when it cannot be set up.
 bool UseTerminal();
 // Gives the terminal back as it was (harmless when it was never taken).
