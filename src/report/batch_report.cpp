@@ -16,7 +16,7 @@
 #include "platform/terminal/terminal.h"
 #include "report/print_report.h"
 #include "report/report_variables.h"
-#include "text/spinner.h"
+#include "report/run_reset.h"
 
 namespace lymvex {
 
@@ -102,10 +102,7 @@ BatchSession::~BatchSession() {
 
 int BatchSession::Document(const BatchReportRequest& options) {
   if (!ready_) return ExitFailed;
-  ResetProgramGlobals();
-  platform::ResetErrorState();
-  ResetReportVariables();
-  ResetSpinner();
+  ResetRun();
   StartBatchIdCounters(options.Options.SameId);
   const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);
 

@@ -9,10 +9,8 @@
 #include "platform/process/program_end.h"
 #include "platform/terminal/window_system.h"
 #include "report/generate_report.h"
-#include "report/report_variables.h"
-#include "report/report_viewer.h"
+#include "report/run_reset.h"
 #include "shell/file_dialog.h"
-#include "text/spinner.h"
 
 namespace lymvex {
 
@@ -70,15 +68,6 @@ bool OpenSource(MainDialogState& s) {
 }
 
 }  // namespace
-
-void ResetProgramState() {
-  ResetProgramGlobals();
-  ResetMessageGlobals();
-  ResetReportVariables();
-  ResetViewer();
-  ResetSpinner();
-  platform::ResetErrorState();
-}
 
 void MainDialog(ReportStep report) {
   MainDialogState s;
@@ -155,7 +144,7 @@ void MainDialog(ReportStep report) {
 }
 
 int ProgramMain() {
-  ResetProgramState();
+  ResetRun();
   platform::ResetWindowSystem();
   platform::ClearScreen(' ', 0x07);
   MainDialog();

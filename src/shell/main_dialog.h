@@ -14,7 +14,4 @@ using ReportStep = void (*)();
 // removed.
 void MainDialog(ReportStep report = GenerateReport);
 
-// Every program-wide global of the program at its start value (start-up and tests).
-void ResetProgramState();
-
 }  // namespace lymvex

@@ -5,6 +5,7 @@
 
 #include "parser/id_chars.h"
 #include "parser/parse_driver.h"
+#include "parser/parser_run.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "platform/files/file_error.h"
@@ -29,10 +30,7 @@ std::string StoredRecord::Format() const {
 }
 
 void ResetParserGlobals() {
-  ResetProgramGlobals();
-  platform::ResetErrorState();
-  ResetSpinner();
-  ResetParserState();
+  ResetParserRun();
   StartIdCounters();
 }
 

@@ -11,6 +11,7 @@
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "report/report_variables.h"
+#include "report/run_reset.h"
 #include "text/spinner.h"
 
 namespace lymvex {
@@ -23,10 +24,7 @@ using Lines = std::vector<std::string>;
 class PrintReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramGlobals();
-    ResetReportVariables();
-    ResetSpinner();
-    platform::ResetErrorState();
+    ResetRun();
     char pattern[] = "/tmp/print_report_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

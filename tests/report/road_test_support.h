@@ -19,8 +19,7 @@
 #include "platform/terminal/window_system.h"
 #include "report/generate_report.h"
 #include "report/report_variables.h"
-#include "report/report_viewer.h"
-#include "text/spinner.h"
+#include "report/run_reset.h"
 
 namespace lymvex {
 
@@ -38,12 +37,7 @@ class RoadTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     ClearEnvironment();
     platform::UseHeadless();
-    platform::ResetErrorState();
-    ResetProgramGlobals();
-    ResetReportVariables();
-    ResetViewer();
-    ResetMessageGlobals();
-    ResetSpinner();
+    ResetRun();
   }
   void TearDown() override {
     ClearEnvironment();

@@ -10,6 +10,7 @@
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
+#include "report/run_reset.h"
 #include "shell/file_dialog_tree.h"
 #include "shell/main_dialog.h"
 
@@ -30,7 +31,7 @@ class FileDialogTest : public FileDialogTree {
   void SetUp() override {
     FileDialogTree::SetUp();
     UseHeadless();
-    ResetProgramState();
+    ResetRun();
     ChosenName = "previous.cla";
   }
   void Start(const std::string& relative = "") { std::filesystem::current_path(Dir(relative)); }

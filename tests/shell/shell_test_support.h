@@ -12,6 +12,7 @@
 #include "parser/work_file.h"
 #include "platform/terminal/headless.h"
 #include "report/generate_report.h"
+#include "report/run_reset.h"
 #include "shell/main_dialog.h"
 
 namespace lymvex {
@@ -25,7 +26,7 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::UseHeadless();
-    ResetProgramState();
+    ResetRun();
     dir_ = std::filesystem::temp_directory_path() /
            ("lymvex-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

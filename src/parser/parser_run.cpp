@@ -1,0 +1,17 @@
+#include "parser/parser_run.h"
+
+#include "parser/parser_state.h"
+#include "parser/program_globals.h"
+#include "platform/files/file_error.h"
+#include "text/spinner.h"
+
+namespace lymvex {
+
+void ResetParserRun() {
+  platform::ResetErrorState();
+  ResetSpinner();
+  ResetProgramGlobals();
+  ResetParserState();
+}
+
+}  // namespace lymvex
