@@ -54,11 +54,12 @@ e2e_term() {
 }
 
 # e2e_start [ARGS...]: starts lymvex with the arguments; environment from E2E_ENV (words NAME=VALUE),
-# terminal size from E2E_COLS and E2E_ROWS (80 by 25 unless set); E2E_WRAP (words) is a command
-# that runs lymvex for the shell, such as one that starts it as another user.
+# terminal size from E2E_COLS and E2E_ROWS (80 by 25 unless set), terminal type from E2E_TERM (one
+# with 16 colours unless set); E2E_WRAP (words) is a command that runs lymvex for the shell, such as
+# one that starts it as another user.
 e2e_start() {
   local term command arg
-  term=$(e2e_term)
+  term=${E2E_TERM:-$(e2e_term)}
   command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} ${E2E_WRAP:-} '$LYMVEX_BIN_DIR/lymvex'"
   for arg in "$@"; do command+=" '$arg'"; done
   command+="; code=\$?; stty -a > '$(e2e_state stty)' 2>&1; echo \$code > '$(e2e_state exit)'"
@@ -86,8 +87,13 @@ e2e_fail() {
 
 # e2e_keys KEY...: tmux key names (Enter, Escape, Tab, BTab, Up, M-o ...).
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
-# e2e_text TEXT: types the text literally.
+# e2e_text TEXT: types the text literally; so goes a key's raw sequence ($'\e[1~').
 e2e_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+# e2e_late_sequence SEQUENCE: its Esc, then the rest 40 ms later, as a slow link delivers it.
+e2e_late_sequence() {
+  e2e_tmux send-keys -t "$E2E_SESSION" -l $'\e' \; run-shell 'sleep 0.04' \; \
+    send-keys -t "$E2E_SESSION" -l "${1:1}"
+}
 
 # e2e_click ROW COL: a left click (press and release, as an xterm mouse report), 1-based.
 e2e_click() {

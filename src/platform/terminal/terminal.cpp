@@ -13,6 +13,7 @@
 
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/display.h"
+#include "platform/terminal/key_sequences.h"
 
 namespace lymvex::platform {
 
@@ -26,6 +27,40 @@ constexpr char SmallNotice[] = "Please make this window at least 80 columns by 2
 // PC colour numbers (blue = 1, red = 4) in curses' order (red = 1, blue = 4).
 constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The curses key codes and the window system's keys they stand for, both ways.
+struct CursesKey {
+  int code;
+  int key;
+};
+constexpr CursesKey CursesKeys[] = {
+    {KEY_UP, KeyUp},         {KEY_DOWN, KeyDown},     {KEY_LEFT, KeyLeft},
+    {KEY_RIGHT, KeyRight},   {KEY_HOME, KeyHome},     {KEY_END, KeyEnd},
+    {KEY_PPAGE, KeyPgUp},    {KEY_NPAGE, KeyPgDn},    {KEY_IC, KeyInsert},
+    {KEY_DC, KeyDelete},     {KEY_BTAB, KeyShiftTab}, {KEY_BACKSPACE, KeyBackspace},
+    {KEY_ENTER, KeyEnter},   {KEY_F(1), KeyF1},       {KEY_F(2), KeyF1 + 1},
+    {KEY_F(3), KeyF1 + 2},   {KEY_F(4), KeyF1 + 3},   {KEY_F(5), KeyF1 + 4},
+    {KEY_F(6), KeyF1 + 5},   {KEY_F(7), KeyF1 + 6},   {KEY_F(8), KeyF1 + 7},
+    {KEY_F(9), KeyF1 + 8},   {KEY_F(10), KeyF1 + 9},  {KEY_F(11), KeyF1 + 10},
+    {KEY_F(12), KeyF1 + 11},
+};
+
+int KeyForCursesCode(int code) {
+  for (const CursesKey& k : CursesKeys)
+    if (k.code == code) return k.key;
+  return KeyNone;
+}
+
+// Teaches curses the sequences of every common terminal beside what terminfo says, so that
+// Home sent as Esc [ 1 ~ to a terminal described as xterm is still Home.
+void DefineKeySequences() {
+  for (const KeySequence& s : KeySequences())
+    for (const CursesKey& k : CursesKeys)
+      if (k.key == s.key) {
+        define_key(s.bytes.c_str(), k.code);
+        break;
+      }
+}
 
 class TerminalDisplay : public Display {
  public:
@@ -117,6 +152,11 @@ class TerminalDisplay : public Display {
         wint_t next;
         int more = get_wch(&next);
         timeout(timeout_ms);
+        if (more == OK && next == '[') {
+          DropSequenceRest();
+          timeout(timeout_ms);
+          continue;
+        }
         int meaning = more == OK ? KeyForEscWith(static_cast<int>(next)) : KeyEsc;
         if (meaning == KeyNone) continue;
         if (meaning != KeyEsc) {
@@ -134,6 +174,16 @@ class TerminalDisplay : public Display {
         event = {key, 0, 0};
         return true;
       }
+    }
+  }
+
+  // A control sequence that curses did not know (Esc [, parameters, one final character) means
+  // nothing here and is dropped whole: its tail must not be typed into an entry.
+  void DropSequenceRest() {
+    timeout(KeySequenceWaitMs);
+    for (int taken = 0; taken < 32; ++taken) {
+      wint_t ch;
+      if (get_wch(&ch) != OK || (ch >= 0x40 && ch <= 0x7E)) break;
     }
   }
 
@@ -188,71 +238,28 @@ class TerminalDisplay : public Display {
   }
 
   bool Decode(int code, InputEvent& event) {
-    int key = KeyNone;
-    switch (code) {
-      case KEY_UP:
-        key = KeyUp;
-        break;
-      case KEY_DOWN:
-        key = KeyDown;
-        break;
-      case KEY_LEFT:
-        key = KeyLeft;
-        break;
-      case KEY_RIGHT:
-        key = KeyRight;
-        break;
-      case KEY_HOME:
-        key = KeyHome;
-        break;
-      case KEY_END:
-        key = KeyEnd;
-        break;
-      case KEY_PPAGE:
-        key = KeyPgUp;
-        break;
-      case KEY_NPAGE:
-        key = KeyPgDn;
-        break;
-      case KEY_IC:
-        key = KeyInsert;
-        break;
-      case KEY_DC:
-        key = KeyDelete;
-        break;
-      case KEY_BTAB:
-        key = KeyShiftTab;
-        break;
-      case KEY_BACKSPACE:
-        key = KeyBackspace;
-        break;
-      case KEY_ENTER:
-        key = KeyEnter;
-        break;
-      case KEY_RESIZE:
-        shown_.clear();
-        key = KeyResize;
-        break;
-      case KEY_MOUSE: {
-        MEVENT m;
-        if (getmouse(&m) != OK) return false;
-        if (m.bstate & BUTTON1_DOUBLE_CLICKED)
-          key = MouseDoubleLeft;
-        else if (m.bstate & (BUTTON1_CLICKED | BUTTON1_PRESSED))
-          key = MouseLeft;
-        else if (m.bstate & BUTTON4_PRESSED)
-          key = MouseWheelUp;
-        else if (m.bstate & BUTTON5_PRESSED)
-          key = MouseWheelDown;
-        event = {key, m.y + 1, m.x + 1};
-        return key != KeyNone;
-      }
-      default:
-        if (code >= KEY_F(1) && code <= KEY_F(12)) key = KeyF1 + (code - KEY_F(1));
-        break;
+    if (code == KEY_RESIZE) {
+      shown_.clear();
+      event = {KeyResize, 0, 0};
+      return true;
     }
-    event = {key, 0, 0};
-    return key != KeyNone;
+    if (code == KEY_MOUSE) {
+      MEVENT m;
+      if (getmouse(&m) != OK) return false;
+      int key = KeyNone;
+      if (m.bstate & BUTTON1_DOUBLE_CLICKED)
+        key = MouseDoubleLeft;
+      else if (m.bstate & (BUTTON1_CLICKED | BUTTON1_PRESSED))
+        key = MouseLeft;
+      else if (m.bstate & BUTTON4_PRESSED)
+        key = MouseWheelUp;
+      else if (m.bstate & BUTTON5_PRESSED)
+        key = MouseWheelDown;
+      event = {key, m.y + 1, m.x + 1};
+      return key != KeyNone;
+    }
+    event = {KeyForCursesCode(code), 0, 0};
+    return event.key != KeyNone;
   }
 
   bool utf8_ = false;
@@ -284,15 +291,17 @@ bool IsTerminal(int fd) {
 bool UseTerminal() {
   if (active) return true;
   std::setlocale(LC_ALL, "");
-  set_escdelay(25);
   terminal_screen = newterm(nullptr, stdout, stdin);
   if (terminal_screen == nullptr) return false;
   set_term(terminal_screen);
   active = true;
+  // An Esc waits this long for the rest of a key sequence, which a slow link may deliver late.
+  set_escdelay(KeySequenceWaitMs);
   cbreak();  // Ctrl-C stays a signal
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  DefineKeySequences();
   meta(stdscr, TRUE);
   mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED |
                 BUTTON5_PRESSED,
