@@ -99,6 +99,15 @@ void MainDialog(ReportStep report) {
     switch (field) {
       case NameField:
         if (InputFileName.IsBlank()) break;
+        if (platform::LastKey() != platform::KeyEnter) {
+          // Leaving the name for another field (Cancel, the arrow, Tab) does not try it yet: a
+          // name that cannot be opened must not hold the user in the entry. Ok tries it.
+          if (w.FieldChanged()) {
+            SourceFile.Close();
+            s.SourceOpen = false;
+          }
+          break;
+        }
         SourceFile.Close();
         s.SourceOpen = OpenSource(s);
         break;

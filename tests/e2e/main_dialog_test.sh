@@ -70,6 +70,16 @@ e2e_wait_for "Error 2: File Not Found"
 e2e_screen | grep -qF "nosuch.cla" || e2e_fail "the name in the message"
 e2e_keys Enter
 e2e_wait_gone "Failed to open file"
+# Leaving that name for another field does not try it: the arrow opens the file dialog, and Tab
+# moves on to the check box.
+e2e_click 5 76
+e2e_wait_for "Directories"
+e2e_screen | grep -qF "Failed to open file" && e2e_fail "the arrow tried the typed name"
+e2e_keys M-c
+e2e_wait_gone "Directories"
+e2e_keys Tab Tab Space
+e2e_wait_for "[X] Same Id character for all fields"
+e2e_keys Space M-n
 
 # Esc ends the program normally, leaving no work file.
 e2e_keys Escape
@@ -117,6 +127,17 @@ e2e_screen | sed -n 1p | grep -qF "########################Lymvex 1.0" || e2e_fa
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT in the C locale"
+
+# A click on Cancel cancels, whatever the name holds; so does Alt+C.
+for how in click hotkey; do
+  e2e_restart
+  e2e_start
+  e2e_wait_for "Input file name:"
+  e2e_text "nosuch.cla"
+  if [ "$how" = click ]; then e2e_click 23 45; else e2e_keys M-c; fi
+  e2e_wait_exit
+  [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after Cancel by $how"
+done
 
 # Ctrl-C is SIGINT: exit 130.
 rm -f "$E2E_ROOT/exit"

@@ -1,5 +1,7 @@
 #include "shell/main_dialog.h"
 
+#include <functional>
+
 #include "notices/data_file.h"
 #include "notices/message_box.h"
 #include "platform/files/file_error.h"
@@ -192,11 +194,54 @@ TEST_F(MainDialogTest, AnEditedNameIsReopenedBeforeTheClickOnOk) {
   ScriptText("a.cla");
   ScriptKeys({KeyEnter, KeyShiftTab, KeyEnd});
   ScriptText("x");      // now "a.clax", which does not exist
-  ScriptClick(23, 25);  // the entry's event comes first, and fails; Ok is not pressed
+  ScriptClick(23, 25);  // Ok tries the edited name, which fails
   ScriptKeys({KeyEnter, KeyEsc});
   Run();
   EXPECT_EQ(report_calls, 0);
   EXPECT_EQ(InputFileName.Clipped(), "a.clax");
+}
+
+// A name that cannot be opened is tried by Enter and Ok, not by leaving the entry for another
+// field: Cancel cancels and the arrow opens the file dialog at once.
+TEST_F(MainDialogTest, LeavingAWrongNameForAnotherFieldDoesNotTryIt) {
+  struct Case {
+    const char* how;
+    std::function<void()> leave;
+    bool ends;  // the program ends; otherwise the file dialog opened and is cancelled
+  } cases[] = {
+      {"click on Cancel", [] { ScriptClick(23, 45); }, true},
+      {"Alt+C", [] { ScriptKeys({AltC}); }, true},
+      {"click on the arrow", [] { ScriptClick(5, 76); }, false},
+      {"Tab to the arrow",
+       [] {
+         ScriptKeys({KeyTab, KeyEnter});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SetUp();
+    ScriptText("nosuch.cla");
+    c.leave();
+    if (!c.ends) {
+      ScriptInspect([] { EXPECT_EQ(ScreenText(11, 19, 5), "Files"); });
+      ScriptKeys({AltC, KeyEsc});
+    }
+    Run();
+    EXPECT_TRUE(TonesSounded().empty()) << "a message was shown";
+    EXPECT_EQ(report_calls, 0);
+    TearDown();
+  }
+  // Ok and Enter still try the name.
+  for (int key : {AltO, KeyEnter}) {
+    SetUp();
+    ScriptText("nosuch.cla");
+    ScriptKeys({key});
+    ScriptInspect([] { EXPECT_EQ(BoxLine(3), CentredLine("Error 2: File Not Found")); });
+    ScriptKeys({KeyEnter, KeyEsc});
+    Run();
+    TearDown();
+  }
 }
 
 TEST_F(MainDialogTest, TheCheckBoxTakesItsCopyOnlyThroughItsEvent) {
@@ -216,7 +261,7 @@ TEST_F(MainDialogTest, TheArrowButtonsTwoOutcomes) {
   WriteFile("typed.cla", "T PROCEDURE\r\n");
   InputFileName = "typed.cla";
   // Cancelled: the name stays and field 1 has the focus.
-  ScriptClick(5, 76);  // the entry's event opens typed.cla, then the arrow is pressed
+  ScriptClick(5, 76);  // the entry's event, then the arrow is pressed
   ScriptKeys({AltC});
   ScriptText("!");
   ScriptInspect([] { EXPECT_EQ(ScreenText(5, 27, 10), "typed.cla!"); });
