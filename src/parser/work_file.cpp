@@ -65,7 +65,7 @@ std::string DiskName() {
 }  // namespace
 
 KeyedWorkFile::State& KeyedWorkFile::Service() {
-  if (!state_) state_ = new State;
+  if (!state_) state_ = std::make_unique<State>();
   return *state_;
 }
 
@@ -131,8 +131,7 @@ std::string KeyedWorkFile::Name() const {
   return IsOpen() ? state_->file.Path() : DiskName();
 }
 
-KeyedWorkFile::~KeyedWorkFile() {
-  delete state_;
-}
+KeyedWorkFile::KeyedWorkFile() = default;
+KeyedWorkFile::~KeyedWorkFile() = default;
 
 }  // namespace lymvex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -70,12 +71,15 @@ class KeyedWorkFile {
   // The name under which the file is open, or else WorkFileName, without padding.
   std::string Name() const;
 
+  KeyedWorkFile();
   ~KeyedWorkFile();
+  KeyedWorkFile(const KeyedWorkFile&) = delete;
+  KeyedWorkFile& operator=(const KeyedWorkFile&) = delete;
 
  private:
   struct State;
   State& Service();  // made on first use, so the global needs no start-up order
-  State* state_ = nullptr;
+  std::unique_ptr<State> state_;
 };
 
 extern KeyedWorkFile ScreenFieldFile;

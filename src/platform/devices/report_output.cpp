@@ -151,6 +151,8 @@ struct ReportOutput::Sink {
   }
 };
 
+ReportOutput::ReportOutput() = default;
+
 ReportOutput::~ReportOutput() {
   Close();
 }
@@ -160,7 +162,7 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   Close();
   std::string name(device);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  auto sink = new Sink;
+  auto sink = std::make_unique<Sink>();
   sink->name = name;
   sink->form = form_;
   std::string path;
@@ -183,20 +185,19 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   if (sink->fd < 0) {
     // The user named the destination, so its failure is the one worth telling.
     SetErrorFromErrno(first_errno, name);
-    delete sink;
     return false;
   }
   struct stat info {};
   sink->regular = sink->spooler < 0 && fstat(sink->fd, &info) == 0 && S_ISREG(info.st_mode);
   path_ = sink->spooler < 0 ? path : "";
-  sink_ = sink;
+  sink_ = std::move(sink);
   Start(layout);
   return true;
 }
 
 bool ReportOutput::OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout) {
   Close();
-  sink_ = new Sink;
+  sink_ = std::make_unique<Sink>();
   sink_->fd = fd;
   sink_->owns_fd = false;
   sink_->form = form_;
@@ -273,8 +274,7 @@ bool ReportOutput::Close() {
   if (printed_any_ && !last_was_footer_) PrintFooter();
   const int failure = sink_->Finish();
   const std::string name = sink_->name;
-  delete sink_;
-  sink_ = nullptr;
+  sink_.reset();
   if (failure != 0) {
     SetErrorFromErrno(failure, name);
     return false;
@@ -287,8 +287,7 @@ void ReportOutput::Discard() {
   if (!IsOpen()) return;
   const bool regular = sink_->regular;
   sink_->Finish();
-  delete sink_;
-  sink_ = nullptr;
+  sink_.reset();
   if (regular && !path_.empty()) unlink(path_.c_str());
 }
 

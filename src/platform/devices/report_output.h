@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,7 @@ enum class OpenFailure { UsePrinter, Fail };
 
 class ReportOutput {
  public:
-  ReportOutput() = default;
+  ReportOutput();
   ReportOutput(const ReportOutput&) = delete;
   ReportOutput& operator=(const ReportOutput&) = delete;
   ~ReportOutput();
@@ -74,7 +75,7 @@ class ReportOutput {
 
   ReportLayout layout_;
   TextForm form_;
-  Sink* sink_ = nullptr;
+  std::unique_ptr<Sink> sink_;
   std::string path_;
   bool printed_any_ = false;
   bool last_was_footer_ = false;

@@ -68,6 +68,9 @@ struct DirectorySearch::State {
   std::string mask;
   SearchFilter filter = SearchFilter::OrdinaryFiles;
 
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
   ~State() {
     if (dir != nullptr) closedir(dir);
   }

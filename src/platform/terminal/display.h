@@ -20,6 +20,9 @@ struct InputEvent {
 
 class Display {
  public:
+  Display() = default;
+  Display(const Display&) = delete;  // a display owns the terminal (or the script) it talks to
+  Display& operator=(const Display&) = delete;
   virtual ~Display() = default;
   // Shows the screen; the cursor is hidden when cursor_row is 0.
   virtual void Present(const std::vector<Cell>& cells, int rows, int cols, int cursor_row,

@@ -89,7 +89,8 @@ TextRef BindString(std::string& value) {
   return {[&value] { return value; }, [&value](std::string_view v) { value = std::string(v); }};
 }
 
-Window::Window(int row, int col, int rows, int cols, uint8_t attr) : impl_(new Impl) {
+Window::Window(int row, int col, int rows, int cols, uint8_t attr)
+    : impl_(std::make_unique<Impl>()) {
   Impl& w = *impl_;
   w.rows = std::max(rows, 1);
   w.cols = std::max(cols, 1);
