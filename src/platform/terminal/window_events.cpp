@@ -250,99 +250,149 @@ int Window::Impl::Act(int number, InputEventKind kind, int key, int r, int c) {
   }
 }
 
+namespace {
+
+using KeyResult = std::optional<int>;  // an event (or NoEvent); none when the field ignores the key
+
+// Enter where it completes the field: the field's event, and the focus moves to the next one.
+int CompleteAndMoveOn(Window::Impl& w) {
+  w.CommitEntry();
+  int left = w.focus;
+  int next = w.NextSelectable(w.focus, 1);
+  if (next != 0) w.Focus(next);
+  return left;
+}
+
+// Each kind of field's own keys; the keys it leaves alone may be hot keys.
+KeyResult EntryKey(Window::Impl& w, Field& f, int key) {
+  if (key == KeyEnter) return CompleteAndMoveOn(w);
+  if (IsAltKey(key)) return std::nullopt;
+  EditEntry(f, key);
+  return NoEvent;
+}
+
+KeyResult ButtonKey(Window::Impl& w, int key) {
+  if (key == KeyEnter || key == KeySpace) return w.focus;
+  return std::nullopt;
+}
+
+KeyResult CheckKey(Window::Impl& w, Field& f, int key) {
+  if (key == KeyEnter) return CompleteAndMoveOn(w);
+  if (key != KeySpace) return std::nullopt;
+  *f.flag = *f.flag != 0 ? 0 : 1;
+  return w.focus;
+}
+
+KeyResult OptionKey(Window::Impl& w, Field& f, int key) {
+  if (key == KeyEnter) return CompleteAndMoveOn(w);
+  if (MoveChoice(f, key)) return NoEvent;
+  return std::nullopt;
+}
+
+KeyResult ListKey(Window::Impl& w, Field& f, int key) {
+  if (key == KeyEnter || MoveListRow(f, key)) return w.focus;
+  return std::nullopt;
+}
+
+KeyResult FieldKey(Window::Impl& w, Field& f, int key) {
+  switch (f.kind) {
+    case FieldKind::Entry:
+      return EntryKey(w, f, key);
+    case FieldKind::Button:
+      return ButtonKey(w, key);
+    case FieldKind::Check:
+      return CheckKey(w, f, key);
+    case FieldKind::Option:
+      return OptionKey(w, f, key);
+    case FieldKind::List:
+      return ListKey(w, f, key);
+    case FieldKind::Display:
+      break;
+  }
+  return key == KeyEnter ? KeyResult(CompleteAndMoveOn(w)) : std::nullopt;
+}
+
+// Moving to another field: an entry being left delivers its own event first and the action
+// waits until that event has been handled.
+int GoTo(Window::Impl& w, int target, InputEventKind action, int key, int r, int c) {
+  if (target == 0) return NoEvent;
+  const Field* f = w.At(w.focus);
+  if (f != nullptr && f->kind == FieldKind::Entry && target != w.focus) {
+    w.CommitEntry();
+    int left = w.focus;
+    w.Focus(target);
+    if (action != InputEventKind::None) w.deferred = {target, action, r, c, key};
+    return left;
+  }
+  if (target != w.focus) w.Focus(target);  // the entry being edited keeps its text
+  return action == InputEventKind::None ? NoEvent : w.Act(target, action, key, r, c);
+}
+
+// Tab and Shift-Tab: an entry, option group or list being left delivers its event.
+int TabKey(Window::Impl& w, int key) {
+  const Field* f = w.At(w.focus);
+  int next = w.NextSelectable(w.focus, key == KeyTab ? 1 : -1);
+  w.CommitEntry();
+  int left = w.focus;
+  if (next != 0) w.Focus(next);
+  bool completes = f != nullptr && (f->kind == FieldKind::Entry || f->kind == FieldKind::Option ||
+                                    f->kind == FieldKind::List);
+  return completes ? left : NoEvent;
+}
+
+// A click goes to the field under it; the wheel scrolls the list under the pointer (or the
+// focused one) and leaves the focus.
+int MouseKey(Window::Impl& w, int key, int r, int c) {
+  int wr = r - w.row + 1, wc = c - w.col + 1;
+  int target = w.FieldAt(wr, wc);
+  if (key == MouseWheelUp || key == MouseWheelDown) {
+    Field* list = w.At(target);
+    if (list == nullptr || list->kind != FieldKind::List) {
+      Field* focused = w.At(w.focus);
+      list = focused != nullptr && focused->kind == FieldKind::List ? focused : nullptr;
+      target = w.focus;
+    }
+    if (list == nullptr) return NoEvent;
+    return MoveListRow(*list, key) && target == w.focus ? target : NoEvent;
+  }
+  return GoTo(w, target, key == MouseLeft ? InputEventKind::Click : InputEventKind::DoubleClick,
+              key, wr, wc);
+}
+
+// Hot keys: Alt+letter anywhere, the plain letter outside entries.
+int HotKey(Window::Impl& w, int key) {
+  char letter =
+      IsAltKey(key) ? static_cast<char>('A' + key - KeyAltA) : (IsPrintable(key) ? Upper(key) : 0);
+  if (letter < 'A' || letter > 'Z') return NoEvent;
+  for (int n = 1; n <= static_cast<int>(w.fields.size()); ++n) {
+    const Field& candidate = w.fields[n - 1];
+    if (candidate.hot != letter || !w.Selectable(n)) continue;
+    return GoTo(w, n,
+                candidate.kind == FieldKind::Button ? InputEventKind::HotKey : InputEventKind::None,
+                key, 0, 0);
+  }
+  for (const Prompt& p : w.prompts)
+    if (p.hot == letter && w.Selectable(p.target))
+      return GoTo(w, p.target, InputEventKind::None, key, 0, 0);
+  return NoEvent;
+}
+
+}  // namespace
+
 int Window::Impl::Handle(int key, int r, int c) {
   SetLastKey(key);
-  Field* f = At(focus);
-  FieldKind kind = f != nullptr ? f->kind : FieldKind::Display;
-  bool in_entry = f != nullptr && kind == FieldKind::Entry;
-
-  // Moving to another field: an entry being left delivers its own event first and the action
-  // waits until that event has been handled.
-  auto go_to = [&](int target, InputEventKind action, int ar, int ac) -> int {
-    if (target == 0) return NoEvent;
-    if (in_entry && target != focus) {
-      CommitEntry();
-      int left = focus;
-      Focus(target);
-      if (action != InputEventKind::None) deferred = {target, action, ar, ac, key};
-      return left;
-    }
-    if (target != focus) Focus(target);  // the entry being edited keeps its text
-    return action == InputEventKind::None ? NoEvent : Act(target, action, key, ar, ac);
-  };
-
   if (key == KeyResize) {
     TerminalResized();
     return NoEvent;
   }
   if (key == KeyEsc) return focus;
-  if (key == KeyTab || key == KeyShiftTab) {
-    int next = NextSelectable(focus, key == KeyTab ? 1 : -1);
-    if (in_entry) CommitEntry();
-    int left = focus;
-    if (next != 0) Focus(next);
-    bool completes =
-        kind == FieldKind::Entry || kind == FieldKind::Option || kind == FieldKind::List;
-    return f != nullptr && completes ? left : NoEvent;
-  }
-  if (key == MouseLeft || key == MouseDoubleLeft || key == MouseWheelUp || key == MouseWheelDown) {
-    int wr = r - row + 1, wc = c - col + 1;
-    int target = FieldAt(wr, wc);
-    if (key == MouseWheelUp || key == MouseWheelDown) {
-      // The wheel scrolls the list under the pointer (or the focused one) and leaves the focus.
-      Field* list = At(target);
-      if (list == nullptr || list->kind != FieldKind::List) {
-        list = kind == FieldKind::List ? f : nullptr;
-        target = focus;
-      }
-      if (list == nullptr) return NoEvent;
-      return MoveListRow(*list, key) && target == focus ? target : NoEvent;
-    }
-    return go_to(target, key == MouseLeft ? InputEventKind::Click : InputEventKind::DoubleClick, wr,
-                 wc);
-  }
+  if (key == KeyTab || key == KeyShiftTab) return TabKey(*this, key);
+  if (key == MouseLeft || key == MouseDoubleLeft || key == MouseWheelUp || key == MouseWheelDown)
+    return MouseKey(*this, key, r, c);
+  Field* f = At(focus);
   if (f == nullptr) return NoEvent;
-
-  if (key == KeyEnter) {
-    switch (kind) {
-      case FieldKind::Button:
-      case FieldKind::List:
-        return focus;
-      default: {
-        if (in_entry) CommitEntry();
-        int left = focus;
-        int next = NextSelectable(focus, 1);
-        if (next != 0) Focus(next);
-        return left;
-      }
-    }
-  }
-  if (key == KeySpace && kind == FieldKind::Button) return focus;
-  if (key == KeySpace && kind == FieldKind::Check) {
-    *f->flag = *f->flag != 0 ? 0 : 1;
-    return focus;
-  }
-  if (in_entry && !IsAltKey(key)) {
-    EditEntry(*f, key);
-    return NoEvent;
-  }
-  if (kind == FieldKind::Option && MoveChoice(*f, key)) return NoEvent;
-  if (kind == FieldKind::List && MoveListRow(*f, key)) return focus;
-
-  // Hot keys: Alt+letter anywhere, the plain letter outside entries.
-  char letter =
-      IsAltKey(key) ? static_cast<char>('A' + key - KeyAltA) : (IsPrintable(key) ? Upper(key) : 0);
-  if (letter < 'A' || letter > 'Z') return NoEvent;
-  for (int n = 1; n <= static_cast<int>(fields.size()); ++n) {
-    const Field& candidate = fields[n - 1];
-    if (candidate.hot != letter || !Selectable(n)) continue;
-    return go_to(
-        n, candidate.kind == FieldKind::Button ? InputEventKind::HotKey : InputEventKind::None, 0,
-        0);
-  }
-  for (const Prompt& p : prompts)
-    if (p.hot == letter && Selectable(p.target)) return go_to(p.target, InputEventKind::None, 0, 0);
-  return NoEvent;
+  if (KeyResult result = FieldKey(*this, *f, key)) return *result;
+  return HotKey(*this, key);
 }
 
 int Window::Accept() {
