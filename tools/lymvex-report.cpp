@@ -1,9 +1,11 @@
 // lymvex-report: the batch command, for users who document many files from a script. Writes the
 // report of one Clarion source file to a file or to standard output, exactly as the interactive
-// program writes it to a file destination.
+// program writes it to a file destination, or the reports of many sources to a folder.
 #include <cstdio>
 #include <string>
 
+#include "platform/process/worker_pool.h"
+#include "report/batch_many.h"
 #include "report/batch_options.h"
 #include "report/batch_report.h"
 
@@ -32,6 +34,14 @@ int main(int argc, char** argv) {
   lymvex::BatchReportRequest request;
   request.Options = options.Report;
   request.Form = options.Form;
+  if (options.HasDirectory) {
+    lymvex::ManySources work;
+    work.Sources = options.Sources;
+    work.Directory = options.Directory;
+    work.Jobs = options.Jobs > 0 ? options.Jobs : lymvex::platform::ProcessorCount();
+    work.Common = request;
+    return lymvex::RunManySources(work);
+  }
   request.Source = options.Sources.front();
   request.Report = options.Output;
   request.HasReport = options.HasOutput;

@@ -1,24 +1,38 @@
 #include "report/batch_options.h"
 
+#include <charconv>
+
+#include "report/batch_many.h"
+
 namespace lymvex {
+
+namespace {
+
+constexpr int MostJobs = 1024;
+
+}  // namespace
 
 const char BatchUsage[] =
     "Usage: lymvex-report [OPTION]... SOURCE [-o REPORT]\n"
+    "       lymvex-report [OPTION]... SOURCE... -d DIR\n"
     "Writes the screen-layout report of the Clarion source file SOURCE to REPORT, or to\n"
-    "standard output when no REPORT is given. A SOURCE or REPORT of - is standard input or "
-    "output.\n"
+    "standard output when no REPORT is given; a SOURCE or REPORT of - is standard input or\n"
+    "output. With -d, writes the report of every SOURCE to DIR/NAME.rpt, NAME being the\n"
+    "SOURCE's file name without its extension.\n"
     "\n"
-    "  --same-id               the same Id character for all fields (\"x\" and \"9\"), no Id "
+    "  --same-id              the same Id character for all fields (\"x\" and \"9\"), no Id "
     "column\n"
-    "  -o, --output=REPORT     the file (or device) to write the report to\n"
-    "      --encoding=cp437|utf-8  the report's characters: code page 437 as printers take it,\n"
-    "                          or UTF-8 (the default when standard output is a terminal)\n"
-    "      --newline=crlf|lf   the report's line end: CR LF, or LF alone (the default when\n"
-    "                          standard output is a terminal)\n"
-    "  -h, --help              show this text\n"
-    "      --version           show the version\n"
+    "  -o, --output=REPORT    the file (or device) to write the report to\n"
+    "  -d, --directory=DIR    the folder to write the reports of many sources to\n"
+    "  -j, --jobs=N           document N sources at once (default: the number of processors)\n"
+    "  --encoding=ENCODING    cp437 (as printers take it) or utf-8\n"
+    "  --newline=NEWLINE      crlf or lf\n"
+    "                         (both: utf-8 and lf when standard output is a terminal and\n"
+    "                         the report goes there; cp437 and crlf anywhere else)\n"
+    "  -h, --help             show this text\n"
+    "  --version              show the version\n"
     "\n"
-    "Exit status: 0 done, 1 the source or the report could not be opened or written, 2 usage.\n";
+    "Exit status: 0 done, 1 a source or a report could not be opened or written, 2 usage.\n";
 
 std::vector<OptionSpec> ReportOptionSpecs(ReportOptions&) {
   return {};
@@ -31,18 +45,15 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
       return std::string();
     };
   };
-  std::vector<OptionSpec> specs = {
-      {"help", 'h', "", flag(options.Help)},
-      {"version", 0, "", flag(options.Version)},
-      {"same-id", 0, "", flag(options.Report.SameId)},
-      {"output", 'o', "REPORT",
-       [&](std::string_view value) -> std::string {
-         if (options.HasOutput) return "only one REPORT can be given";
-         if (value.empty()) return "the REPORT name is empty";
-         options.Output = value;
-         options.HasOutput = true;
-         return "";
-       }},
+  // A name given once, not empty.
+  auto name = [](std::string& field, bool& given, std::string_view what) {
+    return [&field, &given, what](std::string_view value) -> std::string {
+      if (given) return "only one " + std::string(what) + " can be given";
+      if (value.empty()) return "the " + std::string(what) + " name is empty";
+      field = value;
+      given = true;
+      return "";
+    };
   };
   // One of two words, for an option that sets a yes-or-no field.
   auto choice = [](std::optional<bool>& field, std::string_view yes, std::string_view no) {
@@ -58,18 +69,43 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
       return "";
     };
   };
-  specs.push_back({"encoding", 0, "cp437 or utf-8", choice(options.Form.Utf8, "utf-8", "cp437")});
-  specs.push_back({"newline", 0, "crlf or lf", choice(options.Form.CrLf, "crlf", "lf")});
+  std::vector<OptionSpec> specs = {
+      {"help", 'h', "", flag(options.Help)},
+      {"version", 0, "", flag(options.Version)},
+      {"same-id", 0, "", flag(options.Report.SameId)},
+      {"output", 'o', "REPORT", name(options.Output, options.HasOutput, "REPORT")},
+      {"directory", 'd', "DIR", name(options.Directory, options.HasDirectory, "DIR")},
+      {"jobs", 'j', "N",
+       [&](std::string_view value) -> std::string {
+         int jobs = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+         if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
+             jobs > MostJobs) {
+           return "expected a number of jobs from 1 to " + std::to_string(MostJobs) + ", not '" +
+                  std::string(value) + "'";
+         }
+         options.Jobs = jobs;
+         return "";
+       }},
+      {"encoding", 0, "ENCODING", choice(options.Form.Utf8, "utf-8", "cp437")},
+      {"newline", 0, "NEWLINE", choice(options.Form.CrLf, "crlf", "lf")},
+  };
   for (OptionSpec& spec : ReportOptionSpecs(options.Report)) specs.push_back(std::move(spec));
 
   if (!ParseCommandLine(argc, argv, specs, options.Sources, problem)) return false;
   if (options.Help || options.Version) return true;
+  for (const std::string& source : options.Sources) {
+    if (source.empty()) problem = "a SOURCE name is empty";
+  }
+  if (!problem.empty()) return false;
   if (options.Sources.empty()) {
     problem = "no SOURCE file given";
+  } else if (options.HasDirectory && options.HasOutput) {
+    problem = "-o REPORT and -d DIR cannot be given together";
+  } else if (options.HasDirectory) {
+    problem = CheckManySources(options.Sources);
   } else if (options.Sources.size() > 1) {
-    problem = "only one SOURCE file can be documented at a time";
-  } else if (options.Sources.front().empty()) {
-    problem = "the SOURCE name is empty";
+    problem = "several SOURCE files need -d DIR, the folder for their reports";
   }
   return problem.empty();
 }

@@ -2,6 +2,7 @@
 // reports go and how each one is made. To add an option: a field here and a row in its table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct BatchOptions {
   std::vector<std::string> Sources;  // as given; "-" is standard input
   std::string Output;                // -o; "-" or none is standard output
   bool HasOutput = false;
+  std::string Directory;  // -d: the folder of many sources' reports
+  bool HasDirectory = false;
+  int Jobs = 0;  // -j; 0 for the number of processors
   bool Help = false;
   bool Version = false;
 };

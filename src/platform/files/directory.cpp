@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace lymvex::platform {
 
@@ -41,6 +43,14 @@ bool IsDotEntry(std::string_view name) {
 }
 
 }  // namespace
+
+std::string WritableDirectoryProblem(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+  if (access(path.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
 
 std::string CurrentDirectory() {
   char* path = getcwd(nullptr, 0);

@@ -13,6 +13,10 @@ namespace lymvex::platform {
 // example when it has been deleted).
 std::string CurrentDirectory();
 
+// "" when path is a directory this process may make files in; else the system's text of why not
+// ("No such file or directory", "Not a directory", "Permission denied").
+std::string WritableDirectoryProblem(const std::string& path);
+
 // Makes Path the working directory; false (working directory unchanged) when it cannot be entered.
 bool ChangeDirectory(std::string_view path);
 

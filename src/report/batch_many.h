@@ -1,0 +1,33 @@
+// Many sources in one call: each source's report goes to DIR/<its name>.rpt, written by worker
+// processes that each keep one work file from source to source. Standard error shows a progress
+// bar when it is a terminal, each failure, and at the end the count of reports documented and
+// failed. One failure never stops the others.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/batch_report.h"
+
+namespace lymvex {
+
+struct ManySources {
+  std::vector<std::string> Sources;
+  std::string Directory;
+  int Jobs = 1;               // workers at most
+  BatchReportRequest Common;  // the options and the form of every report
+};
+
+// The report's name for a source: its file name without its last extension, then ".rpt".
+std::string ReportNameFor(const std::string& source);
+
+// "" when the sources can be documented into the folder together; else why not (two sources
+// that would share a report, a source that has no name of its own).
+std::string CheckManySources(const std::vector<std::string>& sources);
+
+// 0 when every report is complete, 1 when the folder is unusable or any source failed. An
+// interrupt, termination or hang-up stops every worker, deletes the reports they were writing
+// and ends this process by the same signal.
+int RunManySources(const ManySources& work);
+
+}  // namespace lymvex

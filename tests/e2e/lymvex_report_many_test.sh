@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The batch command with many sources and -d DIR: every report byte-identical to a single call's,
+# failures that never stop the others, usage errors that write nothing, the progress on a terminal
+# and an interrupt that stops every worker and leaves nothing partial.
+set -uo pipefail
+
+bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
+fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/report"
+[ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/lymvex_report_many_test.XXXXXX")
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run CODE DESCRIPTION -- COMMAND...: runs the command, keeps its stderr in $work/err.
+run() {
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "$what: exit $got, expected $want"
+    sed 's/^/    stderr: /' "$work/err" >&2
+  fi
+}
+
+leftover_workfolders() { ls -d "$TMPDIR"/lymvex-report.* 2>/dev/null | wc -l; }
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+cd "$fixtures" || exit 1
+
+# Every report as a single call writes it, a missing source among them reported and counted.
+for jobs in 1 2 16; do
+  rm -rf "$work/out.d" && mkdir "$work/out.d"
+  run 1 "-j $jobs with a missing source" -- "$bin" -j "$jobs" basic.cla missing.cla many.cla \
+    noscreen.cla -d "$work/out.d"
+  for golden in basic many noscreen; do
+    cmp "$work/out.d/$golden.rpt" "$golden.rpt" || fail "-j $jobs: $golden.rpt differs"
+  done
+  [ -e "$work/out.d/missing.rpt" ] && fail "-j $jobs: a report was left for the missing source"
+  printf '%s\n' "lymvex-report: missing.cla: No such file or directory (Error 2: File Not Found)" \
+    "3 documented, 1 failed" | cmp -s - "$work/err" || {
+    fail "-j $jobs: standard error is not just the failure and the summary"
+    sed 's/^/    stderr: /' "$work/err" >&2
+  }
+done
+run 0 "all documented, options passed on" -- "$bin" --same-id --jobs=2 many.cla \
+  --directory "$work/out.d"
+cmp "$work/out.d/many.rpt" many-same-id.rpt || fail "--same-id with -d: report differs"
+grep -qx "1 documented, 0 failed" "$work/err" || fail "no summary after a clean run"
+run 0 "UTF-8 into the folder" -- "$bin" --encoding=utf-8 --newline=lf basic.cla -d "$work/out.d"
+cmp "$work/out.d/basic.rpt" basic-utf8.rpt || fail "-d with UTF-8: report differs"
+
+# Sources that cannot be read among others: the others documented, exit 1.
+rm -rf "$work/out.d" && mkdir "$work/out.d"
+mkdir -p "$work/folder.cla"
+run 1 "a folder among the sources" -- "$bin" basic.cla "$work/folder.cla" many.cla -d "$work/out.d"
+grep -q "folder.cla: Is a directory" "$work/err" || fail "the folder source is not told"
+[ -e "$work/out.d/basic.rpt" ] && [ -e "$work/out.d/many.rpt" ] || fail "the others were stopped"
+printf 'P PROCEDURE\r\n' >"$work/locked.cla"
+chmod 000 "$work/locked.cla"
+if [ -r "$work/locked.cla" ]; then
+  echo "SKIP: an unreadable source cannot be made here (running as root)" >&2
+else
+  rm -rf "$work/out.d" && mkdir "$work/out.d"
+  run 1 "an unreadable source" -- "$bin" basic.cla "$work/locked.cla" many.cla -d "$work/out.d"
+  grep -q "locked.cla: Permission denied" "$work/err" || fail "the unreadable source is not told"
+  [ -e "$work/out.d/basic.rpt" ] && [ -e "$work/out.d/many.rpt" ] || fail "the others were stopped"
+fi
+
+# Usage errors and unusable folders write nothing.
+rm -rf "$work/out.d" && mkdir "$work/out.d"
+mkdir -p "$work/other"
+cp basic.cla "$work/other/basic.cla"
+cp basic.cla "$work/other/basic.txt"
+for line in "basic.cla $work/other/basic.cla" "basic.cla $work/other/basic.txt" "- basic.cla" \
+  "basic.cla -o $work/r.rpt" "basic.cla -j 0" "basic.cla -j x"; do
+  # shellcheck disable=SC2086  # each case is meant to split into its words
+  run 2 "usage: $line" -- "$bin" $line -d "$work/out.d"
+done
+run 2 "the same name twice" -- "$bin" basic.cla many.cla "$work/other/basic.cla" -d "$work/out.d"
+grep -qx "lymvex-report: basic.cla and $work/other/basic.cla would both be reported as basic.rpt" \
+  "$work/err" || fail "the same name twice: the reason is not told"
+[ -z "$(ls -A "$work/out.d")" ] || fail "a usage error wrote into the folder"
+printf 'x' >"$work/plain"
+for dir in "$work/no/such" "$work/plain"; do
+  run 1 "folder $dir" -- "$bin" basic.cla many.cla -d "$dir"
+  grep -qE "lymvex-report: $dir: (No such file or directory|Not a directory)" "$work/err" ||
+    fail "folder $dir: no clear error"
+done
+[ -e "$work/no" ] && fail "a missing folder was made"
+mkdir "$work/readonly" && chmod 555 "$work/readonly"
+if [ -w "$work/readonly" ]; then
+  echo "SKIP: a folder that cannot be written cannot be made here (running as root)" >&2
+else
+  run 1 "a folder that cannot be written" -- "$bin" basic.cla -d "$work/readonly"
+  grep -q "Permission denied" "$work/err" || fail "unwritable folder: no clear error"
+fi
+
+# On a terminal: a progress bar, then the summary on a line of its own.
+if command -v script >/dev/null; then
+  script -qec "'$bin' basic.cla many.cla noscreen.cla -d '$work/out.d' -j 2" /dev/null >"$work/tty"
+  grep -q '\] 3/3' "$work/tty" || fail "no progress bar on a terminal"
+  tr '\r' '\n' <"$work/tty" | grep -q '^.\[K3 documented, 0 failed' ||
+    fail "on a terminal the summary does not replace the bar"
+else
+  echo "SKIP: no script(1) to give the command a terminal" >&2
+fi
+[ "$(leftover_workfolders)" -eq 0 ] || fail "a work folder was left in $TMPDIR"
+
+# An interrupt while many run: every worker stops, nothing partial, no work folder left.
+cd "$work" || exit 1
+mkdir many.d reports
+awk 'BEGIN { print "P PROCEDURE\r"; print "S SCREEN\r";
+             for (k = 1; k <= 3000; k++) printf "  ROW(%d,1) ENTRY(@s8),USE(F%d)\r\n", k, k;
+             print "  .\r" }' >many.d/s000.cla
+for k in $(seq -w 1 299); do cp many.d/s000.cla "many.d/s$k.cla"; done
+"$bin" many.d/s000.cla -o whole.rpt || fail "the reference report failed"
+"$bin" -j 2 many.d/*.cla -d reports 2>interrupt.err &
+pid=$!
+deadline=$((SECONDS + 20))
+until [ "$(ls reports | wc -l)" -ge 4 ] || [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+workers=$(pgrep -P "$pid")
+[ -n "$workers" ] || fail "no workers were seen running"
+kill -INT "$pid"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 130 ] || fail "interrupted: exit $status, expected 130"
+for worker in $workers; do kill -0 "$worker" 2>/dev/null && fail "worker $worker still runs"; done
+left=$(ls reports | wc -l)
+echo "interrupted with $left of 300 reports written, workers: $(echo $workers)"
+[ "$left" -lt 300 ] || fail "the interrupt came too late to test anything"
+for report in reports/*.rpt; do
+  [ "$(wc -c <"$report")" -eq "$(wc -c <whole.rpt)" ] || fail "$report is a partial report"
+done
+[ "$(leftover_workfolders)" -eq 0 ] || fail "an interrupted worker left its work folder"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "lymvex-report with many sources: all checks passed"
