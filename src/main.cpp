@@ -1,49 +1,80 @@
 // lymvex: documents the screen layout of a Clarion 3 procedure, interactively.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "parser/program_globals.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/terminal.h"
+#include "report/batch_options.h"
 #include "shell/main_dialog.h"
 
 namespace {
 
+constexpr int ExitUsage = 2;
+
 constexpr char Usage[] =
-    "Usage: lymvex [--help | --version]\n"
+    "Usage: lymvex [OPTION]... [SOURCE]\n"
     "\n"
     "Documents the screen layout of a procedure written in Clarion 3 for DOS. Lymvex asks for a\n"
     "source file (.CLA), finds its first labelled SCREEN structure and prints a report of the\n"
-    "screen and its fields to a file, a printer or serial port, or its own viewer.\n"
+    "screen and its fields to a file, a printer or serial port, or its own viewer. A SOURCE\n"
+    "given here stands ready in \"Input file name:\", to be taken with Ok.\n"
+    "\n"
+    "  -h, --help     show this text\n"
+    "  --version      show the version\n"
     "\n"
     "It runs in an interactive terminal of at least 80 columns by 24 rows and keeps its work\n"
     "file \"workfile\" in the current directory while it runs. The environment variable CLATMP\n"
     "names the directory for the temporary report file shown in the viewer.\n";
 
+int UsageError(const std::string& reason) {
+  std::fprintf(stderr, "lymvex: %s (lymvex --help tells more)\n", reason.c_str());
+  return ExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(Usage, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("lymvex 1.0");
-      return 0;
-    }
-    std::fputs(Usage, stderr);
-    return 2;
+  bool help = false, version = false;
+  auto flag = [](bool& field) {
+    return [&field](std::string_view) {
+      field = true;
+      return std::string();
+    };
+  };
+  std::vector<lymvex::OptionSpec> specs = {{"help", 'h', "", flag(help)},
+                                           {"version", 0, "", flag(version)}};
+  // The options that shape the report are the batch command's own, passed on to the report.
+  lymvex::ReportOptions report;
+  for (lymvex::OptionSpec& spec : lymvex::ReportOptionSpecs(report)) specs.push_back(spec);
+  std::vector<std::string> sources;
+  std::string problem;
+  if (!lymvex::ParseCommandLine(argc, argv, specs, sources, problem)) return UsageError(problem);
+  if (help) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (version) {
+    std::puts("lymvex 1.0");
+    return 0;
+  }
+  if (sources.size() > 1) return UsageError("only one SOURCE file can be named");
+  const std::string source = sources.empty() ? "" : sources.front();
+  if (source.size() > static_cast<size_t>(lymvex::FileNameWidth)) {
+    return UsageError("the SOURCE name is longer than " + std::to_string(lymvex::FileNameWidth) +
+                      " characters");
   }
   if (!lymvex::platform::IsInteractiveTerminal()) {
     std::fputs("lymvex: needs an interactive terminal (standard input and output)\n", stderr);
-    return 2;
+    return ExitUsage;
   }
   if (!lymvex::platform::UseTerminal()) {
     std::fputs("lymvex: cannot set up this terminal (is TERM set?)\n", stderr);
-    return 2;
+    return ExitUsage;
   }
   lymvex::platform::InstallSignalHandlers();
-  int code = lymvex::ProgramMain();
+  int code = lymvex::ProgramMain(source);
   lymvex::platform::RestoreTerminal();
   return code;
 }

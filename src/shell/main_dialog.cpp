@@ -152,8 +152,9 @@ void MainDialog(ReportStep report) {
   }
 }
 
-int ProgramMain() {
+int ProgramMain(std::string_view source) {
   ResetRun();
+  InputFileName = source;
   platform::ResetWindowSystem();
   platform::ClearScreen(' ', 0x07);
   MainDialog();

@@ -2,12 +2,15 @@
 // hands over to the report generator, Cancel or Esc ends the run.
 #pragma once
 
+#include <string_view>
+
 #include "report/generate_report.h"
 
 namespace lymvex {
 
-// Start values, display set-up, a clear screen, the main dialog; the program's exit code (0).
-int ProgramMain();
+// Start values, display set-up, a clear screen, the main dialog with "Input file name:" holding
+// source (as if the user had typed it); the program's exit code (0).
+int ProgramMain(std::string_view source = {});
 // What Ok hands over to: the report generator, which a caller may wrap to watch the hand-over.
 using ReportStep = void (*)();
 // Returns after the report or after Cancel / Esc, with its window closed and the work file

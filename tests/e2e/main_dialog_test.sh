@@ -8,8 +8,16 @@ bin="$LYMVEX_BIN_DIR/lymvex"
 "$bin" --version | grep -qx "lymvex 1.0" || e2e_fail "--version"
 "$bin" --help | grep -q "^Usage: lymvex" || e2e_fail "--help"
 set +e
-"$bin" --bogus >/dev/null 2>&1
-[ $? -eq 2 ] || e2e_fail "an unknown argument must exit with 2"
+for args in "--bogus" "-x" "a.cla b.cla"; do
+  # shellcheck disable=SC2086  # each case is meant to split into its words
+  err=$("$bin" $args 2>&1 >/dev/null)
+  code=$?
+  [ "$code" -eq 2 ] || e2e_fail "$args: exit $code, expected 2"
+  [ "$(wc -l <<<"$err")" -eq 1 ] && grep -q "^lymvex: " <<<"$err" ||
+    e2e_fail "$args: not a one-line reason: $err"
+done
+grep -qF "only one SOURCE" <<<"$err" || e2e_fail "two sources: the reason is not told: $err"
+"$bin" -h | grep -q "^Usage: lymvex" || e2e_fail "-h"
 err=$(cd "$E2E_DIR" && "$bin" </dev/null 2>&1 >/dev/null)
 code=$?
 set -e

@@ -50,6 +50,25 @@ e2e_keys M-x
 expect_clean_end "file destination"
 same_bytes "$E2E_DIR/out.rpt" "$expected" "file destination after the end"
 
+# A source named on the command line stands ready in the entry; it is taken only at Ok.
+restart
+e2e_start basic.cla
+e2e_wait_for "Input file name: basic.cla"
+sleep 0.3
+! e2e_screen | grep -qF "Destination:" || e2e_fail "the named source was taken before Ok"
+e2e_keys M-o
+e2e_wait_for "Destination:"
+choose 9 named.rpt
+e2e_wait_for "Viewing: named.rpt"
+e2e_keys M-x
+expect_clean_end "source named on the command line"
+same_bytes "$E2E_DIR/named.rpt" "$expected" "source named on the command line"
+restart
+e2e_start missing.cla
+e2e_wait_for "Input file name: missing.cla"
+e2e_keys M-o
+e2e_wait_for "Failed to open file"
+
 # The screen: RPT00001.$$$ in the current directory, shown, then deleted.
 restart
 to_destination basic.cla
