@@ -80,11 +80,17 @@ TEST_F(PrinterReadyTest, FifoWithAReaderIsReady) {
   close(reader);
 }
 
-TEST_F(PrinterReadyTest, OnlyTheFirstThreeParallelPortsCanBeReady) {
+// A port routed elsewhere is asked through its target, LPT4 and the serial ports too; their own
+// devices never count as ready.
+TEST_F(PrinterReadyTest, AnOverriddenPortIsAsReadyAsItsTarget) {
   std::string path = MakeFile("any.out");
   for (const char* name : {"LYMVEX_LPT1", "LYMVEX_LPT4", "LYMVEX_COM1"})
     setenv(name, path.c_str(), 1);
-  EXPECT_TRUE(PrinterReady("LPT1"));
+  for (const char* name : {"LPT1", "LPT4", "com1"}) EXPECT_TRUE(PrinterReady(name)) << name;
+  setenv("LYMVEX_COM1", (dir_ + "/missing").c_str(), 1);
+  EXPECT_FALSE(PrinterReady("COM1"));
+  unsetenv("LYMVEX_LPT4");
+  unsetenv("LYMVEX_COM1");
   for (const char* name : {"LPT4", "COM1", "CON", "PRN", "LPT", "LPT1.TXT", "LPT0", "", "LPTX"}) {
     EXPECT_FALSE(PrinterReady(name)) << name;
   }

@@ -15,7 +15,7 @@ namespace lymvex::platform {
 
 namespace {
 
-// Only LPT1 to LPT3 can be ready, however their device is reached.
+// The names whose own device can be ready: LPT1 to LPT3.
 bool CanBeReady(std::string_view name) {
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0' || name.back() == ':'))
     name.remove_suffix(1);
@@ -51,9 +51,12 @@ bool OutputPathReady(const std::string& path) {
 }
 
 bool PrinterReady(std::string_view name) {
-  if (!CanBeReady(name)) return false;
   PortRoute route = RoutePort(name);
-  return route.IsPort && !route.ToSpooler && OutputPathReady(route.Path);
+  if (!route.IsPort || route.ToSpooler) return false;
+  // A port pointed elsewhere is as ready as its target, whichever port it is; of the system's
+  // own devices only LPT1 to LPT3 can be.
+  if (route.SystemDevice && !CanBeReady(name)) return false;
+  return OutputPathReady(route.Path);
 }
 
 }  // namespace lymvex::platform

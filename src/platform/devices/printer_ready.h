@@ -1,5 +1,6 @@
-// The printer readiness test: would output sent to this printer name be accepted now? Only the
-// parallel ports LPT1 to LPT3 (wherever their device is mapped) can ever be ready.
+// The printer readiness test: would output sent to this printer name be accepted now? A port
+// routed elsewhere (LYMVEX_LPT1 ... LYMVEX_COM4) is as ready as its target; of the ports' own
+// devices only the parallel ports LPT1 to LPT3 can ever be ready.
 #pragma once
 
 #include <string>
