@@ -128,7 +128,7 @@ expect_stderr "lymvex-report: adir: Is a directory"
 
 # A report that cannot be written: exit 1 with the error, nothing claimed complete.
 expect_exit 1 "report in a missing folder" -- "$bin" "$fixtures/basic.cla" -o "$work/no/such/r.rpt"
-expect_stderr "Error 2: File Not Found"
+expect_stderr "Error 3: Path Not Found"
 expect_exit 1 "report on a full device" -- "$bin" "$fixtures/basic.cla" -o /dev/full
 expect_stderr "lymvex-report: /dev/full: No space left on device"
 expect_exit 1 "report onto a directory" -- "$bin" "$fixtures/basic.cla" -o adir

@@ -142,7 +142,7 @@ TEST_F(ReportOutputTest, ADestinationThatCannotBeOpenedGoesToThePrinterOrFails) 
   const std::string bad = dir_ + "/no/such/folder/report.txt";
   ReportOutput out;
   EXPECT_FALSE(out.Open(bad, layout_, OpenFailure::Fail));
-  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_EQ(ErrorCode(), LYMVEX_NOPATH);
   EXPECT_EQ(ErrorFile(), bad);
 
   const std::string printer = dir_ + "/prn.txt";

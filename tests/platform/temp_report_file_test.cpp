@@ -63,7 +63,7 @@ TEST_F(TempReportFileTest, DirectoryThatRefusesFilesStillNamesThePathButCreatesN
   TempReportFile file = CreateTempReportFile(dir_ + "/missing");
   EXPECT_FALSE(file.Created);
   EXPECT_EQ(file.Path, dir_ + "/missing/RPT00001.$$$");
-  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_EQ(ErrorCode(), LYMVEX_NOPATH);
 }
 
 TEST_F(TempReportFileTest, DeletingAMissingFileFailsWithItsCode) {

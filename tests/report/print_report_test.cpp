@@ -207,7 +207,7 @@ TEST_F(PrintReportTest, OutputThatFailsIsTold) {
   ReportRun run;
   run.OnOpenFailure = ReportOpenFailure::Fail;
   EXPECT_EQ(PrintReport(run), ReportEnd::OpenFailed);
-  EXPECT_EQ(platform::ErrorCode(), 2);
+  EXPECT_EQ(platform::ErrorCode(), 3);  // Path Not Found
 
   ReportDevice = "/dev/full";
   EXPECT_EQ(PrintReport(run), ReportEnd::WriteFailed);

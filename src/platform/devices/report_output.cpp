@@ -175,6 +175,7 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   const PortRoute route = RoutePort(name);
   sink->fd = attempt(route, name);
   const int first_errno = errno;
+  const bool creating = !route.ToSpooler && !route.SystemDevice && !path.empty();
   const PortRoute printer = RoutePort("PRN");
   const bool was_printer =
       route.IsPort && route.ToSpooler == printer.ToSpooler && route.Path == printer.Path;
@@ -184,7 +185,10 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   }
   if (sink->fd < 0) {
     // The user named the destination, so its failure is the one worth telling.
-    SetErrorFromErrno(first_errno, name);
+    if (creating)
+      SetCreateErrorFromErrno(first_errno, name);
+    else
+      SetErrorFromErrno(first_errno, name);
     return false;
   }
   struct stat info {};

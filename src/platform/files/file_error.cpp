@@ -117,6 +117,11 @@ void SetErrorFromErrno(int errno_value, std::string_view file) {
   state.system_errno = errno_value;
 }
 
+void SetCreateErrorFromErrno(int errno_value, std::string_view file) {
+  SetErrorFromErrno(errno_value, file);
+  if (errno_value == ENOENT) state.code = LYMVEX_NOPATH;
+}
+
 void ResetErrorState() {
   state = ErrorState();
 }

@@ -30,6 +30,9 @@ void SetError(int32_t code, std::string_view file = {});
 // Maps an errno value of a failed system call onto the program's codes.
 int32_t CodeForErrno(int errno_value);
 void SetErrorFromErrno(int errno_value, std::string_view file = {});
+// The same after a failed create, where "no such file" can only mean a missing folder on the
+// path: LYMVEX_NOPATH.
+void SetCreateErrorFromErrno(int errno_value, std::string_view file = {});
 
 // The start state: LYMVEX_OK, no file (at program start and before every test).
 void ResetErrorState();

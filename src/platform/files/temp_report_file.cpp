@@ -41,7 +41,7 @@ TempReportFile CreateTempReportFile(std::string_view directory) {
       return {path, counter, true};
     }
     if (errno != EEXIST) {
-      SetErrorFromErrno(errno, path);
+      SetCreateErrorFromErrno(errno, path);
       return {path, counter, false};
     }
   }
