@@ -155,8 +155,11 @@ void GenerateReport() {
   run.Abandon = EscPressed;
   ReportEnd end = PrintReport(run);
   if (end == ReportEnd::Abandoned) {
-    // The pages printed so far stay, and so does a temporary file.
-    if (temp_made) platform::ForgetFileOnSignal(temp_path);
+    // The pages printed so far stay where the user sent them; a temporary file is nobody's.
+    if (temp_made) {
+      platform::DeleteFile(temp_path);
+      platform::ForgetFileOnSignal(temp_path);
+    }
     return;
   }
   window.W.Close();

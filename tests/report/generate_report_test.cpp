@@ -202,6 +202,22 @@ TEST_F(GenerateReportTest, EscAfterAFieldLineAbandonsTheReportWithoutTheViewer) 
   EXPECT_EQ(out.substr(out.size() - 3), "\x0C\r\n");  // the page was ended
 }
 
+TEST_F(GenerateReportTest, AnAbandonedScreenReportLeavesNoTemporaryFile) {
+  std::filesystem::create_directory(Path("tmp"));
+  for (const char* folder : {"", "tmp"}) {
+    SCOPED_TRACE(folder);
+    UseHeadless();
+    StartSource();
+    setenv("CLATMP", *folder != 0 ? Path(folder).c_str() : "", 1);
+    Destination(10);
+    ScriptKeys({KeyEsc});
+    RunToEnd(GenerateReport);
+    EXPECT_FALSE(Exists("RPT00001.$$$"));
+    EXPECT_FALSE(Exists("tmp/RPT00001.$$$"));
+  }
+  unsetenv("CLATMP");
+}
+
 TEST_F(GenerateReportTest, ShowsTheProgressWindowWhileWorking) {
   // The printer dialog opens on top of it before anything is counted.
   setenv("LYMVEX_LPT2", Path("offline/lp1").c_str(), 1);
@@ -222,6 +238,7 @@ TEST_F(GenerateReportTest, OutputThatNobodyTakesIsToldToTheUser) {
   std::string screen = ScreenWhenWaiting(GenerateReport);
   EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
   EXPECT_NE(screen.find("nodir/out.rpt"), std::string::npos);
+  EXPECT_NE(screen.find("Error 3: Path Not Found"), std::string::npos);
 }
 
 }  // namespace
