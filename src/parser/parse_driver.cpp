@@ -67,8 +67,36 @@ void ReadScreenHeader() {
   }
 }
 
+// The first character of the line as read; a blank for an empty line, as the padded Line has.
+char FirstChar() {
+  return Parser.Text.empty() ? ' ' : Parser.Text.front();
+}
+
+// Whether the word after the line's label could be PROCEDURE, FUNCTION or SCREEN: most labels
+// outside a SCREEN name data, and their lines need neither a copy nor an upper-cased token.
+bool MayDeclareProcedureOrScreen() {
+  const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
+  int32_t pos = 1, token_class = NoToken;
+  NextToken(text, pos, token_class);
+  const size_t next =
+      text.find_first_not_of(std::string_view(" \0", 2), static_cast<size_t>(pos - 1));
+  if (next == std::string_view::npos) return false;
+  switch (text[next]) {
+    case 'P':
+    case 'p':
+    case 'F':
+    case 'f':
+    case 'S':
+    case 's':
+      return true;
+    default:
+      return false;
+  }
+}
+
 void HandleSeekLine() {
-  if (!StartsLabel(Parser.Line.At(1))) return;
+  if (!StartsLabel(FirstChar()) || !MayDeclareProcedureOrScreen()) return;
+  KeepLine();
   Parser.Pos = 1;
   Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
   const std::string_view word = ReadUpperToken();
@@ -104,6 +132,7 @@ void HandleRepeatLine() {
 }
 
 void HandleScreenLine() {
+  KeepLine();
   const char first = Parser.Line.At(1);
   if (StartsLabel(first)) {
     Parser.Pos = 1;
@@ -146,12 +175,9 @@ bool ReadSourceLine() {
   SourceFile.Next();
   if (platform::ErrorCode() != platform::LYMVEX_OK) return false;
   // Only the characters the line really has can be significant; the rest of the record is
-  // padding, which Line gets by the assignment.
-  const size_t kept =
-      static_cast<size_t>(std::clamp(SourceFile.Length(), 0, ParserState::LineWidth));
-  const std::string_view text = SourceFile.Record().substr(0, kept);
-  Parser.Line = text;
-  Parser.LineLen = LastNonBlank(text);
+  // padding, which Line gets when a handler keeps the line.
+  Parser.Text = SourceFile.Line().substr(0, ParserState::LineWidth);
+  Parser.LineLen = LastNonBlank(Parser.Text);
   return true;
 }
 
@@ -179,7 +205,7 @@ void SkipCommentLines() {
     // Only "!" or OMIT as the first token matters here, and only the first character can make
     // either: any other line is handed back without scanning its token. The position this
     // step leaves is never read; every handler starts its line at 1.
-    const std::string_view text = LineText();
+    const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
     size_t first = 0;
     while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
     const char lead = first < text.size() ? text[first] : ' ';
@@ -193,15 +219,17 @@ void SkipCommentLines() {
       continue;
     }
     if (word.size() != 4 || FixedText(4, word).Upper() != "OMIT") return;
-    word = NextToken(LineText(), Parser.Pos, word_class);
+    word = NextToken(text, Parser.Pos, word_class);
     if (word != "(") return;
-    word = NextToken(LineText(), Parser.Pos, word_class).substr(0, 32);
+    word = NextToken(text, Parser.Pos, word_class).substr(0, 32);
     if (word_class != StringToken) return;
     // The literal without its closing quote; an empty one never matches and swallows the rest.
     const int32_t kept = LastNonBlank(word) - 1;
     const std::string terminator(word.substr(0, static_cast<size_t>(std::max(kept, 0))));
     for (;;) {
       if (!ReadSourceLine()) return;
+      // The padded line: a terminator that ends in blanks matches at the line's end too.
+      KeepLine();
       if (!terminator.empty() && Parser.Line.View().find(terminator) != std::string_view::npos) {
         break;
       }

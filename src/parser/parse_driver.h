@@ -8,11 +8,12 @@ namespace lymvex {
 // Expects SourceFile open at its first line and the work file open and empty; closes SourceFile.
 void ParseSource();
 
-// Reads the next source line into Line and sets LineLen; false at the end of the file or when
-// the read fails (the source file's error code tells which).
+// Reads the next source line into Text, in place, and sets LineLen (Line keeps the last line a
+// handler kept); false at the end of the file or when the read fails (the source file's error
+// code tells which).
 bool ReadSourceLine();
 
-// Passes over comment lines and OMIT blocks, leaving the line to handle in Line; the end of the
+// Passes over comment lines and OMIT blocks, leaving the line to handle in Text; the end of the
 // file shows in the source file's error code.
 void SkipCommentLines();
 

@@ -15,9 +15,12 @@ struct ParserState {
   static constexpr int LineWidth = 255;
   static constexpr int TokenWidth = 80;
 
-  FixedText Line{LineWidth};  // the current source line, as the source file's record holds it
-  int32_t LineLen = 0;        // LastNonBlank of Line
-  int32_t Pos = 0;            // scan position in Line
+  // The current source line as read, in place in the source file's buffer (valid until the next
+  // read), and the copy of it that the handlers work on, made by KeepLine when a line needs one.
+  std::string_view Text;
+  FixedText Line{LineWidth};
+  int32_t LineLen = 0;  // LastNonBlank of Text
+  int32_t Pos = 0;      // scan position in Line
   int32_t TokenClass = 0;
   FixedText Token{TokenWidth};  // the current token, or the text being built for painting
   FixedText ControlWord{6};
@@ -46,6 +49,11 @@ struct ParserState {
 extern ParserState Parser;
 
 void ResetParserState();
+
+// Line = Text: what a handler of the line calls first.
+inline void KeepLine() {
+  Parser.Line = Parser.Text;
+}
 
 // The current line up to its last significant character: what NextToken scans.
 inline std::string_view LineText() {

@@ -34,7 +34,7 @@ ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lin
     if (platform::ErrorCode() != platform::LYMVEX_OK) return ViewerLoadEnd::EndOfFile;
     if (file.Length() > ViewerMaxLineLength) return ViewerLoadEnd::LineTooLong;
     if (file.Position() % ProgressStep == 0) AdvanceBar(load);
-    if (!lines.Add(file.Record().substr(0, file.Length()))) {
+    if (!lines.Add(file.Line())) {
       // A list that reached its limit is out of memory as far as the user is concerned.
       if (platform::ErrorCode() == platform::LYMVEX_OK) platform::SetError(platform::LYMVEX_NOMEM);
       return ViewerLoadEnd::OutOfMemory;

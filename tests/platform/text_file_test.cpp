@@ -43,17 +43,22 @@ class TextFileTest : public ::testing::Test {
     return path;
   }
 
-  // Every line the reader gives, up to the end of the file.
-  static std::vector<Line> ReadAll(TextFile& file) {
+  // Every line the reader gives, up to the end of the file: as read in place, and (every
+  // record_every-th line, 0 never) also as the padded record.
+  static std::vector<Line> ReadAll(TextFile& file, int record_every = 1) {
     std::vector<Line> lines;
-    for (;;) {
+    for (int n = 0;; ++n) {
       file.Next();
       if (ErrorCode() != 0) break;
-      const std::string_view record = file.Record();
-      EXPECT_EQ(record.size(), 255u);
       const size_t kept = std::min<size_t>(file.Length(), 255);
-      EXPECT_EQ(record.substr(kept), std::string(255 - kept, ' '));
-      lines.push_back({std::string(record.substr(0, kept)), file.Length(), file.Position()});
+      EXPECT_EQ(file.Line().size(), kept);
+      if (record_every != 0 && n % record_every == 0) {
+        const std::string_view record = file.Record();
+        EXPECT_EQ(record.size(), 255u);
+        EXPECT_EQ(record.substr(0, kept), file.Line());
+        EXPECT_EQ(record.substr(kept), std::string(255 - kept, ' '));
+      }
+      lines.push_back({std::string(file.Line()), file.Length(), file.Position()});
     }
     return lines;
   }
@@ -83,6 +88,9 @@ TEST_F(TextFileTest, SplitsLinesWithTheirLengthAndPosition) {
       {"long line keeps 255 and its length",
        long_line + "\r\nnext\n",
        {{long_line.substr(0, 255), 300, 1}, {"next", 4, 303}}},
+      {"a line longer than several reads",
+       std::string(200000, 'z') + "\r\nend\n",
+       {{std::string(255, 'z'), 200000, 1}, {"end", 3, 200003}}},
       {"255 characters and CR LF",
        std::string(255, 'y') + "\r\n",
        {{std::string(255, 'y'), 255, 1}}},
@@ -112,10 +120,16 @@ TEST_F(TextFileTest, LinesAcrossBufferBoundariesMatchASimpleSplit) {
     expected.push_back({text.substr(0, 255), length, static_cast<int64_t>(bytes.size()) + 1});
     bytes += text + (crlf ? "\r\n" : "\n");
   }
-  TextFile file;
-  file.Open(Write(bytes), ReadOnlyDenyNone);
-  ASSERT_EQ(ErrorCode(), 0);
-  EXPECT_EQ(ReadAll(file), expected);
+  const std::string path = Write(bytes);
+  for (const int record_every : {1, 3, 0}) {
+    TextFile file;
+    file.Open(path, ReadOnlyDenyNone);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(ReadAll(file, record_every), expected) << "a record every " << record_every;
+    // Past the end, the last line stays as it was read.
+    EXPECT_EQ(file.Line(), expected.back().text);
+    EXPECT_EQ(file.Record().substr(0, expected.back().text.size()), expected.back().text);
+  }
 }
 
 TEST_F(TextFileTest, NamesThatCannotBeOpenedSetTheErrorState) {

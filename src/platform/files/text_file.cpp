@@ -43,6 +43,21 @@ TextFile::~TextFile() {
 void TextFile::BlankRecord() {
   std::memset(record_, ' ', RecordWidth);
   dirty_ = 0;
+  line_ = {};
+  record_stale_ = false;
+}
+
+std::string_view TextFile::Record() const {
+  if (record_stale_) MakeRecord();
+  return {record_, RecordWidth};
+}
+
+void TextFile::MakeRecord() const {
+  std::memcpy(record_, line_.data(), line_.size());
+  // Only what earlier lines wrote past this one needs blanking.
+  if (dirty_ > line_.size()) std::memset(record_ + line_.size(), ' ', dirty_ - line_.size());
+  dirty_ = line_.size();
+  record_stale_ = false;
 }
 
 void TextFile::Open(std::string_view name, int32_t access_mode) {
@@ -73,9 +88,10 @@ void TextFile::Open(std::string_view name, int32_t access_mode) {
   ended_ = false;
   length_ = 0;
   position_ = 0;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(BufferSize);
+  // Room for a line's kept characters before a full block read.
+  if (!buffer_) buffer_ = std::make_unique<char[]>(RecordWidth + BufferSize);
   begin_ = end_ = ctrl_z_ = 0;
-  buffer_offset_ = 0;
+  buffer_offset_ = read_offset_ = 0;
   SetSuccess();
 }
 
@@ -83,6 +99,7 @@ void TextFile::Close() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
+  begin_ = end_ = ctrl_z_ = 0;  // nothing left to read: Next answers that the file is not open
   SetSuccess();
 }
 
@@ -92,15 +109,20 @@ int64_t TextFile::Size() const {
   return info.st_size;
 }
 
-bool TextFile::Refill() {
-  buffer_offset_ += static_cast<int64_t>(end_);
-  begin_ = end_ = ctrl_z_ = 0;
+bool TextFile::Refill(size_t from, size_t keep) {
+  // The last line lives in the buffer: it moves to the record before the buffer changes.
+  if (record_stale_) MakeRecord();
+  line_ = {record_, line_.size()};
+  std::memmove(buffer_.get(), buffer_.get() + from, keep);
+  begin_ = keep;
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.get(), BufferSize);
+    const ssize_t n = ::read(fd_, buffer_.get() + keep, BufferSize);
     if (n >= 0) {
-      end_ = static_cast<size_t>(n);
-      // One search a buffer, so that a line's scan looks for its line end alone.
-      const void* ctrl_z = std::memchr(buffer_.get(), CtrlZ, end_);
+      end_ = keep + static_cast<size_t>(n);
+      buffer_offset_ = read_offset_ - static_cast<int64_t>(keep);
+      read_offset_ += n;
+      // One search a block, so that a line's scan looks for its line end alone.
+      const void* ctrl_z = std::memchr(buffer_.get() + keep, CtrlZ, static_cast<size_t>(n));
       ctrl_z_ =
           ctrl_z ? static_cast<size_t>(static_cast<const char*>(ctrl_z) - buffer_.get()) : end_;
       return true;
@@ -110,6 +132,22 @@ bool TextFile::Refill() {
 }
 
 void TextFile::Next() {
+  // Most lines lie whole in the buffer: they need no more than their line end found.
+  if (!ended_ && begin_ < ctrl_z_) {
+    const char* chunk = buffer_.get() + begin_;
+    const char* newline = static_cast<const char*>(std::memchr(chunk, '\n', ctrl_z_ - begin_));
+    if (newline) {
+      size_t length = static_cast<size_t>(newline - chunk);
+      position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
+      begin_ += length + 1;
+      if (length > 0 && chunk[length - 1] == '\r') --length;
+      line_ = {chunk, std::min<size_t>(length, RecordWidth)};
+      record_stale_ = true;
+      length_ = static_cast<int32_t>(length);
+      SetSuccess();
+      return;
+    }
+  }
   if (fd_ < 0) {
     SetError(LYMVEX_NOTOPEN);
     return;
@@ -119,47 +157,47 @@ void TextFile::Next() {
     return;
   }
   const int64_t start = buffer_offset_ + static_cast<int64_t>(begin_);
-  int64_t length = 0;
+  size_t from = begin_;   // the line's first character in the buffer
+  int64_t dropped = 0;    // characters of a long line beyond those kept
   bool consumed = false;  // a line exists once any byte of it, or its line end, was taken
   char last = 0;
+  size_t line_end;
   for (;;) {
     if (begin_ == end_) {
-      if (!Refill()) {
+      const size_t held = end_ - from;
+      const size_t keep = std::min<size_t>(held, RecordWidth);
+      dropped += static_cast<int64_t>(held - keep);
+      if (!Refill(from, keep)) {
         const int error = errno;
         ended_ = true;
         SetErrorFromErrno(error);
         return;
       }
-      if (end_ == 0) {
+      from = 0;
+      if (end_ == begin_) {
         ended_ = true;
+        line_end = end_;
         break;
       }
     }
     const char* chunk = buffer_.get() + begin_;
-    const size_t available = end_ - begin_;
     const size_t before_ctrl_z = ctrl_z_ - begin_;
     const char* newline = static_cast<const char*>(std::memchr(chunk, '\n', before_ctrl_z));
-    const bool at_ctrl_z = newline == nullptr && before_ctrl_z < available;
     const size_t part = newline ? static_cast<size_t>(newline - chunk) : before_ctrl_z;
     if (part > 0) {
-      if (length < RecordWidth) {
-        const size_t room = static_cast<size_t>(RecordWidth - length);
-        const size_t copied = std::min(part, room);
-        std::memcpy(record_ + length, chunk, copied);
-        dirty_ = std::max(dirty_, static_cast<size_t>(length) + copied);
-      }
-      length += static_cast<int64_t>(part);
       last = chunk[part - 1];
       consumed = true;
     }
-    if (at_ctrl_z) {
-      ended_ = true;
-      begin_ += part + 1;
-      break;
-    }
     if (newline) {
       consumed = true;
-      begin_ += part + 1;
+      line_end = begin_ + part;
+      begin_ = line_end + 1;
+      break;
+    }
+    if (ctrl_z_ < end_) {
+      ended_ = true;
+      line_end = ctrl_z_;
+      begin_ = ctrl_z_ + 1;
       break;
     }
     begin_ = end_;
@@ -168,11 +206,11 @@ void TextFile::Next() {
     SetError(EndOfFileCode);
     return;
   }
+  int64_t length = dropped + static_cast<int64_t>(line_end - from);
   if (last == '\r') --length;
-  // Only what earlier lines wrote past this one needs blanking.
   const size_t kept = static_cast<size_t>(std::min<int64_t>(length, RecordWidth));
-  if (dirty_ > kept) std::memset(record_ + kept, ' ', dirty_ - kept);
-  dirty_ = kept;
+  line_ = {buffer_.get() + from, kept};
+  record_stale_ = true;
   length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
   position_ = start + 1;
   SetSuccess();

@@ -1,6 +1,7 @@
-// The line-oriented text-file reader: a plain text file read one line at a time into a
-// 255-character record, with the line's true length and its 1-based byte position. CR LF and LF
-// end a line; a Ctrl-Z (0x1A) ends a DOS text file. Every operation sets the error state.
+// The line-oriented text-file reader: a plain text file read one line at a time, its first 255
+// characters kept (in place in the reader's buffer, or as a blank-padded record), with the
+// line's true length and its 1-based byte position. CR LF and LF end a line; a Ctrl-Z (0x1A) ends
+// a DOS text file. Every operation sets the error state.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +38,15 @@ class TextFile {
   // The file's size in bytes; 0 when it is not open.
   int64_t Size() const;
 
-  // Reads the next line into the record (blank padded); LYMVEX_OK with a line, EndOfFileCode
+  // Reads the next line; LYMVEX_OK with a line, EndOfFileCode
   // after the last one, the read failure's code otherwise (LYMVEX_NOTOPEN when the file is not
   // open).
   void Next();
-  std::string_view Record() const { return {record_, RecordWidth}; }
+  // The last line's kept characters (at most RecordWidth), without padding or line end: read in
+  // place, so that a reader copies only what it keeps. Valid until the next Next.
+  std::string_view Line() const { return line_; }
+  // The kept characters blank padded to RecordWidth, made when first asked for.
+  std::string_view Record() const;
   // The last line's length without its line end, even when only 255 characters were kept.
   int32_t Length() const { return length_; }
   // The 1-based byte position in the file of the last line's first character.
@@ -49,19 +54,25 @@ class TextFile {
   void BlankRecord();
 
  private:
-  bool Refill();
+  // Moves the kept characters of the line read so far (keep of them, from from) to the
+  // buffer's front and reads after them.
+  bool Refill(size_t from, size_t keep);
+  void MakeRecord() const;
 
   int fd_ = -1;
   bool ended_ = false;
-  char record_[RecordWidth];
-  size_t dirty_ = 0;  // record_ is blank from here on
+  std::string_view line_;
+  mutable bool record_stale_ = false;  // record_ does not hold line_ yet
+  mutable char record_[RecordWidth];
+  mutable size_t dirty_ = 0;  // record_ is blank from here on
   int32_t length_ = 0;
   int64_t position_ = 0;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
   size_t ctrl_z_ = 0;          // the buffer's first Ctrl-Z, or end_ when it has none
-  int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+  int64_t buffer_offset_ = 0;  // file offset of the bytes read last, less their index in buffer_
+  int64_t read_offset_ = 0;    // file offset of the next byte to read
 };
 
 }  // namespace lymvex::platform
