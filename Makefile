@@ -2,8 +2,10 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON makes every compiler warning an error (CI builds so).
+WERROR ?= OFF
 
-.PHONY: all deps configure run test test-sanitize bench fuzz clean
+.PHONY: all deps configure run test test-sanitize bench fuzz check-format clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -12,7 +14,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYMVEX_WERROR=$(WERROR) >/dev/null
 
 run: deps all
 	@if [ -x $(BUILD)/lymvex ]; then $(BUILD)/lymvex; \
@@ -22,7 +24,8 @@ test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLYMVEX_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLYMVEX_SANITIZE=ON \
+	  -DLYMVEX_WERROR=$(WERROR) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -32,7 +35,10 @@ bench: deps configure
 
 fuzz:
 	@bash scripts/install-deps.sh fuzz
-	bash scripts/fuzz.sh
+	WERROR=$(WERROR) bash scripts/fuzz.sh
+
+check-format: deps
+	bash scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz

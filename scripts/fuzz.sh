@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYMVEX_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYMVEX_FUZZ=ON \
+  -DLYMVEX_WERROR="${WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 failed=0
 for fuzzer in "$build"/fuzz/*_fuzz; do

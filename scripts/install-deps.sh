@@ -2,7 +2,7 @@
 # Installs the Debian packages Lymvex needs to build, test and run; does nothing when all are there.
 # With the argument "fuzz" it also installs clang and its fuzzing runtime.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev libsqlite3-dev libgtest-dev tmux)
+packages=(cmake g++ make pkg-config libncurses-dev libsqlite3-dev libgtest-dev tmux clang-format)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,8 +8,12 @@ namespace {
 
 constexpr char Quote = '\'';
 
-bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsLetter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 // Each scan takes characters while End <= L and leaves End just past the last one taken.
 void ScanWord(std::string_view line, int32_t last, int32_t& end) {
@@ -34,7 +38,8 @@ void ScanNumber(std::string_view line, int32_t last, int32_t& end, bool dot_seen
       dot_seen = true;
       ++end;
     } else {
-      const bool suffix = ch == 'b' || ch == 'B' || ch == 'h' || ch == 'H' || ch == 'o' || ch == 'O';
+      const bool suffix =
+          ch == 'b' || ch == 'B' || ch == 'h' || ch == 'H' || ch == 'o' || ch == 'O';
       if (suffix && !dot_seen) ++end;
       return;
     }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/files/file_error.h"
 #include "notices/message_box.h"
+#include "platform/files/file_error.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {

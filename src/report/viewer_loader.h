@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/lists/entry_list.h"
 #include "platform/files/text_file.h"
+#include "platform/lists/entry_list.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {

@@ -8,9 +8,13 @@ namespace lymvex {
 
 namespace {
 
-char FirstChar(const FixedText& text) { return text.Width() > 0 ? text.At(1) : ' '; }
+char FirstChar(const FixedText& text) {
+  return text.Width() > 0 ? text.At(1) : ' ';
+}
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 bool IsWhiteSpace(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f' ||

@@ -14,7 +14,9 @@ namespace lymvex {
 inline int32_t LastNonBlank(std::string_view text) {
   return static_cast<int32_t>(SignificantPart(text).size());
 }
-inline int32_t LastNonBlank(const FixedText& text) { return LastNonBlank(text.View()); }
+inline int32_t LastNonBlank(const FixedText& text) {
+  return LastNonBlank(text.View());
+}
 
 // First position from Start (up to Limit when 0 < Limit < length) holding Find, ignoring case.
 int32_t FindNoCase(const FixedText& find, const FixedText& text, int32_t start, int32_t limit);
@@ -26,7 +28,8 @@ void SkipPast(const FixedText& find, const FixedText& text, int32_t& pos);
 // overwrites |Count| characters in place, blank-filling what Repl does not cover.
 FixedText ReplaceRange(const FixedText& repl, const FixedText& text, int32_t start, int32_t count);
 
-// Replaces every Find by Repl from Start for Count characters (0: to the end; < 0: the last |Count|).
+// Replaces every Find by Repl from Start for Count characters (0: to the end; < 0: the last
+// |Count|).
 FixedText ReplaceAll(const FixedText& find, const FixedText& repl, const FixedText& text,
                      int32_t start, int32_t count);
 
@@ -37,6 +40,8 @@ FixedText ReplaceControlChars(const FixedText& text, int32_t start, int32_t end,
 // The numeric value of the first 40 characters, cut toward zero. Values beyond the signed 32-bit
 // range saturate to its nearest end.
 int32_t TextToInteger(std::string_view text);
-inline int32_t TextToInteger(const FixedText& text) { return TextToInteger(text.View()); }
+inline int32_t TextToInteger(const FixedText& text) {
+  return TextToInteger(text.View());
+}
 
 }  // namespace lymvex

@@ -18,7 +18,7 @@ TEST(FileError, TextsArePaddedAndUnknownCodesShowCode81) {
 TEST(FileError, ErrnoValuesMapOntoTheProgramsCodes) {
   struct Case {
     int errno_value, code;
-  } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {EACCES, 5}, {EPERM, 5}, {EROFS, 5},
+  } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {EACCES, 5},       {EPERM, 5},  {EROFS, 5},
                {ENOMEM, 8}, {EISDIR, 45}, {EBUSY, 64}, {EWOULDBLOCK, 64}, {ENOSPC, 81}};
   for (const auto& c : cases) EXPECT_EQ(CodeForErrno(c.errno_value), c.code) << c.errno_value;
 }

@@ -10,7 +10,9 @@ namespace {
 
 using namespace std::string_literals;
 
-FixedText T(const std::string& s) { return FixedText::Exact(s); }
+FixedText T(const std::string& s) {
+  return FixedText::Exact(s);
+}
 
 TEST(LastNonBlank, SkipsTrailingBlanksAndNuls) {
   EXPECT_EQ(LastNonBlank(T("   \0\0 "s)), 0);
@@ -56,14 +58,14 @@ TEST(ReplaceRange, InsertsReplacesAndOverwrites) {
     int32_t start, count;
     std::string expected;
   } cases[] = {
-      {"XY", "abcdef", 3, 0, "abXYcdef"},   // insert
-      {"XY", "abcdef", 0, 0, "XYabcdef"},   // Start < 1 means 1
-      {"XY", "abc", 9, 0, "abcXY"},         // insert beyond the end appends
-      {"XY", "abcdef", 2, 3, "aXYef"},      // replace a range by a shorter text
-      {"WXYZ", "abcdef", 5, 9, "abcdWXYZ"}, // End cut to L
-      {"XY", "abc", 4, 2, "abc"},           // Start beyond the end: unchanged
-      {"XY", "abcdef", 2, -4, "aXY  f"},    // overwrite, blank-filled
-      {"WXYZ", "abcdef", 5, -9, "abcdWX"},  // overwrite keeps the length
+      {"XY", "abcdef", 3, 0, "abXYcdef"},    // insert
+      {"XY", "abcdef", 0, 0, "XYabcdef"},    // Start < 1 means 1
+      {"XY", "abc", 9, 0, "abcXY"},          // insert beyond the end appends
+      {"XY", "abcdef", 2, 3, "aXYef"},       // replace a range by a shorter text
+      {"WXYZ", "abcdef", 5, 9, "abcdWXYZ"},  // End cut to L
+      {"XY", "abc", 4, 2, "abc"},            // Start beyond the end: unchanged
+      {"XY", "abcdef", 2, -4, "aXY  f"},     // overwrite, blank-filled
+      {"WXYZ", "abcdef", 5, -9, "abcdWX"},   // overwrite keeps the length
       {"", "abcdef", 1, -2, "  cdef"},
   };
   for (const auto& c : cases) {
@@ -79,13 +81,10 @@ TEST(ReplaceAll, ReplacesInsideTheRangeOnly) {
     std::string expected;
   } cases[] = {
       {" ", "_", "a b c  ", 1, 5, "a_b_c  "},  // count = significant length
-      {" ", "_", "a b c  ", 1, 0, "a_b_c__"},
-      {" ", "_", "a b c  ", -2, 2, "a_b c  "},
-      {" ", "_", "a b c  ", 1, -3, "a b c__"},   // the last three characters
-      {" ", "_", "a b", 1, -99, "a_b"},
-      {"a", "A", "aaa", 3, 9, "aaA"},
-      {"a", "A", "aaa", 4, 1, "aaa"},
-      {"A", "x", "aAa", 1, 0, "axa"},  // exact case
+      {" ", "_", "a b c  ", 1, 0, "a_b_c__"},  {" ", "_", "a b c  ", -2, 2, "a_b c  "},
+      {" ", "_", "a b c  ", 1, -3, "a b c__"},  // the last three characters
+      {" ", "_", "a b", 1, -99, "a_b"},        {"a", "A", "aaa", 3, 9, "aaA"},
+      {"a", "A", "aaa", 4, 1, "aaa"},          {"A", "x", "aAa", 1, 0, "axa"},  // exact case
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReplaceAll(T(c.find), T(c.repl), T(c.text), c.start, c.count).View(), c.expected)

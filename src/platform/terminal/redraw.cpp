@@ -6,7 +6,9 @@ namespace {
 RedrawHandler current_handler = nullptr;
 }
 
-void SetRedrawHandler(RedrawHandler handler) { current_handler = handler; }
+void SetRedrawHandler(RedrawHandler handler) {
+  current_handler = handler;
+}
 
 void RedrawOpenWindow() {
   if (current_handler != nullptr) current_handler();

@@ -234,9 +234,9 @@ int Window::Impl::Act(int number, InputEventKind kind, int key, int r, int c) {
       return NoEvent;
     case FieldKind::List: {
       if (kind == InputEventKind::HotKey) return NoEvent;
-      int row = f->top + (r - f->row);
-      if (row < 1 || row > f->list->Count()) return NoEvent;
-      f->current = row;
+      int line = f->top + (r - f->row);
+      if (line < 1 || line > f->list->Count()) return NoEvent;
+      f->current = line;
       return number;
     }
     case FieldKind::Entry:
