@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # WERROR=ON makes every compiler warning an error (CI builds so).
 WERROR ?= OFF
 
-.PHONY: all deps configure run test test-sanitize bench fuzz check-format clean
+.PHONY: all deps configure run test test-sanitize bench fuzz check clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,8 +37,10 @@ fuzz:
 	@bash scripts/install-deps.sh fuzz
 	WERROR=$(WERROR) bash scripts/fuzz.sh
 
-check-format: deps
+# Every source as clang-format makes it, and every include pointing down the layers.
+check: deps
 	bash scripts/check-format.sh
+	bash scripts/check-layers.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
