@@ -60,6 +60,9 @@ void EndMainDialog(MainDialogState& s) {
 // Opens SourceFile under InputFileName; on failure the user is told and the name is kept.
 bool OpenSource(MainDialogState& s) {
   SourceFile.Open(InputFileName.View(), platform::ReadWriteDenyNone);
+  // Nothing is ever written to the source: one that the user may only read is read.
+  if (platform::ErrorCode() == platform::LYMVEX_DENIED)
+    SourceFile.Open(InputFileName.View(), platform::ReadOnlyDenyNone);
   if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
   s.OpenErrorCode = platform::ErrorCode();
   ShowOpenFailure(s);

@@ -1,5 +1,8 @@
 #include "shell/main_dialog.h"
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "notices/data_file.h"
@@ -241,6 +244,38 @@ TEST_F(MainDialogTest, LeavingAWrongNameForAnotherFieldDoesNotTryIt) {
     ScriptKeys({KeyEnter, KeyEsc});
     Run();
     TearDown();
+  }
+}
+
+// Root may write any file: as root the test asks as "nobody" would (the file-system user only).
+struct AsNobodyWhenRoot {
+  AsNobodyWhenRoot() {
+    if (geteuid() == 0) setfsuid(65534);
+  }
+  ~AsNobodyWhenRoot() {
+    if (geteuid() == 0) setfsuid(0);
+  }
+};
+
+TEST_F(MainDialogTest, ASourceTheUserMayOnlyReadIsDocumented) {
+  WriteFile("main.cla", "MAIN PROCEDURE\r\n");
+  namespace fs = std::filesystem;
+  fs::permissions(dir_ / "main.cla",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (int key : {KeyEnter, AltO}) {  // Enter opens it at once, Ok later
+    ScriptText("main.cla");
+    ScriptKeys({key});
+    if (key == KeyEnter) ScriptKeys({AltO});
+    ScriptKeys({AltC});  // Cancel in the destination dialog
+    {
+      AsNobodyWhenRoot nobody;
+      Run();
+    }
+    EXPECT_EQ(report_calls, 1);
+    EXPECT_TRUE(SourceFile.IsOpen());
+    SourceFile.Close();
+    report_calls = 0;
+    InputFileName.Clear();
   }
 }
 
