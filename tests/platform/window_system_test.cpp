@@ -104,12 +104,15 @@ TEST_F(WindowSystem, ABoundValueLongerThanTheLimitIsKeptWhole) {
   EXPECT_FALSE(d.w.FieldChanged());
 }
 
-TEST_F(WindowSystem, LongTextScrollsInTheEntry) {
+TEST_F(WindowSystem, LongTextScrollsInTheEntryAndShowsItsStartOnceLeft) {
   Dialog d;
   ScriptText("defgh");
   ScriptKeys({KeyEsc});
   d.w.Accept();
   EXPECT_EQ(ScreenText(6, 18, 5), "efgh ");
+  ScriptKeys({KeyTab});
+  d.w.Accept();
+  EXPECT_EQ(ScreenText(6, 18, 5), "abcde");
 }
 
 TEST_F(WindowSystem, AClickOrHotKeyInTheEntryBeingEditedKeepsItsText) {

@@ -308,7 +308,9 @@ void Window::Impl::Paint() {
         p.Text(f.row, f.col, Fit(f.shown, f.width), f.attr);
         break;
       case FieldKind::Entry: {
-        std::string visible = f.edit.substr(std::min<size_t>(f.scroll, f.edit.size()));
+        // Only the entry being edited shows where its cursor is; any other shows its start.
+        const size_t from = focused ? std::min<size_t>(f.scroll, f.edit.size()) : 0;
+        std::string visible = f.edit.substr(from);
         p.Text(f.row, f.col, Fit(visible, f.width), focused ? EntryFocused : EntryNormal);
         break;
       }
