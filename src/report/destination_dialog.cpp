@@ -54,10 +54,12 @@ void RefuseFile(const char* what) {
 
 void ChooseDestination() {
   FixedText destination_choice(6);
-  FixedText output_file_name(64);
+  FixedText output_file_name(FileNameWidth);
   // Only a choice made in this call counts; ChosenName may still hold the source file's name.
   bool chosen = false;
   bool typed = false;
+  // FILE was chosen or the name completed blank: the name is what Ok misses.
+  bool name_missing = false;
   // The choice the dialog last acted on: the arrows move the choice shown without completing
   // the group, and Ok must not act on another one than the user sees.
   FixedText handled_choice(6);
@@ -68,7 +70,8 @@ void ChooseDestination() {
   const char* choices[] = {"LPT1", "LPT2", "LPT3", "LPT4", "COM1",
                            "COM2", "COM3", "COM4", "FILE", "SCREEN"};
   for (int i = 0; i < 10; ++i) w.AddChoice(group, 3 + i / 4, 6 + (i % 4) * 10, choices[i]);
-  int file_entry = w.AddEntry(8, 14, 32, 32, BindText(output_file_name));
+  // The entry scrolls: a path is taken whole, never cut to the columns shown.
+  int file_entry = w.AddEntry(8, 14, 32, FileNameWidth, BindText(output_file_name));
   int ok = w.AddButton(10, 13, "  &Ok  |");
   int cancel = w.AddButton(10, 26, "  &Cancel  |");
   w.Open();
@@ -77,6 +80,7 @@ void ChooseDestination() {
   auto take_choice = [&] {
     handled_choice = destination_choice;
     if (destination_choice == "FILE") {
+      name_missing = true;
       w.Show(file_entry);
       w.Select(file_entry);
       w.RedrawAll();
@@ -86,6 +90,7 @@ void ChooseDestination() {
     ChosenName = destination_choice;
     chosen = true;
     typed = false;
+    name_missing = false;
     w.RedrawAll();
     return false;
   };
@@ -103,6 +108,7 @@ void ChooseDestination() {
       // A blank name names no file: the report would go to the printer instead.
       chosen = !output_file_name.IsBlank();
       typed = chosen;
+      name_missing = !chosen;
     }
     if (field == ok) {
       // A choice the arrows moved to and Ok reached by a click or a hot key: the group is
@@ -111,7 +117,7 @@ void ChooseDestination() {
         continue;
       if (!chosen) {
         platform::Tone(NoChoiceToneHertz, NoChoiceToneLength);
-        w.Select(group);
+        w.Select(name_missing ? file_entry : group);
         continue;
       }
       const char* destroyed = typed ? FileTheReportWouldDestroy(ChosenName) : nullptr;

@@ -144,11 +144,35 @@ TEST_F(DestinationDialogTest, OkWithoutAChoiceKeepsTheDialogOpenAndNeverTakesThe
     EXPECT_NE(ChosenName.Clipped(), "CANCEL");
     EXPECT_EQ(DumpText(screen, 13, 17, 3), "\xDB\xDB\xDB");  // still open
   }
-  // After the tone the focus is back on the group: a choice and Ok then end the dialog.
+  // After the tone the focus is where the missing input is: on the group when nothing was
+  // chosen, in the file name entry when FILE was.
   UseHeadless();
   ScriptKeys({AltKey('O'), KeyUp, KeyEnter, AltKey('O')});
   RunToEnd(ChooseDestination);
   EXPECT_EQ(ChosenName.Clipped(), "SCREEN");
+  for (bool completed_blank : {false, true}) {
+    UseHeadless();
+    ScriptKeys({KeyUp, KeyUp, KeyEnter});
+    if (completed_blank) ScriptKeys({KeyEnter});
+    ScriptKeys({AltKey('O')});
+    ScriptText("out.txt");
+    ScriptKeys({KeyEnter, AltKey('O')});
+    RunToEnd(ChooseDestination);
+    EXPECT_EQ(ChosenName.Clipped(), "out.txt") << completed_blank;
+  }
+}
+
+TEST_F(DestinationDialogTest, ALongFileNameIsTakenWholeAndScrollsInTheEntry) {
+  const std::string name = Path(std::string(40, 'd')) + "/" + std::string(60, 'r') + ".rpt";
+  ScriptKeys({KeyUp, KeyUp, KeyEnter});
+  ScriptText(name);
+  ScriptInspect([&] {
+    // The entry's 32 columns show the name's end, the cursor after it.
+    EXPECT_EQ(ScreenText(EntryRow, EntryCol, 32), name.substr(name.size() - 31) + " ");
+  });
+  ScriptKeys({KeyEnter, AltKey('O')});
+  RunToEnd(ChooseDestination);
+  EXPECT_EQ(ChosenName.Clipped(), name);
 }
 
 TEST_F(DestinationDialogTest, ANameThatReachesTheSourceOrTheWorkFileIsRefused) {
