@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     std::fputs("lymvex: needs an interactive terminal (standard input and output)\n", stderr);
     return ExitUsage;
   }
-  if (!lymvex::platform::UseTerminal()) {
-    std::fputs("lymvex: cannot set up this terminal (is TERM set?)\n", stderr);
+  std::string why;
+  if (!lymvex::platform::UseTerminal(why)) {
+    std::fprintf(stderr, "lymvex: %s\n", why.c_str());
     return ExitUsage;
   }
   lymvex::platform::InstallSignalHandlers();

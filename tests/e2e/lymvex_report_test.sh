@@ -162,18 +162,21 @@ awk 'BEGIN { print "P PROCEDURE\r"; print "S SCREEN\r";
              for (k = 1; k <= 3000; k++) printf "  ROW(%d,1) ENTRY(@s8),USE(F%d)\r\n", k, k;
              print "  .\r" }' >big.cla
 mkfifo stuck
-exec 3<>stuck  # a reader that never reads: the report blocks once the pipe is full
-"$bin" big.cla >stuck &
-pid=$!
-deadline=$((SECONDS + 20))
-until [ "$(leftover_workfolders)" -ne 0 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-[ "$(leftover_workfolders)" -ne 0 ] || fail "no work folder appeared while reporting big.cla"
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-exec 3<&-
-[ "$status" -eq 143 ] || fail "terminated report: exit $status, expected 143"
-[ "$(leftover_workfolders)" -eq 0 ] || fail "a terminated report left its work folder"
+# SIGQUIT (Ctrl-\) ends the run as termination does; the limit keeps its core dump from the disk.
+for signal in TERM:143 QUIT:131; do
+  exec 3<>stuck  # a reader that never reads: the report blocks once the pipe is full
+  (ulimit -c 0; exec "$bin" big.cla >stuck) &
+  pid=$!
+  deadline=$((SECONDS + 20))
+  until [ "$(leftover_workfolders)" -ne 0 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+  [ "$(leftover_workfolders)" -ne 0 ] || fail "no work folder appeared while reporting big.cla"
+  kill -"${signal%:*}" "$pid"
+  status=0
+  wait "$pid" || status=$?
+  exec 3<&-
+  [ "$status" -eq "${signal#*:}" ] || fail "SIG${signal%:*}: exit $status, expected ${signal#*:}"
+  [ "$(leftover_workfolders)" -eq 0 ] || fail "SIG${signal%:*} left its work folder"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2

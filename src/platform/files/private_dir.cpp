@@ -15,7 +15,7 @@ namespace lymvex::platform {
 
 namespace {
 
-constexpr int CleanSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int CleanSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr size_t MaxFiles = 8;
 constexpr size_t MaxPath = 512;
 

@@ -15,6 +15,10 @@ namespace lymvex::platform {
 
 namespace {
 
+// The signals that end a run as an interrupt does: Ctrl-\ (SIGQUIT) is one more way to stop it,
+// and must give the terminal back and leave no file behind like the others.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // Paths kept in plain arrays, so the signal handler only reads memory and calls unlink.
 constexpr int Slots = 8;
 constexpr const char* SideFiles[] = {"", "-journal", "-wal", "-shm"};
@@ -63,8 +67,8 @@ void InstallSignalHandlers() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+  for (int s : EndingSignals) sigaddset(&action.sa_mask, s);
+  for (int s : EndingSignals) sigaction(s, &action, nullptr);
 }
 
 void RemoveFileOnSignal(std::string_view path) {

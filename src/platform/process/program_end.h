@@ -1,6 +1,6 @@
 // Ending the program: every way out restores the terminal first. Files registered here are
-// removed when SIGINT, SIGTERM or SIGHUP ends the program (exit 128 + the signal number), and
-// when EndProgram ends it.
+// removed when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the program (exit 128 + the signal number),
+// and when EndProgram ends it.
 #pragma once
 
 #include <string_view>
@@ -11,7 +11,7 @@ namespace lymvex::platform {
 // (on the headless backend it throws ProgramEnded instead, so tests see the code).
 [[noreturn]] void EndProgram(int exit_code);
 
-// Installs the handlers of SIGINT, SIGTERM and SIGHUP.
+// Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT.
 void InstallSignalHandlers();
 // A file the program owns for now (the work file, a temporary report): removed on a signal, with
 // the side files SQLite may leave beside it. The path is made absolute now.

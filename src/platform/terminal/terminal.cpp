@@ -288,12 +288,27 @@ bool IsTerminal(int fd) {
   return isatty(fd) == 1;
 }
 
-bool UseTerminal() {
+bool UseTerminal(std::string& why) {
   if (active) return true;
   std::setlocale(LC_ALL, "");
   terminal_screen = newterm(nullptr, stdout, stdin);
-  if (terminal_screen == nullptr) return false;
+  if (terminal_screen == nullptr) {
+    why = "cannot set up this terminal (is TERM set?)";
+    return false;
+  }
   set_term(terminal_screen);
+  // Without cursor addressing every dialog would be drawn blind, one line after another.
+  const char* move_cursor = tigetstr("cup");
+  if (move_cursor == nullptr || move_cursor == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(terminal_screen);
+    terminal_screen = nullptr;
+    const char* type = std::getenv("TERM");
+    why = std::string("this terminal") +
+          (type != nullptr ? " (TERM=" + std::string(type) + ")" : "") +
+          " cannot move the cursor; a screen-oriented terminal type is needed";
+    return false;
+  }
   active = true;
   // An Esc waits this long for the rest of a key sequence, which a slow link may deliver late.
   set_escdelay(KeySequenceWaitMs);
