@@ -155,7 +155,6 @@ bool FileDialog::FillLists() {
 bool FileDialog::EnterDirectoryEntry() {
   std::string entry = EntryText(DirList, window_.ListRow(dirs_field_));
   if (entry.empty()) return true;
-  if (IsDriveEntry(entry) && !platform::DriveReady(entry.substr(2, 1) + ":")) return true;
   // A directory that cannot be entered is not reported: the listing stays where it was.
   platform::ChangeDirectory(DirectoryTarget(CurrentDir, entry));
   CurrentDir = WithTrailingSlash(platform::CurrentDirectory());

@@ -6,16 +6,6 @@
 
 namespace lymvex {
 
-namespace {
-
-constexpr int DriveCount = 26;
-
-std::string DriveEntry(int drive_number) {
-  return std::string("[-") + static_cast<char>('A' + drive_number - 1) + "-]";
-}
-
-}  // namespace
-
 std::string WithTrailingSlash(std::string_view dir) {
   std::string result(dir);
   if (!result.empty() && result.back() != '/') result += '/';
@@ -38,9 +28,6 @@ std::optional<std::vector<std::string>> ListDirectories(std::string_view dir, si
     entries.push_back(found.name);
   } while (search.FindNext());
   std::sort(entries.begin() + (has_parent && !entries.empty() ? 1 : 0), entries.end());
-  for (int drive = 1; drive <= DriveCount && entries.size() < capacity; ++drive) {
-    if (platform::DriveExists(drive)) entries.push_back(DriveEntry(drive));
-  }
   return entries;
 }
 
@@ -64,16 +51,9 @@ std::vector<std::string> ListFiles(std::string_view dir, std::string_view mask, 
 }
 
 std::string DirectoryTarget(std::string_view dir, std::string_view entry) {
-  if (IsDriveEntry(entry)) return std::string(1, entry[2]) + ":";
   std::string target = std::string(dir) + std::string(entry);
   if (target.size() > 1 && target.back() == '/') target.pop_back();
   return target;
-}
-
-bool IsDriveEntry(std::string_view entry) {
-  if (entry.size() != 5 || entry.substr(0, 2) != "[-" || entry.substr(3, 2) != "-]") return false;
-  char letter = entry[2];
-  return letter >= 'A' && letter <= 'Z' && platform::DriveExists(letter - 'A' + 1);
 }
 
 }  // namespace lymvex

@@ -21,7 +21,7 @@ constexpr int MaskWidth = 12;
 std::string WithTrailingSlash(std::string_view dir);
 
 // The directories list of Dir (ending with "/"): "../" unless Dir is the root, the subdirectories
-// in ascending byte order, then an entry per existing drive. Nothing when the directory search
+// in ascending byte order (paths have no drives to list). Nothing when the directory search
 // finds no entry at all (the directory cannot be read): the dialog then closes. At most Capacity
 // entries.
 std::optional<std::vector<std::string>> ListDirectories(std::string_view dir, size_t capacity);
@@ -33,8 +33,5 @@ std::vector<std::string> ListFiles(std::string_view dir, std::string_view mask, 
 
 // The directory to change to when Entry of Dir's directories list is chosen; "../" is the parent.
 std::string DirectoryTarget(std::string_view dir, std::string_view entry);
-
-// Whether Entry is a drive entry such as "[-C-]" of a drive that exists.
-bool IsDriveEntry(std::string_view entry);
 
 }  // namespace lymvex

@@ -67,11 +67,6 @@ TEST(DirectoryMask, MatchesAsDosMasksDo) {
   }
 }
 
-TEST(DirectoryDrives, ThereAreNoDrives) {
-  for (int drive = 1; drive <= 26; ++drive) EXPECT_FALSE(DriveExists(drive)) << drive;
-  EXPECT_FALSE(DriveReady("C:"));
-}
-
 TEST_F(DirectoryTest, CurrentDirectoryEndsWithSlashAndFollowsChanges) {
   ASSERT_TRUE(ChangeDirectory(root_.string()));
   EXPECT_EQ(CurrentDirectory(), Dir());

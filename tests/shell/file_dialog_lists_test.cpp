@@ -74,9 +74,8 @@ TEST(FileDialogNames, TargetsAndDirectoryTexts) {
   EXPECT_EQ(DirectoryTarget("/work/sub/", "../"), "/work/sub/..");
   EXPECT_EQ(DirectoryTarget("/work/", "sub"), "/work/sub");
   EXPECT_EQ(DirectoryTarget("/", "tmp"), "/tmp");
-  // Without drives, a directory named like a drive entry is an ordinary directory.
+  // Without drives, a directory named like a DOS drive entry is an ordinary directory.
   EXPECT_EQ(DirectoryTarget("/work/", "[-C-]"), "/work/[-C-]");
-  EXPECT_FALSE(IsDriveEntry("[-C-]"));
   EXPECT_EQ(WithTrailingSlash("/work"), "/work/");
   EXPECT_EQ(WithTrailingSlash("/"), "/");
   EXPECT_EQ(WithTrailingSlash(""), "");

@@ -136,11 +136,4 @@ bool DirectorySearch::FindNext() {
   return false;
 }
 
-bool DriveExists(int /*drive_number*/) {
-  return false;
-}
-bool DriveReady(std::string_view /*drive*/) {
-  return false;
-}
-
 }  // namespace lymvex::platform

@@ -1,6 +1,6 @@
-// The disk services the file-selection dialog browses with: the working directory, the directory
-// search (find first / find next over a pattern "dir/mask" with DOS wildcards matched ignoring
-// case) and the drive tests, which answer "no drive" on a system without drive letters.
+// The disk services the file-selection dialog browses with: the working directory and the
+// directory search (find first / find next over a pattern "dir/mask" with DOS wildcards matched
+// ignoring case). Paths have no drive letters, so there is no drive to list or test.
 #pragma once
 
 #include <memory>
@@ -58,10 +58,5 @@ class DirectorySearch {
   std::unique_ptr<State> state_;
   DirectoryEntry entry_;
 };
-
-// Drive tests of a system with drive letters: whether drive 1 ("A") to 26 ("Z") exists, and
-// whether a drive such as "C:" can be read. Here there are no drives: both answer false.
-bool DriveExists(int drive_number);
-bool DriveReady(std::string_view drive);
 
 }  // namespace lymvex::platform
