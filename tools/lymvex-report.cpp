@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   lymvex::BatchReportRequest request;
   request.Options = options.Report;
   request.Form = options.Form;
+  request.Format = options.Format;
   if (options.HasDirectory) {
     lymvex::ManySources work;
     work.Sources = options.Sources;

@@ -149,4 +149,36 @@ void DateTimeImage() {
                           .substr(0, static_cast<size_t>(Parser.FieldWidth));
 }
 
+int32_t PictureWidth(std::string_view picture) {
+  if (picture.size() < 2 || picture[0] != '@') return 0;
+  int32_t pos = 3;  // 1-based, just after the picture's letter
+  int32_t token_class = 0;
+  auto next_value = [&] { return TextToInteger(NextToken(picture, pos, token_class)); };
+  const auto at = [&](int32_t p) {
+    return p <= static_cast<int32_t>(picture.size()) ? picture[p - 1] : ' ';
+  };
+  const char letter = UpperChar(picture[1]);
+  switch (letter) {
+    case 'S':
+      return next_value();
+    case 'N':
+      while (pos <= static_cast<int32_t>(picture.size()) && !IsDigit(at(pos))) ++pos;
+      return pos <= static_cast<int32_t>(picture.size()) ? next_value() : 0;
+    case 'D':
+    case 'T': {
+      const std::string_view image =
+          letter == 'D' ? DateTemplate(next_value()) : TimeTemplate(next_value());
+      return static_cast<int32_t>(image.size());
+    }
+    case 'P': {
+      for (int32_t q = pos; q <= static_cast<int32_t>(picture.size()); ++q) {
+        if (UpperChar(at(q)) == 'P') return q - pos;
+      }
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
 }  // namespace lymvex

@@ -2,6 +2,9 @@
 // and the picture as written for the report. Dates and times are drawn as templates (xx/xx/xx).
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 namespace lymvex {
 
 // With Pos just after the "@": sets FieldWidth, FieldImage, FormatText, GridChar and IdChar,
@@ -11,6 +14,10 @@ void ParsePicture();
 // Turns the date or time template in Scratch into FieldImage and FieldWidth, with the separator
 // that follows the picture number at Pos.
 void DateTimeImage();
+
+// The cells a picture as the report shows it ("@s10", "@D1") takes on the screen, by the rules
+// ParsePicture draws it with; 0 for a text that is no picture.
+int32_t PictureWidth(std::string_view picture);
 
 // The templates by picture number; numbers not listed get the first entry's.
 const char* DateTemplate(int number);

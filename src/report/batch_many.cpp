@@ -44,16 +44,18 @@ class Progress {
   bool shown_;
 };
 
-std::string ReportPathFor(const std::string& directory, const std::string& source) {
+std::string ReportPathFor(const std::string& directory, const std::string& source,
+                          ReportFormat format) {
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';
-  return path + ReportNameFor(source);
+  return path + ReportNameFor(source, format);
 }
 
 }  // namespace
 
-std::string ReportNameFor(const std::string& source) {
-  return std::filesystem::path(source).filename().stem().string() + ".rpt";
+std::string ReportNameFor(const std::string& source, ReportFormat format) {
+  return std::filesystem::path(source).filename().stem().string() +
+         std::string(ReportExtension(format));
 }
 
 std::string CheckManySources(const std::vector<std::string>& sources) {
@@ -88,7 +90,7 @@ int RunManySources(const ManySources& work) {
     if (!session) session.emplace();
     BatchReportRequest request = work.Common;
     request.Source = work.Sources[index];
-    request.Report = ReportPathFor(work.Directory, request.Source);
+    request.Report = ReportPathFor(work.Directory, request.Source, work.Common.Format);
     request.HasReport = true;
     return session->Document(request);
   };
@@ -110,14 +112,16 @@ int RunManySources(const ManySources& work) {
         progress.Clear();
         std::fprintf(stderr, "lymvex-report: %s: the worker documenting it ended unexpectedly\n",
                      work.Sources[index].c_str());
-        const std::string report = ReportPathFor(work.Directory, work.Sources[index]);
+        const std::string report =
+            ReportPathFor(work.Directory, work.Sources[index], work.Common.Format);
         if (platform::IsRegularFile(report)) platform::DeleteFile(report);
       }
     }
     progress.Draw(done, current);
   };
   jobs.Unfinished = [&](size_t index) {
-    const std::string report = ReportPathFor(work.Directory, work.Sources[index]);
+    const std::string report =
+        ReportPathFor(work.Directory, work.Sources[index], work.Common.Format);
     if (platform::IsRegularFile(report)) platform::DeleteFile(report);
   };
 

@@ -1,7 +1,7 @@
-// Many sources in one call: each source's report goes to DIR/<its name>.rpt, written by worker
-// processes that each keep one work file from source to source. Standard error shows a progress
-// bar when it is a terminal, each failure, and at the end the count of reports documented and
-// failed. One failure never stops the others.
+// Many sources in one call: each source's report goes to DIR/<its name>.rpt (.json, .html), written
+// by worker processes that each keep one work file from source to source. Standard error shows a
+// progress bar when it is a terminal, each failure, and at the end the count of reports documented
+// and failed. One failure never stops the others.
 #pragma once
 
 #include <string>
@@ -18,8 +18,9 @@ struct ManySources {
   BatchReportRequest Common;  // the options and the form of every report
 };
 
-// The report's name for a source: its file name without its last extension, then ".rpt".
-std::string ReportNameFor(const std::string& source);
+// The report's name for a source: its file name without its last extension, then the format's
+// (".rpt" for the text report, ".json", ".html").
+std::string ReportNameFor(const std::string& source, ReportFormat format = ReportFormat::Text);
 
 // "" when the sources can be documented into the folder together; else why not (two sources
 // that would share a report, a source that has no name of its own).

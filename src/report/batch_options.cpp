@@ -18,7 +18,7 @@ const char BatchUsage[] =
     "Writes the screen-layout report of the Clarion source file SOURCE to REPORT, or to\n"
     "standard output when no REPORT is given; a SOURCE or REPORT of - is standard input or\n"
     "output. With -d, writes the report of every SOURCE to DIR/NAME.rpt, NAME being the\n"
-    "SOURCE's file name without its extension.\n"
+    "SOURCE's file name without its extension (NAME.json, NAME.html with --format).\n"
     "\n"
     "  --same-id              the same Id character for all fields (\"x\" and \"9\"), no Id "
     "column\n"
@@ -29,6 +29,9 @@ const char BatchUsage[] =
     "  --newline=NEWLINE      crlf or lf\n"
     "                         (both: utf-8 and lf when standard output is a terminal and\n"
     "                         the report goes there; cp437 and crlf anywhere else)\n"
+    "  --format=FORMAT        text (the printed report, the default), json (the screens as\n"
+    "                         data) or html (one page: the screen drawn, its fields marked);\n"
+    "                         json and html are UTF-8 and take no --encoding or --newline\n"
     "  -h, --help             show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -89,6 +92,13 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
        }},
       {"encoding", 0, "ENCODING", choice(options.Form.Utf8, "utf-8", "cp437")},
       {"newline", 0, "NEWLINE", choice(options.Form.CrLf, "crlf", "lf")},
+      {"format", 0, "FORMAT",
+       [&](std::string_view value) -> std::string {
+         const std::optional<ReportFormat> format = ReportFormatNamed(value);
+         if (!format) return "expected text, json or html, not '" + std::string(value) + "'";
+         options.Format = *format;
+         return "";
+       }},
   };
   for (OptionSpec& spec : ReportOptionSpecs(options.Report)) specs.push_back(std::move(spec));
 
@@ -106,6 +116,10 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
     problem = CheckManySources(options.Sources);
   } else if (options.Sources.size() > 1) {
     problem = "several SOURCE files need -d DIR, the folder for their reports";
+  }
+  if (problem.empty() && options.Format != ReportFormat::Text &&
+      (options.Form.Utf8 || options.Form.CrLf)) {
+    problem = "--encoding and --newline shape the text report only; json and html are UTF-8";
   }
   return problem.empty();
 }

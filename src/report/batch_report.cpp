@@ -79,6 +79,19 @@ bool IsStandardStream(const std::string& name) {
   return name == StandardStream;
 }
 
+// The report of the parsed source in the asked format; the data formats read the same records.
+ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options) {
+  if (options.Format == ReportFormat::Text) return PrintReport(run);
+  ReportedSource source;
+  source.Source = options.Source;
+  source.SameId = SameIdForAll();
+  if (std::optional<ReportedScreen> screen = ReadReportedScreen()) {
+    source.Screens.push_back(std::move(*screen));
+  }
+  return WriteDataReport(
+      run, options.Format == ReportFormat::Json ? JsonReport(source) : HtmlReport(source));
+}
+
 }  // namespace
 
 BatchSession::BatchSession() {
@@ -159,7 +172,7 @@ int BatchSession::Document(const BatchReportRequest& options) {
   }
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
-  switch (PrintReport(run)) {
+  switch (WriteReport(run, options)) {
     case ReportEnd::Completed:
       return ExitDone;
     case ReportEnd::OpenFailed:

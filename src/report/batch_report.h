@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "report/data_report.h"
+
+#include "report/data_report.h"
+
 namespace lymvex {
 
 // How a source is documented: the same for every source of a call.
@@ -24,9 +28,11 @@ struct FormChoice {
 struct BatchReportRequest {
   ReportOptions Options;
   FormChoice Form;
+  ReportFormat Format = ReportFormat::Text;
   std::string Source;  // shown after "File Name:" as given; "-" reads standard input
   std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;
+  ReportFormat Format = ReportFormat::Text;
 };
 
 // One private work folder and work file, reused for every source documented through it.

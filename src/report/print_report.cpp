@@ -5,6 +5,7 @@
 #include "platform/files/file_error.h"
 #include "platform/terminal/redraw.h"
 #include "report/report_variables.h"
+#include "report/reported_screen.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"
 
@@ -23,10 +24,6 @@ int SectionHeading(uint8_t record_type) {
     default:
       return DisplayHeading;
   }
-}
-
-bool SameIdForAll() {
-  return SameIdOption != 0 && SameIdNumeric != 0;
 }
 
 }  // namespace
@@ -66,8 +63,7 @@ ReportEnd PrintReport(const ReportRun& run) {
       PrintBand(SectionHeading(rec.TYPE));
       last_type = rec.TYPE;
     }
-    rec.BODY =
-        ReplaceControlChars(rec.BODY, 1, ScreenFieldRecord::BodyWidth, ControlCharReplacement);
+    PrepareForReport(rec);
     if (rec.TYPE == RowImage) {
       if (row_printed) {
         for (int row = last_row + 1; row < rec.ROW; ++row) PrintBand(BlankLine);
@@ -77,7 +73,6 @@ ReportEnd PrintReport(const ReportRun& run) {
       last_row = rec.ROW;
       row_printed = true;
     } else {
-      if (SameIdForAll()) rec.SetIDCHAR(" ");
       CheckPageBreak(rec.TYPE);
       PrintBand(FieldLine);
       platform::RedrawOpenWindow();

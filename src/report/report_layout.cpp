@@ -121,6 +121,9 @@ bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextF
 void PrintBand(int band) {
   Report.Print(band);
 }
+void WriteReportBytes(std::string_view bytes) {
+  Report.Write(bytes);
+}
 int BandHeight(int band) {
   return band > 0 && band < static_cast<int>(BandHeights.size()) ? BandHeights[band] : 0;
 }

@@ -36,6 +36,8 @@ bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
 // The same on an open descriptor (standard output), named Name in errors; left open at close.
 bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {});
 void PrintBand(int band);
+// Writes bytes as they are, without pages or line ends (the data formats of the report).
+void WriteReportBytes(std::string_view bytes);
 int BandHeight(int band);
 // Ends the last page and closes; false, with the error code set, when the output failed.
 // Does nothing when no report is open.

@@ -92,6 +92,10 @@ struct ReportOutput::Sink {
   int write_errno = 0;
   TextForm form;
 
+  void WriteAsIs(std::string_view bytes) {
+    buffer.append(bytes);
+    if (buffer.size() >= FlushSize) Flush();
+  }
   void Write(std::string_view bytes) {
     if (!form.Utf8) {
       buffer.append(bytes);
@@ -228,6 +232,10 @@ void ReportOutput::Publish() {
 
 int ReportOutput::Height(int band) const {
   return band >= 0 && band < static_cast<int>(layout_.Heights.size()) ? layout_.Heights[band] : 0;
+}
+
+void ReportOutput::Write(std::string_view bytes) {
+  if (sink_) sink_->WriteAsIs(bytes);
 }
 
 void ReportOutput::PrintLines(int band) {

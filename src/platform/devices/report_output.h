@@ -53,6 +53,9 @@ class ReportOutput {
   // The form of the reports opened from now on (at first the printer's).
   void SetForm(const TextForm& form) { form_ = form; }
   void Print(int band);
+  // Bytes as they are, outside the page model and whatever the form: the data formats, which
+  // have no pages and are UTF-8 already.
+  void Write(std::string_view bytes);
   int Height(int band) const;
   // Ends the last page and writes everything out; false (the error set) when any write, the close
   // or the spooler failed. Closing a report that is not open does nothing and succeeds.

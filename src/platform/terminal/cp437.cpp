@@ -107,4 +107,11 @@ std::string Utf8(char32_t ch) {
   return out;
 }
 
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) out += Utf8(Cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
 }  // namespace lymvex::platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lymvex::platform {
 
@@ -13,5 +14,7 @@ char Cp437ToAscii(uint8_t byte);
 // The byte whose glyph is the character, or -1 when code page 437 has none.
 int UnicodeToCp437(char32_t ch);
 std::string Utf8(char32_t ch);
+// Every byte of a code page 437 text as its glyph, in UTF-8.
+std::string Cp437ToUtf8(std::string_view bytes);
 
 }  // namespace lymvex::platform
