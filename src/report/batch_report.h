@@ -28,11 +28,10 @@ struct FormChoice {
 struct BatchReportRequest {
   ReportOptions Options;
   FormChoice Form;
-  ReportFormat Format = ReportFormat::Text;
+  ReportFormat Format = ReportFormat::Text;  // the report's own, or one of the data formats
   std::string Source;  // shown after "File Name:" as given; "-" reads standard input
   std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;
-  ReportFormat Format = ReportFormat::Text;
 };
 
 // One private work folder and work file, reused for every source documented through it.

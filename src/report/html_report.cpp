@@ -19,16 +19,23 @@ h3{font-size:1em;margin:1em 0 .3em}
 dl.source{display:grid;grid-template-columns:max-content 1fr;gap:.1em .8em;margin:.4em 0}
 dl.source dt{font-weight:bold}
 dl.source dd{margin:0;overflow-wrap:anywhere}
-pre.screen{font-family:"DejaVu Sans Mono","Liberation Mono",Menlo,Consolas,monospace;font-size:min(1em,1.9vw);line-height:1.2;margin:0;padding:.4em;overflow-x:auto;background:#f7f7f0;border:1px solid #999;width:max-content;max-width:100%;box-sizing:border-box}
+pre.screen{font-family:"DejaVu Sans Mono","Liberation Mono",Menlo,Consolas,monospace;font-size:min(1em,1.8vw);line-height:1.2;margin:0;padding:.4em;overflow-x:auto;background:#f7f7f0;border:1px solid #999;width:max-content;max-width:100%;box-sizing:border-box}
 .f{background:#ffe08a;outline:1px solid #b07800}
 .f.display{background:#cfe6ff;outline-color:#2a6bb0}
-table{border-collapse:collapse;margin:.3em 0 1em;min-width:50%}
+table{border-collapse:collapse;margin:.3em 0 1em;width:100%;max-width:46em;table-layout:fixed}
+th.id{width:4.5em}
+th.format{width:30%}
 th,td{text-align:left;padding:.15em .6em;border-bottom:1px solid #ccc;vertical-align:top}
 td{overflow-wrap:anywhere}
 td.id,td.format,td.use{font-family:"DejaVu Sans Mono","Liberation Mono",Menlo,Consolas,monospace}
 td.id{text-align:center}
 p.none{font-weight:bold}
 nav ol{margin:.3em 0;padding-left:1.6em}
+@media (max-width:30em){
+body{padding:0 .4em}
+th.id{width:3.2em}
+th.format{width:25%}
+}
 @media print{
 body{margin:0;max-width:none;font-size:10pt}
 pre.screen{font-size:8pt;overflow:visible;max-width:none}
@@ -164,9 +171,10 @@ void AppendFieldTable(std::string& page, const ReportedScreen& screen, uint8_t t
   page += "<h3>";
   page += heading;
   page += "</h3>\n<table>\n<thead><tr>";
-  if (!same_id) page += "<th scope=\"col\">Id Char</th>";
+  if (!same_id) page += "<th class=\"id\" scope=\"col\">Id Char</th>";
   page +=
-      "<th scope=\"col\">USE Variable</th><th scope=\"col\">Format</th></tr></thead>\n<tbody>\n";
+      "<th class=\"use\" scope=\"col\">USE Variable</th>"
+      "<th class=\"format\" scope=\"col\">Format</th></tr></thead>\n<tbody>\n";
   for (const ReportedField& field : screen.Fields) {
     if (!of_type(field)) continue;
     page += "<tr>";
@@ -198,7 +206,7 @@ std::string HtmlReport(const ReportedSource& source) {
       name + "</title>\n";
   page += Style;
   page +=
-      "</head>\n<body>\n<header>\n<h1>Screen layout</h1>\n<dl class=\"source\"><dt>File "
+      "</head>\n<body>\n<header>\n<h1>Screen layout report</h1>\n<dl class=\"source\"><dt>File "
       "Name:</dt><dd>" +
       name + "</dd></dl>\n</header>\n<main>\n";
   if (source.Screens.size() > 1) {

@@ -74,6 +74,8 @@ TEST(ParsePicture, WidthsImagesAndFormats) {
     EXPECT_EQ(got.image, c.expected.image) << c.text;
     EXPECT_EQ(got.format, c.expected.format) << c.text;
     EXPECT_EQ(got.rest, c.expected.rest) << c.text;
+    // The report's data formats take a field's width from its format alone.
+    EXPECT_EQ(PictureWidth(got.format), got.width) << c.text;
   }
 }
 

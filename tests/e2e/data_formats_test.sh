@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The batch command's JSON and HTML reports end to end: golden outputs byte for byte, every JSON
+# document valid against the schema in docs/ and every page sound to an HTML parser, and bad
+# input that leaves no report behind. Needs no terminal, so it runs without tmux.
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
+fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/report"
+schema="$here/../../docs/screens.schema.json"
+[ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/data_formats_test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_exit CODE DESCRIPTION -- COMMAND...: runs the command, keeps its stderr in $work/err.
+expect_exit() {
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "$what: exit $got, expected $want"
+    sed 's/^/    stderr: /' "$work/err" >&2
+  fi
+}
+
+expect_stderr() {
+  grep -qF -- "$1" "$work/err" || { fail "stderr lacks '$1'"; sed 's/^/    stderr: /' "$work/err" >&2; }
+}
+
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+cd "$fixtures" || exit 1
+
+# Golden outputs, to a file and to standard output.
+goldens=()
+for name in basic noscreen many markup; do
+  for format in json html; do
+    golden="$name.$format"
+    goldens+=("$golden")
+    expect_exit 0 "$golden to a file" -- "$bin" --format "$format" "$name.cla" -o "$work/$golden"
+    cmp "$work/$golden" "$golden" || fail "$golden: output differs"
+    expect_exit 0 "$golden to standard output" -- "$bin" "$name.cla" --format="$format"
+    cmp "$work/out" "$golden" || fail "$golden: standard output differs"
+  done
+done
+for format in json html; do
+  goldens+=("many-same-id.$format")
+  expect_exit 0 "--same-id $format" -- "$bin" --same-id --format "$format" many.cla
+  cmp "$work/out" "many-same-id.$format" || fail "--same-id: differs from many-same-id.$format"
+done
+expect_exit 0 "--format text" -- "$bin" --format text basic.cla
+cmp "$work/out" basic.rpt || fail "--format text differs from the default report"
+
+# Bad input: the errors of the text report, and no report file.
+for format in json html; do
+  expect_exit 1 "$format of a missing source" -- "$bin" --format "$format" missing.cla -o "$work/missing.$format"
+  expect_stderr "cannot open missing.cla"
+  [ -e "$work/missing.$format" ] && fail "$format: a report was written for a missing source"
+  expect_exit 1 "$format into a folder" -- "$bin" --format "$format" basic.cla -o "$work"
+  expect_stderr "cannot write $work"
+  if [ -w /dev/full ]; then
+    expect_exit 1 "$format onto a full device" -- "$bin" --format "$format" basic.cla -o /dev/full
+    expect_stderr "failed writing /dev/full"
+  fi
+done
+expect_exit 2 "an unknown format" -- "$bin" --format xml basic.cla
+expect_stderr "unknown format xml"
+expect_exit 2 "--format without a name" -- "$bin" basic.cla --format
+[ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
+
+# The schema and the HTML parser, on every golden output.
+if ! command -v python3 >/dev/null; then
+  echo "SKIP: no python3 to validate the JSON and parse the pages"
+  [ "$failures" -eq 0 ] && exit 77
+else
+  python3 "$here/data_formats_check.py" "$schema" "${goldens[@]}"
+  case $? in
+    0) ;;
+    77) [ "$failures" -eq 0 ] && exit 77 ;;
+    *) fail "the golden outputs do not pass the schema or the HTML parser" ;;
+  esac
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS: data formats" && exit 0
+echo "$failures failure(s)" >&2
+exit 1

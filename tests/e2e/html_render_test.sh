@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The HTML report in a real browser: headless Chromium renders the page to a PNG in a wide and in
+# a narrow window; the picture has the window's size and its screen block shows the drawing with
+# its marked fields, the widest screen line whole. Skips where no Chromium is installed.
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
+[ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
+browser=$(command -v chromium || command -v chromium-browser) || {
+  echo "SKIP: no Chromium installed (Debian's chromium package) to render the page"
+  exit 77
+}
+command -v python3 >/dev/null || { echo "SKIP: no python3 to look at the picture"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/html_render_test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# A screen whose frame takes all 80 columns, so the narrow window must show the whole width.
+cat >"$work/wide.cla" <<'SOURCE'
+Orders PROCEDURE
+Scr  SCREEN   WINDOW(8,80),PRE(SCR)
+       ROW(1,1)   STRING('<201><205>{78}<187>')
+       ROW(2,1)   STRING('<186>')
+       COL(3)     STRING('Order:')
+       COL(10)    ENTRY(@n6),USE(ORD:NUMBER)
+       COL(20)    STRING('Customer:')
+       COL(30)    ENTRY(@s40),USE(ORD:CUSTOMER)
+       COL(80)    STRING('<186>')
+       ROW(3,1)   STRING('<186>')
+       COL(3)     STRING('Date:')
+       COL(10)    ENTRY(@d2),USE(ORD:DATE),SKIP
+       COL(80)    STRING('<186>')
+       ROW(4,1)   STRING('<200><205>{78}<188>')
+     .
+SOURCE
+"$bin" --format html "$work/wide.cla" -o "$work/wide.html" || fail "the page was not written"
+
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
+run=0
+# render WIDTH HEIGHT: the page as a PNG of that window, then the picture's checks.
+render() {
+  run=$((run + 1))
+  local png="$work/page-$1.png"
+  timeout 90 "$browser" --headless --disable-gpu --disable-background-networking \
+    --disable-component-update --disable-sync --no-first-run "${sandbox[@]}" \
+    --user-data-dir="$work/profile-$run" --force-color-profile=srgb --hide-scrollbars \
+    --window-size="$1,$2" --screenshot="$png" "file://$work/wide.html" >"$work/browser.log" 2>&1
+  if [ ! -s "$png" ]; then
+    fail "Chromium made no picture at $1x$2"
+    tail -5 "$work/browser.log" | sed 's/^/    browser: /' >&2
+    return
+  fi
+  python3 "$here/screen_png_check.py" "$png" "$1" "$2" || fail "the page at $1x$2"
+}
+render 1024 768
+render 360 740
+
+[ "$failures" -eq 0 ] && echo "PASS: the page renders" && exit 0
+echo "$failures failure(s)" >&2
+exit 1
