@@ -61,17 +61,19 @@ cmp "$work/out" basic.rpt || fail "--format text differs from the default report
 # Bad input: the errors of the text report, and no report file.
 for format in json html; do
   expect_exit 1 "$format of a missing source" -- "$bin" --format "$format" missing.cla -o "$work/missing.$format"
-  expect_stderr "cannot open missing.cla"
+  expect_stderr "missing.cla: No such file or directory"
   [ -e "$work/missing.$format" ] && fail "$format: a report was written for a missing source"
   expect_exit 1 "$format into a folder" -- "$bin" --format "$format" basic.cla -o "$work"
-  expect_stderr "cannot write $work"
+  expect_stderr "$work: Is a directory"
   if [ -w /dev/full ]; then
     expect_exit 1 "$format onto a full device" -- "$bin" --format "$format" basic.cla -o /dev/full
-    expect_stderr "failed writing /dev/full"
+    expect_stderr "/dev/full: No space left on device"
   fi
 done
 expect_exit 2 "an unknown format" -- "$bin" --format xml basic.cla
-expect_stderr "unknown format xml"
+expect_stderr "expected text, json or html, not 'xml'"
+expect_exit 2 "an encoding for json" -- "$bin" --format json --encoding utf-8 basic.cla
+expect_stderr "--encoding and --newline shape the text report only"
 expect_exit 2 "--format without a name" -- "$bin" basic.cla --format
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
 

@@ -175,7 +175,7 @@ class DataReportTest : public ::testing::Test {
     request.Report = "out" + std::string(ReportExtension(format));
     request.HasReport = true;
     request.Format = format;
-    request.SameId = same_id;
+    request.Options.SameId = same_id;
     EXPECT_EQ(RunBatchReport(request), 0) << source;
     return Read(request.Report);
   }
