@@ -55,6 +55,15 @@ for format in json html; do
   expect_exit 0 "--same-id $format" -- "$bin" --same-id --format "$format" many.cla
   cmp "$work/out" "many-same-id.$format" || fail "--same-id: differs from many-same-id.$format"
 done
+# Many sources into a folder: each report under its format's extension, as one call writes it.
+mkdir "$work/many"
+for format in json html; do
+  expect_exit 0 "-d with $format" -- "$bin" --format "$format" -d "$work/many" -j 2 basic.cla many.cla
+  for name in basic many; do
+    cmp "$work/many/$name.$format" "$name.$format" || fail "-d: $name.$format differs"
+  done
+done
+[ "$(ls "$work/many" | wc -l)" -eq 4 ] || fail "-d wrote other files: $(ls "$work/many")"
 expect_exit 0 "--format text" -- "$bin" --format text basic.cla
 cmp "$work/out" basic.rpt || fail "--format text differs from the default report"
 
