@@ -107,6 +107,7 @@ void GenerateReport() {
   ResetReportVariables();
   std::string temp_path;
   bool temp_made = false;  // a temporary file exists that is this run's to delete
+  int temp_fd = -1;        // open on it since it was made exclusively; the report writes there
 
   // Every way out closes the progress window (its destructor does on an early return).
   ProgressWindow window;
@@ -127,11 +128,13 @@ void GenerateReport() {
     if (temp_path.size() > static_cast<size_t>(ChosenName.Width())) {
       // A cut path would name another file, which the viewer and the clean-up would then miss.
       if (temp.Created) platform::DeleteFile(temp_path);
+      platform::CloseTempReportFile(temp);
       platform::SetError(platform::LYMVEX_BADNAME, temp_path);
       ShowOutputFailure(temp_path);
       return;
     }
     temp_made = temp.Created;
+    temp_fd = temp.Fd;
     if (temp_made) platform::RemoveFileOnSignal(temp_path);
     ReportDevice = temp_path;
     ChosenName = temp_path;
@@ -153,6 +156,11 @@ void GenerateReport() {
 
   ReportRun run;
   run.Abandon = EscPressed;
+  if (temp_fd >= 0) {
+    run.Descriptor = temp_fd;
+    run.DescriptorName = temp_path;
+    run.DescriptorGiven = true;
+  }
   ReportEnd end = PrintReport(run);
   if (end == ReportEnd::Abandoned) {
     // The pages printed so far stay where the user sent them; a temporary file is nobody's.

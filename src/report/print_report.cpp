@@ -43,7 +43,8 @@ ReportEnd PrintReport(const ReportRun& run) {
   int16_t last_row = 0;
 
   const bool opened = run.Descriptor >= 0
-                          ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName, run.Form)
+                          ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName, run.Form,
+                                                   run.DescriptorGiven)
                           : OpenReport(run.OnOpenFailure, run.Form);
   if (!opened) return ReportEnd::OpenFailed;
   platform::RedrawOpenWindow();

@@ -17,7 +17,8 @@ struct ReportRun {
   // When set (>= 0), the report goes to this open descriptor instead of ReportDevice.
   int Descriptor = -1;
   std::string_view DescriptorName;
-  platform::TextForm Form;  // the printer's unless told otherwise
+  bool DescriptorGiven = false;  // the report closes it (a file made for it, named as above)
+  platform::TextForm Form;       // the printer's unless told otherwise
 };
 
 enum class ReportEnd { Completed, Abandoned, OpenFailed, WriteFailed };

@@ -113,9 +113,12 @@ bool OpenReport(ReportOpenFailure on_failure, const platform::TextForm& form) {
                                                            : platform::OpenFailure::UsePrinter);
 }
 
-bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form) {
+bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form,
+                            bool given) {
   Report.SetForm(form);
-  return Report.OpenDescriptor(fd, name, Layout());
+  return Report.OpenDescriptor(
+      fd, name, Layout(),
+      given ? platform::ReportOutput::Descriptor::Given : platform::ReportOutput::Descriptor::Lent);
 }
 
 void PrintBand(int band) {

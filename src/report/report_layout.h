@@ -34,7 +34,9 @@ enum class ReportOpenFailure { UsePrinter, Fail };
 bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
                 const platform::TextForm& form = {});
 // The same on an open descriptor (standard output), named Name in errors; left open at close.
-bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {});
+// A descriptor given (a file made for the report, Name its path) is closed with the report.
+bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {},
+                            bool given = false);
 void PrintBand(int band);
 // Writes bytes as they are, without pages or line ends (the data formats of the report).
 void WriteReportBytes(std::string_view bytes);

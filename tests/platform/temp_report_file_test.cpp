@@ -37,6 +37,8 @@ TEST_F(TempReportFileTest, DirectoryIsJoinedWithOneSlashWhetherOrNotItEndsInOne)
     EXPECT_TRUE(file.Created) << given;
     EXPECT_EQ(file.Path, dir_ + "/RPT00001.$$$") << given;
     EXPECT_TRUE(fs::exists(file.Path));
+    EXPECT_GE(file.Fd, 0) << given;
+    CloseTempReportFile(file);
     EXPECT_TRUE(DeleteFile(file.Path));
   }
 }
@@ -47,6 +49,7 @@ TEST_F(TempReportFileTest, NoDirectoryMeansTheCurrentOneAndItStaysCurrent) {
   EXPECT_EQ(file.Path, "RPT00001.$$$");
   EXPECT_TRUE(fs::exists(dir_ + "/RPT00001.$$$"));
   EXPECT_EQ(fs::current_path(), fs::path(dir_));
+  CloseTempReportFile(file);
 }
 
 TEST_F(TempReportFileTest, NamesInUseAreSkippedAndNeverTouched) {
@@ -57,11 +60,13 @@ TEST_F(TempReportFileTest, NamesInUseAreSkippedAndNeverTouched) {
   EXPECT_EQ(file.Counter, 3);
   EXPECT_EQ(fs::file_size(dir_ + "/RPT00001.$$$"), 14u);
   EXPECT_EQ(fs::file_size(file.Path), 0u);
+  CloseTempReportFile(file);
 }
 
 TEST_F(TempReportFileTest, DirectoryThatRefusesFilesStillNamesThePathButCreatesNothing) {
   TempReportFile file = CreateTempReportFile(dir_ + "/missing");
   EXPECT_FALSE(file.Created);
+  EXPECT_EQ(file.Fd, -1);
   EXPECT_EQ(file.Path, dir_ + "/missing/RPT00001.$$$");
   EXPECT_EQ(ErrorCode(), LYMVEX_NOPATH);
 }

@@ -203,14 +203,20 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   return true;
 }
 
-bool ReportOutput::OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout) {
+bool ReportOutput::OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout,
+                                  Descriptor owner) {
   Close();
   sink_ = std::make_unique<Sink>();
   sink_->fd = fd;
-  sink_->owns_fd = false;
+  sink_->owns_fd = owner == Descriptor::Given;
   sink_->form = form_;
   sink_->name.assign(name);
   path_.clear();
+  if (sink_->owns_fd) {
+    struct stat info {};
+    sink_->regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    path_.assign(name);
+  }
   Start(layout);
   return true;
 }

@@ -48,8 +48,11 @@ class ReportOutput {
   // standard printer device PRN is used instead, unless told to fail; false when nothing opened.
   bool Open(std::string_view device, const ReportLayout& layout,
             OpenFailure on_failure = OpenFailure::UsePrinter);
-  // Writes to an already open descriptor (standard output), which Close leaves open.
-  bool OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout);
+  // Writes to an already open descriptor: one lent (standard output) stays open after Close; one
+  // given (a file made for the report, Name its path) is closed, and is what Path and Discard mean.
+  enum class Descriptor { Lent, Given };
+  bool OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout,
+                      Descriptor owner = Descriptor::Lent);
   // The form of the reports opened from now on (at first the printer's).
   void SetForm(const TextForm& form) { form_ = form; }
   void Print(int band);

@@ -36,9 +36,8 @@ TempReportFile CreateTempReportFile(std::string_view directory) {
     std::string path = Join(directory, NameFor(counter));
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      close(fd);
       SetSuccess();
-      return {path, counter, true};
+      return {path, counter, true, fd};
     }
     if (errno != EEXIST) {
       SetCreateErrorFromErrno(errno, path);
@@ -47,6 +46,11 @@ TempReportFile CreateTempReportFile(std::string_view directory) {
   }
   SetError(LYMVEX_DENIED, Join(directory, NameFor(LastCounter)));
   return result;
+}
+
+void CloseTempReportFile(TempReportFile& file) {
+  if (file.Fd >= 0) close(file.Fd);
+  file.Fd = -1;
 }
 
 bool DeleteFile(const std::string& path) {

@@ -12,12 +12,18 @@ struct TempReportFile {
   std::string Path;  // directory (when one was given), "/", name; empty when no name was free
   int Counter = 0;   // the number in the name
   bool Created = false;
+  // The new file, open for writing (-1 when none was made). The report is written through it and
+  // the caller closes it: reopened by name, it could be a link someone put in the file's place.
+  int Fd = -1;
 };
 
 // Tries RPT00001.$$$ upward in Directory (blank: the current directory) and creates the first
 // name that does not exist yet, empty. When the directory refuses new files the first name is
 // still returned, not created, with the error code set; the caller's output then fails to open.
 TempReportFile CreateTempReportFile(std::string_view directory);
+
+// Closes the descriptor of a file that the report will not use after all.
+void CloseTempReportFile(TempReportFile& file);
 
 // Deletes a file; false (and the error code set) when it could not be deleted.
 bool DeleteFile(const std::string& path);
