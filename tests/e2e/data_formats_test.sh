@@ -11,28 +11,7 @@ schema="$here/../../docs/screens.schema.json"
 [ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/data_formats_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# expect_exit CODE DESCRIPTION -- COMMAND...: runs the command, keeps its stderr in $work/err.
-expect_exit() {
-  local want=$1 what=$2
-  shift 3
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "$what: exit $got, expected $want"
-    sed 's/^/    stderr: /' "$work/err" >&2
-  fi
-}
-
-expect_stderr() {
-  grep -qF -- "$1" "$work/err" || { fail "stderr lacks '$1'"; sed 's/^/    stderr: /' "$work/err" >&2; }
-}
+source "$here/batch_lib.sh"
 
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"

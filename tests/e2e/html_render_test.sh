@@ -14,12 +14,7 @@ browser=$(command -v chromium || command -v chromium-browser) || {
 command -v python3 >/dev/null || { echo "SKIP: no python3 to look at the picture"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/html_render_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$here/batch_lib.sh"
 
 # A screen whose frame takes all 80 columns, so the narrow window must show the whole width.
 cat >"$work/wide.cla" <<'SOURCE'

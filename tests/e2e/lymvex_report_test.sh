@@ -8,28 +8,7 @@ fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/report"
 [ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/lymvex_report_test.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# expect_exit CODE DESCRIPTION -- COMMAND...: runs the command, keeps its stderr in $work/err.
-expect_exit() {
-  local want=$1 what=$2
-  shift 3
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "$what: exit $got, expected $want"
-    sed 's/^/    stderr: /' "$work/err" >&2
-  fi
-}
-
-expect_stderr() {
-  grep -qF -- "$1" "$work/err" || { fail "stderr lacks '$1'"; sed 's/^/    stderr: /' "$work/err" >&2; }
-}
+source "$(dirname "$0")/batch_lib.sh"
 
 leftover_workfolders() { ls -d "$TMPDIR"/lymvex-report.* 2>/dev/null | wc -l; }
 export TMPDIR="$work/tmp"

@@ -1,0 +1,30 @@
+# The checks of the batch command's end-to-end scripts, which need no terminal. Source it after
+# setting $work, the script's temporary folder:
+#
+#   expect_exit 1 "a missing source" -- "$bin" missing.cla   # exit code; stderr kept in $work/err
+#   expect_stderr "missing.cla: No such file or directory"
+#   fail "why"                                                 # counted in $failures
+
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_exit CODE DESCRIPTION -- COMMAND...: runs the command, keeps its output in $work/out and
+# its stderr in $work/err.
+expect_exit() {
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    fail "$what: exit $got, expected $want"
+    sed 's/^/    stderr: /' "$work/err" >&2
+  fi
+}
+
+expect_stderr() {
+  grep -qF -- "$1" "$work/err" || { fail "stderr lacks '$1'"; sed 's/^/    stderr: /' "$work/err" >&2; }
+}
