@@ -1,11 +1,14 @@
-# Thin wrapper over CMake: `make` builds, `make run` starts Lymvex, `make test` runs every test.
+# Thin wrapper over CMake: `make` builds, `make run` starts Lymvex, `make test` runs every test,
+# `make install` installs (PREFIX, DESTDIR), `make package` builds the Debian package.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # WERROR=ON makes every compiler warning an error (CI builds so).
 WERROR ?= OFF
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure run test test-sanitize bench fuzz check clean
+.PHONY: all deps configure run test test-sanitize bench fuzz check install package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,6 +35,14 @@ test-sanitize: deps
 bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash bench/run.sh $(BUILD)
+
+# Installs the programs, their manual pages and the README under $(DESTDIR)$(PREFIX).
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Builds the Debian package into $(BUILD)/package.
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 fuzz:
 	@bash scripts/install-deps.sh fuzz

@@ -3,9 +3,10 @@
 # With the argument "fuzz" it also installs clang and its fuzzing runtime.
 set -euo pipefail
 # Chromium only renders the HTML report in one end-to-end test, which skips without it: where it
-# cannot be installed, the rest is still installed and nothing fails.
+# cannot be installed, the rest is still installed and nothing fails. groff-base and man-db check
+# and show the manual pages; dpkg-dev and lintian build and check the Debian package.
 packages=(cmake g++ make pkg-config libncurses-dev libsqlite3-dev libgtest-dev tmux clang-format
-  nlohmann-json3-dev python3 python3-jsonschema)
+  nlohmann-json3-dev python3 python3-jsonschema groff-base man-db dpkg-dev lintian)
 optional=(chromium)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
