@@ -72,6 +72,8 @@ void FileDialog::Build() {
   window_.AddDisplay(5, 14, 30, platform::BindString(CurrentDir), WindowColour);
   files_field_ = window_.AddList(8, 4, 8, 14, FileList);
   dirs_field_ = window_.AddList(8, 20, 8, 14, DirList);
+  window_.JumpByLetter(files_field_);
+  window_.JumpByLetter(dirs_field_);
   ok_field_ = window_.AddButton(10, 38, "   &Ok   |");
   cancel_field_ = window_.AddButton(13, 38, " &Cancel |");
 }

@@ -200,6 +200,25 @@ TEST_F(WindowSystem, CheckBoxOptionGroupAndList) {
   EXPECT_EQ(d.w.ListRow(d.list), 3);
 }
 
+TEST_F(WindowSystem, ALetterInAListThatJumpsFindsTheNextEntryStartingWithIt) {
+  Dialog d;
+  d.w.JumpByLetter(d.list);
+  d.w.Select(d.list);
+  struct Step {
+    int key;
+    int row;
+  } steps[] = {{'t', 2}, {'T', 3}, {'t', 2}, {'f', 4}, {'o', 1}};
+  for (const Step& s : steps) {
+    ScriptKeys({s.key});
+    EXPECT_EQ(d.w.Accept(), d.list) << char(s.key);
+    EXPECT_EQ(d.w.ListRow(d.list), s.row) << char(s.key);
+  }
+  // A letter no entry starts with does nothing, the hot key's letter included; Alt+C presses.
+  ScriptKeys({'c', 'x', AltKeyFor('c')});
+  EXPECT_EQ(d.w.Accept(), d.cancel);
+  EXPECT_EQ(d.w.ListRow(d.list), 1);
+}
+
 TEST_F(WindowSystem, TabSkipsHiddenFieldsAndPostedKeysComeFirst) {
   Dialog d;
   d.w.Hide(d.ok);

@@ -125,6 +125,24 @@ bool MoveListRow(Field& f, int key) {
   return moved;
 }
 
+// Moves a list to the next entry after the current one whose first character is the key's,
+// without case and wrapping round; true when one was found.
+bool JumpToLetter(Field& f, int key) {
+  int count = f.list->Count();
+  char wanted = Upper(key);
+  for (int step = 1; step <= count; ++step) {
+    int row = (std::max(f.current, 1) - 1 + step) % count + 1;
+    const std::string entry = f.list->Get(row);
+    const size_t first = entry.find_first_not_of(' ');
+    if (first == std::string::npos || Upper(static_cast<unsigned char>(entry[first])) != wanted)
+      continue;
+    f.current = row;
+    f.top = std::clamp(f.top, std::max(1, f.current - f.height + 1), f.current);
+    return true;
+  }
+  return false;
+}
+
 void SetChoice(Field& f, int chosen) {
   f.chosen = chosen;
   if (f.ref.set && chosen >= 1) f.ref.set(f.choices[chosen - 1].label);
@@ -291,6 +309,7 @@ KeyResult OptionKey(Window::Impl& w, Field& f, int key) {
 
 KeyResult ListKey(Window::Impl& w, Field& f, int key) {
   if (key == KeyEnter || MoveListRow(f, key)) return w.focus;
+  if (f.letter_jumps && IsPrintable(key)) return JumpToLetter(f, key) ? w.focus : NoEvent;
   return std::nullopt;
 }
 

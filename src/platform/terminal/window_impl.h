@@ -44,6 +44,7 @@ struct Field {
   int chosen = 0;  // 1-based choice, 0 for none
   // List.
   int current = 0, top = 1;
+  bool letter_jumps = false;  // plain letters find entries instead of pressing hot keys
 };
 
 struct Prompt {

@@ -247,6 +247,11 @@ int Window::AddList(int row, int col, int rows, int cols, EntryList& entries) {
   return static_cast<int>(impl_->fields.size());
 }
 
+void Window::JumpByLetter(int list_field) {
+  Field* f = impl_->At(list_field);
+  if (f != nullptr && f->kind == FieldKind::List) f->letter_jumps = true;
+}
+
 void Window::Impl::LoadShown(Field& f) {
   switch (f.kind) {
     case FieldKind::Display:

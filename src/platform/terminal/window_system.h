@@ -26,7 +26,8 @@
 //   button   Enter, Space, a click or its hot key (the focus moves to it).
 //   check    Space or a click toggles it and delivers the event; Enter delivers it unchanged.
 //   option   Enter, Tab, Shift-Tab or a click on a choice; the arrows only move the choice.
-//   list     a new current row (keys, click, wheel), Enter, a double-click, or leaving by Tab.
+//   list     a new current row (keys, click, wheel, a letter jump), Enter, a double-click, or
+//            leaving by Tab.
 //   any      Esc delivers an event for the field with the focus, with LastKey() == KeyEsc.
 // After Enter and Tab the focus has already moved on when the event arrives; the handler may
 // Select() another field.
@@ -128,6 +129,9 @@ class Window {
   int AddOption(TextRef value);
   void AddChoice(int option_field, int row, int col, std::string_view text);
   int AddList(int row, int col, int rows, int cols, EntryList& entries);
+  // In this list a plain character moves to the next entry that starts with it (without case,
+  // wrapping) instead of acting as a hot key; Alt+letter stays the hot key.
+  void JumpByLetter(int list_field);
 
   // Opens the window on top of the screen with every field shown and the focus on the first
   // field that can be selected; Close() takes it away and shows what was under it.
