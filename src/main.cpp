@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parser/program_globals.h"
+#include "platform/process/file_size_limit.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/terminal.h"
 #include "report/batch_options.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
   lymvex::platform::InstallSignalHandlers();
+  lymvex::platform::FailWritesBeyondFileSizeLimit();
   int code = lymvex::ProgramMain(source);
   lymvex::platform::RestoreTerminal();
   return code;

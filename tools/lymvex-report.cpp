@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/process/file_size_limit.h"
 #include "platform/process/worker_pool.h"
 #include "report/batch_many.h"
 #include "report/batch_options.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     std::puts("lymvex-report 1.0");
     return ExitDone;
   }
+  lymvex::platform::FailWritesBeyondFileSizeLimit();
   lymvex::BatchReportRequest request;
   request.Options = options.Report;
   request.Form = options.Form;

@@ -8,13 +8,19 @@
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser/tokenizer.h"
+#include "parser/work_file.h"
 #include "platform/files/file_error.h"
+#include "platform/files/text_file.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"
 
 namespace lymvex {
 
 namespace {
+
+// The first read of the source that failed, which the parse must not take for the end of the
+// file.
+platform::SavedError SourceFailure;
 
 bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -173,7 +179,12 @@ void HandleScreenLine() {
 
 bool ReadSourceLine() {
   SourceFile.Next();
-  if (platform::ErrorCode() != platform::LYMVEX_OK) return false;
+  if (platform::ErrorCode() != platform::LYMVEX_OK) {
+    if (platform::ErrorCode() != platform::EndOfFileCode &&
+        SourceFailure.Code == platform::LYMVEX_OK)
+      SourceFailure = platform::SaveError();
+    return false;
+  }
   // Only the characters the line really has can be significant; the rest of the record is
   // padding, which Line gets when a handler keeps the line.
   Parser.Text = SourceFile.Line().substr(0, ParserState::LineWidth);
@@ -181,8 +192,9 @@ bool ReadSourceLine() {
   return true;
 }
 
-void ParseSource() {
+ParseEnd ParseSource() {
   ResetParserState();
+  SourceFailure = {};
   for (;;) {
     AdvanceSpinner();
     if (!ReadSourceLine()) break;
@@ -198,6 +210,14 @@ void ParseSource() {
     }
   }
   SourceFile.Close();
+  if (SourceFailure.Code != platform::LYMVEX_OK) {
+    platform::RestoreError(SourceFailure);
+    return ParseEnd::SourceFailed;
+  }
+  ScreenFieldFile.Flush();
+  if (ScreenFieldFile.RecallFailure()) return ParseEnd::WorkFileFailed;
+  platform::SetSuccess();
+  return ParseEnd::Done;
 }
 
 void SkipCommentLines() {

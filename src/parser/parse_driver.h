@@ -5,8 +5,13 @@
 
 namespace lymvex {
 
-// Expects SourceFile open at its first line and the work file open and empty; closes SourceFile.
-void ParseSource();
+enum class ParseEnd { Done, SourceFailed, WorkFileFailed };
+
+// Expects SourceFile open at its first line and the work file open and empty; closes SourceFile
+// and stores the work file's records. A source that could not be read to its end, or a record
+// the work file failed to take or give back, makes the parse fail: the error state tells the
+// code and names the file.
+ParseEnd ParseSource();
 
 // Reads the next source line into Text, in place, and sets LineLen (Line keeps the last line a
 // handler kept); false at the end of the file or when the read fails (the source file's error

@@ -56,6 +56,16 @@ void ScreenFieldRecord::Clear() {
 
 struct KeyedWorkFile::State {
   platform::KeyedFile file{ScreenFieldRecord::BodyWidth};
+  platform::SavedError failure;  // the first failed record operation
+
+  // Keeps the operation's failure unless it is the expected end of a search or a reading.
+  void Note(int32_t expected = platform::LYMVEX_OK) {
+    const int32_t code = platform::ErrorCode();
+    if (code == platform::LYMVEX_OK || code == expected || failure.Code != platform::LYMVEX_OK)
+      return;
+    failure = platform::SaveError();
+  }
+  void Forget() { failure = {}; }
 };
 
 namespace {
@@ -73,6 +83,7 @@ void KeyedWorkFile::Open(int32_t access_mode) {
   const auto mode = access_mode == ReadWriteDenyAll ? platform::ShareMode::DenyAll
                                                     : platform::ShareMode::DenyWrite;
   Service().file.Open(DiskName(), mode);
+  if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
 }
 
 void KeyedWorkFile::Create() {
@@ -84,37 +95,57 @@ void KeyedWorkFile::BuildKeys() {
 void KeyedWorkFile::Stream() {
   Service().file.Stream();
 }
+void KeyedWorkFile::Flush() {
+  Service().file.Flush();
+  Service().Note();
+}
 void KeyedWorkFile::Empty() {
+  Service().Forget();
   Service().file.Empty();
+  Service().Note();
 }
 
 void KeyedWorkFile::Fetch() {
   platform::KeyedRecord found;
   Service().file.Fetch(KeyOf(Buffer), found);
+  Service().Note(platform::LYMVEX_NOTFOUND);
   if (platform::ErrorCode() == platform::LYMVEX_OK) FromKeyed(found, Buffer);
 }
 
 void KeyedWorkFile::Add() {
   Service().file.Add(ToKeyed(Buffer));
+  Service().Note();
 }
 void KeyedWorkFile::Put() {
   Service().file.Put(ToKeyed(Buffer));
+  Service().Note();
 }
 int32_t KeyedWorkFile::Count() {
-  return static_cast<int32_t>(Service().file.Count());
+  const auto count = static_cast<int32_t>(Service().file.Count());
+  Service().Note();
+  return count;
 }
 void KeyedWorkFile::Rewind() {
   Service().file.Rewind();
+  Service().Note();
 }
 
 void KeyedWorkFile::Next() {
   platform::KeyedRecord next;
   Service().file.Next(next);
+  Service().Note(platform::LYMVEX_NORECORD);
   if (platform::ErrorCode() == platform::LYMVEX_OK) FromKeyed(next, Buffer);
 }
 
 void KeyedWorkFile::Close() {
   Service().file.Close();
+  Service().Note();
+}
+
+bool KeyedWorkFile::RecallFailure() {
+  if (!state_ || state_->failure.Code == platform::LYMVEX_OK) return false;
+  platform::RestoreError(state_->failure);
+  return true;
 }
 
 void KeyedWorkFile::Remove() {

@@ -56,6 +56,8 @@ class KeyedWorkFile {
   void BuildKeys();
   // Streamed writing: not synced after every write; the writes are committed at Close.
   void Stream();
+  // Stores the streamed writes so far; a failure shows here, before the records are used.
+  void Flush();
   void Empty();
   void Fetch();  // by the key in Buffer; not found sets a non-zero code
   void Add();
@@ -68,6 +70,10 @@ class KeyedWorkFile {
   // LYMVEX_BADLAYOUT).
   void Remove();
   bool IsOpen() const;
+  // Whether a record operation failed since the file was opened or last emptied (a fetch that
+  // finds nothing, or reading past the last record, is no failure): then records were lost or
+  // misread, and the error state is set back to the first such failure.
+  bool RecallFailure();
   // The name under which the file is open, or else WorkFileName, without padding.
   std::string Name() const;
 

@@ -85,9 +85,10 @@ ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options) {
   ReportedSource source;
   source.Source = options.Source;
   source.SameId = SameIdForAll();
-  if (std::optional<ReportedScreen> screen = ReadReportedScreen()) {
-    source.Screens.push_back(std::move(*screen));
-  }
+  std::optional<ReportedScreen> screen = ReadReportedScreen();
+  // Records the work file failed to give back would be missing from the data.
+  if (ScreenFieldFile.RecallFailure()) return ReportEnd::WorkFileFailed;
+  if (screen) source.Screens.push_back(std::move(*screen));
   return WriteDataReport(
       run, options.Format == ReportFormat::Json ? JsonReport(source) : HtmlReport(source));
 }
@@ -158,7 +159,11 @@ int BatchSession::Document(const BatchReportRequest& options) {
     return ExitFailed;
   }
 
-  ParseSource();
+  if (ParseSource() != ParseEnd::Done) {
+    // Named in the error: the source that failed to read, or the work file that lost records.
+    TellError(platform::ErrorFile());
+    return ExitFailed;
+  }
   ReportRun run;
   run.OnOpenFailure = ReportOpenFailure::Fail;
   const bool terminal = to_standard_output && platform::IsTerminal(StandardOutput);
@@ -172,7 +177,8 @@ int BatchSession::Document(const BatchReportRequest& options) {
   }
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
-  switch (WriteReport(run, options)) {
+  const ReportEnd end = WriteReport(run, options);
+  switch (end) {
     case ReportEnd::Completed:
       return ExitDone;
     case ReportEnd::OpenFailed:
@@ -180,7 +186,8 @@ int BatchSession::Document(const BatchReportRequest& options) {
       return ExitFailed;
     case ReportEnd::Abandoned:
     case ReportEnd::WriteFailed:
-      TellError(shown);
+    case ReportEnd::WorkFileFailed:
+      TellError(end == ReportEnd::WorkFileFailed ? std::string_view(platform::ErrorFile()) : shown);
       // The path really written: a port name leads to its device, not to a file of its name.
       if (!to_standard_output) DiscardReportFile(ReportPath());
       return ExitFailed;

@@ -152,7 +152,20 @@ void GenerateReport() {
   OpenDataFile(ScreenFieldFile);
   ScreenFieldFile.Empty();
   window.W.ToFront();
-  ParseSource();
+  const ParseEnd parsed = ParseSource();
+  if (parsed != ParseEnd::Done) {
+    // A source read only in part, or records the work file lost, would make a report that
+    // looks complete: none is made.
+    window.W.Close();
+    ShowFileFailure(parsed == ParseEnd::SourceFailed ? "The source could not be read"
+                                                     : "The work file could not be used",
+                    platform::ErrorFile());
+    if (temp_made) {
+      platform::DeleteFile(temp_path);
+      platform::ForgetFileOnSignal(temp_path);
+    }
+    return;
+  }
 
   ReportRun run;
   run.Abandon = EscPressed;
@@ -175,8 +188,12 @@ void GenerateReport() {
     ViewReportFile();
   } else {
     // Not even the standard printer took it, or the writing failed: the user must know.
-    ShowOutputFailure(ReportDevice.View());
-    if (end == ReportEnd::WriteFailed) DiscardPartialReport(destination);
+    if (end == ReportEnd::WorkFileFailed) {
+      ShowFileFailure("The work file could not be used", platform::ErrorFile());
+    } else {
+      ShowOutputFailure(ReportDevice.View());
+    }
+    if (end != ReportEnd::OpenFailed) DiscardPartialReport(destination);
   }
   // Where the folder took no temporary file the report went to the printer: nothing to delete.
   if (temp_made) {

@@ -9,11 +9,15 @@
 namespace lymvex {
 
 void ShowOutputFailure(std::string_view device) {
-  while (!device.empty() && device.back() == ' ') device.remove_suffix(1);
+  ShowFileFailure("The report could not be written to", device);
+}
+
+void ShowFileFailure(std::string_view what, std::string_view file) {
+  while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
   std::string text = platform::ErrorText();
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  MessageLine1 = "The report could not be written to";
-  MessageLine2 = device;
+  MessageLine1 = what;
+  MessageLine2 = file;
   MessageLine3 = "Error " + std::string(NumberText(platform::ErrorCode()).View()) + ": " + text;
   ShowMessage();
 }

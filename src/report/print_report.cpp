@@ -85,6 +85,12 @@ ReportEnd PrintReport(const ReportRun& run) {
   }
 
   if (ScreenFieldFile.Count() == 0) PrintBand(NoScreenNotice);
+  // A record the work file failed to give back leaves the report short of it.
+  if (ScreenFieldFile.RecallFailure()) {
+    CloseReport();
+    ScreenFieldFile.RecallFailure();
+    return ReportEnd::WorkFileFailed;
+  }
   return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
 }
 

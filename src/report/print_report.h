@@ -21,7 +21,8 @@ struct ReportRun {
   platform::TextForm Form;       // the printer's unless told otherwise
 };
 
-enum class ReportEnd { Completed, Abandoned, OpenFailed, WriteFailed };
+// WorkFileFailed: a record could not be read back, so the report written lacks it.
+enum class ReportEnd { Completed, Abandoned, OpenFailed, WriteFailed, WorkFileFailed };
 
 // Expects the parse done and the work file open; the report variables as the generator set them
 // (ReportDevice; PageNumber, PageLine, IdHeading and IdUnderline at their start values). The open

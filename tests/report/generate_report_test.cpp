@@ -241,5 +241,18 @@ TEST_F(GenerateReportTest, OutputThatNobodyTakesIsToldToTheUser) {
   EXPECT_NE(screen.find("Error 3: Path Not Found"), std::string::npos);
 }
 
+TEST_F(GenerateReportTest, ASourceThatFailsToReadMakesNoReportAndSaysSo) {
+  // /proc/self/mem fails with EIO from its first byte: no end of file, and no "no SCREEN" report.
+  InputFileName = "/proc/self/mem";
+  SourceFile.Close();
+  SourceFile.Open(InputFileName.View(), ReadOnlyDenyNone);
+  if (ErrorCode() != 0) GTEST_SKIP() << "/proc/self/mem does not open here";
+  Destination(9, "out.rpt");
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  EXPECT_NE(screen.find("The source could not be read"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("/proc/self/mem"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Path("out.rpt")));
+}
+
 }  // namespace
 }  // namespace lymvex

@@ -122,6 +122,16 @@ void SetCreateErrorFromErrno(int errno_value, std::string_view file) {
   if (errno_value == ENOENT) state.code = LYMVEX_NOPATH;
 }
 
+SavedError SaveError() {
+  return {state.code, ErrorErrno(), state.file};
+}
+
+void RestoreError(const SavedError& saved) {
+  state.code = saved.Code;
+  state.system_errno = saved.SystemErrno;
+  state.file = saved.File;
+}
+
 void ResetErrorState() {
   state = ErrorState();
 }

@@ -34,6 +34,15 @@ void SetErrorFromErrno(int errno_value, std::string_view file = {});
 // path: LYMVEX_NOPATH.
 void SetCreateErrorFromErrno(int errno_value, std::string_view file = {});
 
+// The whole error state, kept to be handed on once other operations have run.
+struct SavedError {
+  int32_t Code = LYMVEX_OK;
+  int SystemErrno = 0;
+  std::string File;
+};
+SavedError SaveError();
+void RestoreError(const SavedError& saved);
+
 // The start state: LYMVEX_OK, no file (at program start and before every test).
 void ResetErrorState();
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/files/file_error.h"
 
@@ -34,15 +35,25 @@ class KeyedStatement {
 
   bool Ok() const { return result_ == SQLITE_OK; }
   int Result() const { return result_; }
+  // A value that failed to bind would leave its parameter NULL: Step then reports that failure
+  // instead of running the statement with it.
   void BindKey(const RecordKey& key, int first = 1) {
-    for (int i = 0; i < 3; ++i) sqlite3_bind_int64(st_, first + i, key[i]);
+    for (int i = 0; i < 3; ++i) BindInt(first + i, key[i]);
   }
-  void BindInt(int index, int64_t value) { sqlite3_bind_int64(st_, index, value); }
+  void BindInt(int index, int64_t value) { Bound(sqlite3_bind_int64(st_, index, value)); }
   void BindBlob(int index, const std::string& value) {
-    sqlite3_bind_blob(st_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    Bound(sqlite3_bind_blob(st_, index, value.data(), static_cast<int>(value.size()),
+                            SQLITE_TRANSIENT));
   }
   // SQLITE_ROW, SQLITE_DONE or an error.
-  int Step() { return result_ = sqlite3_step(st_); }
+  int Step() { return result_ = bind_result_ != SQLITE_OK ? bind_result_ : sqlite3_step(st_); }
+  // Whether the columns read since the step came back whole: a value that SQLite could not
+  // copy out reads as empty, with the connection's error set.
+  bool ColumnsRead() {
+    if (sqlite3_errcode(sqlite3_db_handle(st_)) != SQLITE_NOMEM) return true;
+    result_ = SQLITE_NOMEM;
+    return false;
+  }
   int64_t Int(int column) const { return sqlite3_column_int64(st_, column); }
   std::string Text(int column) const {
     const unsigned char* text = sqlite3_column_text(st_, column);
@@ -57,8 +68,13 @@ class KeyedStatement {
   }
 
  private:
+  void Bound(int result) {
+    if (bind_result_ == SQLITE_OK) bind_result_ = result;
+  }
+
   sqlite3_stmt* st_ = nullptr;
   int result_;
+  int bind_result_ = SQLITE_OK;
   bool owned_ = true;
 };
 
@@ -323,9 +339,12 @@ void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
   const int result = st.Step();
   if (result == SQLITE_DONE) return void(Fail(LYMVEX_NOTFOUND));
   if (result != SQLITE_ROW) return void(FailSql(result));
-  fetched_rowid_ = st.Int(0);
+  const int64_t rowid = st.Int(0);
+  std::string payload = st.Blob(1, width_);
+  if (!st.ColumnsRead()) return void(FailSql(st.Result()));
+  fetched_rowid_ = rowid;
   out.Key = key;
-  out.Payload = st.Blob(1, width_);
+  out.Payload = std::move(payload);
   SetSuccess();
 }
 
@@ -393,11 +412,24 @@ void KeyedFile::Next(KeyedRecord& out) {
   const int result = st.Step();
   if (result == SQLITE_DONE) return void(Fail(LYMVEX_NORECORD));
   if (result != SQLITE_ROW) return void(FailSql(result));
-  out.Key = {st.Int(0), st.Int(1), st.Int(2)};
-  out.Payload = st.Blob(3, width_);
+  const RecordKey key = {st.Int(0), st.Int(1), st.Int(2)};
+  std::string payload = st.Blob(3, width_);
+  if (!st.ColumnsRead()) return void(FailSql(st.Result()));
+  out.Key = key;
+  out.Payload = std::move(payload);
   position_ = out.Key;
   before_first_ = false;
   SetSuccess();
+}
+
+void KeyedFile::Flush() {
+  if (!CheckOpen()) return;
+  int result;
+  if (Commit(result)) {
+    SetSuccess();
+  } else {
+    FailSql(result);
+  }
 }
 
 bool KeyedFile::BeginWrite(int& result) {

@@ -52,6 +52,9 @@ class KeyedFile {
   // Streamed writing: no sync after each write, the journal kept in memory, and the writes
   // gathered into one transaction that Close commits (its failure is Close's error).
   void Stream();
+  // Commits the streamed writes so far (the next write starts a new transaction), so that a
+  // failure to store them shows before anything is made from them.
+  void Flush();
   void Empty();
   // Loads the record of the key; remembers it for Put.
   void Fetch(const RecordKey& key, KeyedRecord& out);

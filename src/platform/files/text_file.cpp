@@ -85,7 +85,9 @@ void TextFile::Open(std::string_view name, int32_t access_mode) {
     return;
   }
   fd_ = fd;
+  path_ = path;
   ended_ = false;
+  read_errno_ = 0;
   length_ = 0;
   position_ = 0;
   // Room for a line's kept characters before a full block read.
@@ -153,6 +155,7 @@ void TextFile::Next() {
     return;
   }
   if (ended_) {
+    if (read_errno_ != 0) return SetErrorFromErrno(read_errno_, path_);
     SetError(EndOfFileCode);
     return;
   }
@@ -168,9 +171,9 @@ void TextFile::Next() {
       const size_t keep = std::min<size_t>(held, RecordWidth);
       dropped += static_cast<int64_t>(held - keep);
       if (!Refill(from, keep)) {
-        const int error = errno;
+        read_errno_ = errno;
         ended_ = true;
-        SetErrorFromErrno(error);
+        SetErrorFromErrno(read_errno_, path_);
         return;
       }
       from = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/files/error_codes.h"
@@ -38,9 +39,9 @@ class TextFile {
   // The file's size in bytes; 0 when it is not open.
   int64_t Size() const;
 
-  // Reads the next line; LYMVEX_OK with a line, EndOfFileCode
-  // after the last one, the read failure's code otherwise (LYMVEX_NOTOPEN when the file is not
-  // open).
+  // Reads the next line; LYMVEX_OK with a line, EndOfFileCode after the last one, the read
+  // failure's code with the file's name otherwise (LYMVEX_NOTOPEN when the file is not open).
+  // A failed read ends the reading: it never passes for the end of the file.
   void Next();
   // The last line's kept characters (at most RecordWidth), without padding or line end: read in
   // place, so that a reader copies only what it keeps. Valid until the next Next.
@@ -60,7 +61,9 @@ class TextFile {
   void MakeRecord() const;
 
   int fd_ = -1;
+  std::string path_;  // named with a read failure
   bool ended_ = false;
+  int read_errno_ = 0;  // a failed read ended the reading
   std::string_view line_;
   mutable bool record_stale_ = false;  // record_ does not hold line_ yet
   mutable char record_[RecordWidth];

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The batch command where the machine fails it: a source that cannot be read to its end, a work
+# file or a report beyond the file-size limit, memory running out. Each must end in a message and
+# exit 1, with no report passed off as complete and nothing of the run left behind.
+set -uo pipefail
+
+bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
+fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/report"
+shim=${LYMVEX_FAULT_SHIM:-}
+[ -n "$shim" ] && shim=$(realpath "$shim")
+[ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/faults_batch_test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_failure DESCRIPTION STDERR-TEXT -- COMMAND...: exit 1, the text on standard error, no
+# work folder left, and standard output (kept in $work/out) empty.
+expect_failure() {
+  local what=$1 text=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq 1 ] || fail "$what: exit $got, expected 1"
+  grep -qF -- "$text" "$work/err" || fail "$what: stderr lacks '$text': $(cat "$work/err")"
+  [ -s "$work/out" ] && fail "$what: a report went to standard output"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "$what: left behind: $(ls -A "$TMPDIR")"
+}
+
+# A shim cannot come before the sanitizers' own run-time library.
+shim_usable() {
+  [ -n "$shim" ] && [ -f "$shim" ] && ! ldd "$bin" | grep -q 'lib[at]san'
+}
+
+# big.cla: one SCREEN with 3000 entries, whose work file is far beyond 64 KiB.
+{
+  printf 'Big PROCEDURE\r\nBig SCREEN\r\n'
+  for i in $(seq 1 3000); do printf '  ROW(%d,%d) ENTRY(@S3),USE(V%d)\r\n' $((i % 200 + 1)) $((i % 70 + 1)) "$i"; done
+  printf ' .\r\n'
+} >"$work/big.cla"
+
+# --- A read error is no end of file: /proc/self/mem reads with EIO from its first byte.
+if [ -r /proc/self/mem ]; then
+  expect_failure "/proc/self/mem" "/proc/self/mem: Input/output error (Error" -- "$bin" /proc/self/mem
+else
+  echo "SKIP: /proc/self/mem: not readable here"
+fi
+
+# --- A read that fails after 64 KiB, before the SCREEN ends: no "no SCREEN" or partial report.
+{
+  printf 'Late PROCEDURE\r\n'
+  for i in $(seq 1 3000); do printf '! a comment line to carry the screen past the first read %d\r\n' "$i"; done
+  printf 'Late SCREEN\r\n  ROW(1,1) ENTRY(@S3),USE(A)\r\n .\r\n'
+} >"$work/late.cla"
+if shim_usable; then
+  expect_failure "read failing after 64 KiB" "late.cla: Input/output error (Error" -- \
+    env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=late.cla "$bin" late.cla
+  expect_failure "read failing after 64 KiB, to a file" "late.cla: Input/output error (Error" -- \
+    env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=late.cla "$bin" late.cla -o late.rpt
+  [ -e "$work/late.rpt" ] && fail "read failing after 64 KiB: a report file was written"
+else
+  echo "SKIP: read failing after 64 KiB: no usable fault shim"
+fi
+
+# --- The work file beyond the file-size limit (64 KiB): with SIGXFSZ ignored, and at its default
+# as a login shell has it; the report goes to a pipe, which the limit does not touch.
+expect_failure "work file beyond the limit, SIGXFSZ ignored" "/workfile: Error" -- \
+  bash -c 'set -o pipefail; trap "" XFSZ; (ulimit -f 64; exec "$1" "$2") | cat' - "$bin" "$work/big.cla"
+expect_failure "work file beyond the limit" "/workfile: Error" -- \
+  bash -c 'ulimit -f 64; "$1" "$2"' - "$bin" "$work/big.cla"
+
+# --- The report beyond the file-size limit (32 KiB): a write error, no partial report kept. The
+# rows between the two strings print as blank lines, so the work file stays far smaller.
+printf 'Gap PROCEDURE\r\nGap SCREEN\r\n  ROW(1,1) STRING(\x27top\x27)\r\n  ROW(30000,1) STRING(\x27end\x27)\r\n .\r\n' >"$work/gap.cla"
+expect_failure "report beyond the limit" "gap.rpt: File too large (Error" -- \
+  bash -c 'ulimit -f 32; cd "$1" && "$2" gap.cla -o gap.rpt' - "$work" "$bin"
+[ -e "$work/gap.rpt" ] && fail "report beyond the limit: the partial report was kept"
+
+[ "$failures" -eq 0 ] && echo "PASS: faults of the batch command" || exit 1

@@ -1,0 +1,96 @@
+// Faults the machine rarely offers on demand, for the end-to-end tests (loaded with LD_PRELOAD):
+//   LYMVEX_FAIL_READ=PATH     reads of PATH fail with EIO once 64 KiB of it have been read
+//   LYMVEX_FAIL_MALLOC=PATH   the first allocation after PATH is opened fails, as when the
+//                             address space runs out (ulimit -v) while the report is written
+#undef _FORTIFY_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {
+
+void* __libc_malloc(size_t size);
+
+static int fail_next_malloc;
+
+void* malloc(size_t size) {
+  if (fail_next_malloc) {
+    fail_next_malloc = 0;
+    errno = ENOMEM;
+    return NULL;
+  }
+  return __libc_malloc(size);
+}
+
+static void watch_open(const char* path, int fd) {
+  const char* target = getenv("LYMVEX_FAIL_MALLOC");
+  if (fd >= 0 && target && strcmp(path, target) == 0) fail_next_malloc = 1;
+}
+
+static int opened(const char* path, int flags, mode_t mode, int at, int dir) {
+  typedef int (*open_fn)(const char*, int, ...);
+  typedef int (*openat_fn)(int, const char*, int, ...);
+  static open_fn real_open;
+  static openat_fn real_openat;
+  int fd;
+  if (at) {
+    if (!real_openat) real_openat = reinterpret_cast<openat_fn>(dlsym(RTLD_NEXT, "openat"));
+    fd = real_openat(dir, path, flags, mode);
+  } else {
+    if (!real_open) real_open = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open"));
+    fd = real_open(path, flags, mode);
+  }
+  watch_open(path, fd);
+  return fd;
+}
+
+static mode_t mode_of(int flags, va_list args) {
+  return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
+int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = mode_of(flags, args);
+  va_end(args);
+  return opened(path, flags, mode, 0, 0);
+}
+int open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = mode_of(flags, args);
+  va_end(args);
+  return opened(path, flags, mode, 0, 0);
+}
+int openat(int dir, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = mode_of(flags, args);
+  va_end(args);
+  return opened(path, flags, mode, 1, dir);
+}
+
+static int is_failing_source(int fd) {
+  const char* target = getenv("LYMVEX_FAIL_READ");
+  struct stat want, got;
+  return target && stat(target, &want) == 0 && fstat(fd, &got) == 0 && want.st_dev == got.st_dev &&
+         want.st_ino == got.st_ino;
+}
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  typedef ssize_t (*read_fn)(int, void*, size_t);
+  static read_fn real_read;
+  if (!real_read) real_read = reinterpret_cast<read_fn>(dlsym(RTLD_NEXT, "read"));
+  if (is_failing_source(fd) && lseek(fd, 0, SEEK_CUR) >= 64 * 1024) {
+    errno = EIO;
+    return -1;
+  }
+  return real_read(fd, buffer, count);
+}
+
+}  // extern "C"
