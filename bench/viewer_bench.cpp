@@ -56,7 +56,8 @@ void WriteFile(const std::string& path, size_t& lines) {
 int View(const char* path) {
   lymvex::ResetProgramGlobals();
   lymvex::ResetViewer();
-  if (!lymvex::platform::UseTerminal()) return 1;
+  std::string why;
+  if (!lymvex::platform::UseTerminal(why)) return 1;
   lymvex::ChosenName = path;
   lymvex::ViewReportFile();
   lymvex::platform::RestoreTerminal();

@@ -66,7 +66,7 @@ std::optional<ReportedScreen> ReadReportedScreen() {
   ScreenFieldFile.Rewind();
   for (;;) {
     ScreenFieldFile.Next();
-    if (platform::ErrorCode() != 0) break;
+    if (platform::ErrorCode() != platform::LYMVEX_OK) break;
     PrepareForReport(record);
     if (record.TYPE == RowImage) {
       // The layout line itself, so the drawing is the text report's to the character.
