@@ -1,6 +1,7 @@
 // Any bytes as a whole source file, parsed into the real work file: the parse must end, close the
 // source and never read or write outside its buffers. The work file is made once and emptied for
-// every input, as the report does before each parse.
+// every input, as the report does before each parse. The report's data formats of what it parsed
+// must be valid JSON and a page that no source text can add markup to.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "parser/id_chars.h"
@@ -17,6 +20,7 @@
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
+#include "report/data_report.h"
 
 namespace {
 
@@ -51,5 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (platform::ErrorCode() != platform::LYMVEX_OK) abort();
   ParseSource();
   if (SourceFile.IsOpen()) abort();
+  ReportedSource reported;
+  reported.Source = "source.cla";
+  if (std::optional<ReportedScreen> screen = ReadReportedScreen()) {
+    reported.Screens.push_back(std::move(*screen));
+  }
+  if (!nlohmann::json::accept(JsonReport(reported))) abort();
+  // Every "<" of the page opens one of the page's own elements: the source's are references.
+  static const std::set<std::string> own = {
+      "!DOCTYPE", "html", "head",  "meta",  "title", "style", "body", "header",  "h1", "dl",
+      "dt",       "dd",   "main",  "nav",   "ol",    "li",    "a",    "section", "h2", "h3",
+      "pre",      "span", "table", "thead", "tbody", "tr",    "th",   "td",      "p"};
+  const std::string page = HtmlReport(reported);
+  for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+    const size_t name = page[at + 1] == '/' ? at + 2 : at + 1;
+    const size_t end = page.find_first_of(" >", name);
+    if (end == std::string::npos || !own.count(page.substr(name, end - name))) abort();
+  }
   return 0;
 }
