@@ -1,6 +1,7 @@
 #include "report/report_viewer.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "notices/data_file.h"
@@ -38,39 +39,67 @@ constexpr int PrintWidth = 80;
 using Clock = std::chrono::steady_clock;
 constexpr auto StatusRedrawInterval = std::chrono::milliseconds(2);
 
-// The viewer's screen: the list over rows 1 to 22, the Print-to group and the status line
-// sharing row 23, the buttons below.
+// The viewer's screen: the list over every row but the last three (1 to 22 on 25 lines, 1 to 47
+// on 50), the Print-to group and the status line sharing the row below it, the buttons below.
 struct ViewerScreen {
   FixedText Status{80};
   FixedText PrintDevice{4};
   platform::EntryList Lines{LineWidth, ViewerLineLimit};
-  Window Background{1, 1, 25, 80, BackgroundColour};
-  Window W{1, 1, 25, 80, ViewerColour};
+  std::unique_ptr<Window> Background, W;
+  int Rows = 0;  // the display's rows the windows are laid out for
   int List = 0, Group = 0, StatusLine = 0, Mode = 0, Print = 0, Exit = 0;
 
-  ViewerScreen() {
-    List = W.AddList(1, 1, 22, 80, Lines);
-    W.AddPrompt(23, 7, "Print to:", List + 1);
-    Group = W.AddOption(BindText(PrintDevice));
+  ViewerScreen() { Build(); }
+
+  void Build() {
+    Rows = platform::ScreenRows();
+    const int bar = Rows - 2, buttons = Rows - 1;
+    Background = std::make_unique<Window>(1, 1, Rows, 80, BackgroundColour);
+    W = std::make_unique<Window>(1, 1, Rows, 80, ViewerColour);
+    W->FollowDisplaySize();
+    List = W->AddList(1, 1, bar - 1, 80, Lines);
+    W->AddPrompt(bar, 7, "Print to:", List + 1);
+    Group = W->AddOption(BindText(PrintDevice));
     const char* printers[] = {"LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2"};
-    for (int i = 0; i < 6; ++i) W.AddChoice(Group, 23, 17 + i * 10, printers[i]);
-    StatusLine = W.AddDisplay(23, 1, 80, BindText(Status), ViewerColour);
-    Mode = W.AddButton(24, 4, " 25/50 &Mode |");
-    Print = W.AddButton(24, 37, " &Print ");
-    Exit = W.AddButton(24, 70, " E&xit |");
+    for (int i = 0; i < 6; ++i) W->AddChoice(Group, bar, 17 + i * 10, printers[i]);
+    StatusLine = W->AddDisplay(bar, 1, 80, BindText(Status), ViewerColour);
+    Mode = W->AddButton(buttons, 4, " 25/50 &Mode |");
+    Print = W->AddButton(buttons, 37, " &Print ");
+    Exit = W->AddButton(buttons, 70, " E&xit |");
+  }
+
+  void Open() {
+    Background->Open();
+    W->Open();
+    W->Hide(Group);
+    HideModeWhereUnavailable();
+  }
+
+  // After the display changed its rows: the windows again, laid out for the new size, on the same
+  // line and field; the status line shows.
+  void FitDisplay() {
+    const int row = W->ListRow(List), top = W->ListTop(List), focus = W->FocusField();
+    W->Close();
+    Background->Close();
+    Build();
+    Open();
+    W->SetListRow(List, row);
+    W->SetListTop(List, top);
+    if (focus != 0 && !W->IsHidden(focus)) W->Select(focus);
+    W->RedrawAll();
   }
 
   void ShowStatus(std::string_view text) {
     Status = text;
-    W.Redraw(StatusLine);
+    W->Redraw(StatusLine);
   }
   // The Mode button is offered only where the display can switch between 25 and 50 lines.
   void HideModeWhereUnavailable() {
-    if (!platform::CanShowRows(50)) W.Hide(Mode);
+    if (!platform::CanShowRows(50)) W->Hide(Mode);
   }
   void ShowStatusLine() {
-    W.Hide(Group);
-    W.Show(StatusLine);
+    W->Hide(Group);
+    W->Show(StatusLine);
   }
 };
 
@@ -100,7 +129,7 @@ void ShowNotReady(const FixedText& device) {
 // the file is no text and the viewer must close.
 bool Load(ViewerScreen& s, platform::TextFile& file) {
   bool pending = true;  // the list is drawn once a screenful is loaded, or at the end
-  s.W.Hide(s.List);
+  s.W->Hide(s.List);
   ViewerLoad load;
   // On a large file the bar moves thousands of times a second, but the terminal shows the
   // screen only every few tens of milliseconds: redrawing the status line at every step would
@@ -115,7 +144,7 @@ bool Load(ViewerScreen& s, platform::TextFile& file) {
   load.LineAdded = [&](int lines) {
     if (lines == platform::ScreenRows()) {
       pending = false;
-      s.W.Show(s.List);
+      s.W->Show(s.List);
     }
     return pending;
   };
@@ -123,8 +152,8 @@ bool Load(ViewerScreen& s, platform::TextFile& file) {
     int key = platform::KeyNone;
     while (platform::KeyWaiting()) {
       key = platform::ReadKey();
-      if (!pending) s.W.Select(s.List);
-      s.W.HandleKey(key);
+      if (!pending) s.W->Select(s.List);
+      s.W->HandleKey(key);
     }
     return key == KeyEsc;
   };
@@ -134,8 +163,8 @@ bool Load(ViewerScreen& s, platform::TextFile& file) {
     return false;
   }
   if (end == ViewerLoadEnd::OutOfMemory) ShowOutOfMemory();
-  s.W.Show(s.List);
-  s.W.Select(s.List);
+  s.W->Show(s.List);
+  s.W->Select(s.List);
   return true;
 }
 
@@ -162,7 +191,7 @@ void PrintLines(ViewerScreen& s) {
     output.Print(1);
     if (platform::KeyWaiting()) {
       int key = platform::ReadKey();
-      s.W.HandleKey(key);
+      s.W->HandleKey(key);
       if (key == KeyEsc) break;
     }
   }
@@ -174,33 +203,34 @@ void Browse(ViewerScreen& s) {
   s.ShowStatus(viewing);
   s.PrintDevice.Clear();
   for (;;) {
-    int field = s.W.Accept();
+    int field = s.W->Accept();
     bool esc = platform::LastKey() == KeyEsc;
+    // A terminal made too small for 50 lines took the display back to 25.
+    if (platform::ScreenRows() != s.Rows) {
+      s.FitDisplay();
+      continue;
+    }
     if (field == s.Group) {
       s.ShowStatusLine();
       if (esc) {
         s.PrintDevice.Clear();
-        s.W.Select(s.Exit);
+        s.W->Select(s.Exit);
       } else {
-        s.W.Select(s.Print);
-        s.W.PostKey(platform::KeyEnter);
+        s.W->Select(s.Print);
+        s.W->PostKey(platform::KeyEnter);
       }
     } else if (esc || field == s.Exit) {
       // Esc leaves the viewer from the list and the buttons alike.
       return;
     } else if (field == s.Mode) {
       platform::SetDisplaySize(platform::ScreenRows() == 25 ? 50 : 25, 80);
-      s.Background.ToFront();
-      s.W.ToFront();
-      s.ShowStatusLine();
-      s.HideModeWhereUnavailable();
-      s.W.RedrawAll();
+      s.FitDisplay();
       s.PrintDevice.Clear();
     } else if (field == s.Print) {
       if (s.PrintDevice.IsBlank()) {
-        s.W.Hide(s.StatusLine);
-        s.W.Show(s.Group);
-        s.W.Select(s.Group);
+        s.W->Hide(s.StatusLine);
+        s.W->Show(s.Group);
+        s.W->Select(s.Group);
       } else if (!platform::PrinterReady(s.PrintDevice.View())) {
         ShowNotReady(s.PrintDevice);
         s.PrintDevice.Clear();
@@ -231,18 +261,15 @@ void ViewReportFile() {
   const int saved_rows = platform::ScreenRows();
   const int saved_cols = platform::ScreenCols();
   ViewerScreen s;
-  s.Background.Open();
-  s.W.Open();
-  s.W.Hide(s.Group);
-  s.HideModeWhereUnavailable();
+  s.Open();
   if (Load(s, file)) Browse(s);
 
   s.Lines.Empty();
   file.Close();
   if (platform::ScreenRows() != saved_rows || platform::ScreenCols() != saved_cols)
     platform::SetDisplaySize(saved_rows, saved_cols);
-  s.W.Close();
-  s.Background.Close();
+  s.W->Close();
+  s.Background->Close();
 }
 
 }  // namespace lymvex

@@ -139,6 +139,13 @@ not_ready_box_at() {
 not_ready_box_at 9 "25 lines"
 e2e_keys M-m
 not_ready_box_at 22 "50 lines"
+# The list takes the whole display: report line 47 on row 47, the status line and the buttons
+# below it.
+row47=$(e2e_screen | sed -n 47p)
+[ "$row47" = "$(sed -n 47p "$LYMVEX_FIXTURES/report/many.rpt" | tr -d '\r')" ] ||
+  e2e_fail "50 lines: row 47 shows '$row47', not the report's line 47"
+e2e_screen | sed -n 48p | grep -qF 'Viewing: RPT00001.$$$' || e2e_fail "50 lines: no status on row 48"
+e2e_screen | sed -n 49p | grep -qF "Exit" || e2e_fail "50 lines: no buttons on row 49"
 # Back to 25 lines and again to 50, which is the mode the viewer is left in.
 e2e_keys M-m
 not_ready_box_at 9 "25 lines again"

@@ -195,6 +195,39 @@ TEST_F(ViewerTest, ModeSwitchesTo50LinesAndLeavingRestores25) {
   EXPECT_EQ(ScreenRows(), 25);
 }
 
+TEST_F(ViewerTest, In50LineModeTheViewerFillsTheDisplayAndMessagesCentreOverIt) {
+  Write("report.txt", Lines(100));
+  ScriptPauses(100);
+  ScriptKeys({KeyDown, KeyDown, AltKey('M')});
+  std::string screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(DumpText(screen, 1, 1, 6), "line 1");  // the same line at the top
+  EXPECT_EQ(DumpText(screen, 47, 1, 8), "line 47 ");
+  EXPECT_EQ(DumpText(screen, 48, 1, 18), "Viewing: report.tx");
+  EXPECT_NE(DumpText(screen, 49, 1, 80).find("25/50 Mode"), std::string::npos);
+  EXPECT_NE(DumpText(screen, 49, 1, 80).find("Exit"), std::string::npos);
+
+  // COM1 is never ready: its message box is centred on the 50 rows.
+  UseHeadless();
+  ScriptPauses(100);
+  ScriptKeys({AltKey('M'), AltKey('P')});
+  for (int i = 0; i < 5; ++i) ScriptKeys({KeyDown});
+  ScriptKeys({KeyEnter});
+  screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_NE(DumpText(screen, 24, 15, 53).find("COM1 is not ready."), std::string::npos) << screen;
+  EXPECT_EQ(DumpText(screen, 22, 15, 1), "\xDB");  // the box's top-left corner
+
+  // A terminal made too small for 50 lines takes the viewer back to 25 at once.
+  UseHeadless();
+  ScriptPauses(100);
+  ScriptKeys({AltKey('M')});
+  ScriptInspect([] { SetTerminalRows(30); });
+  ScriptResize(30, 80);
+  screen = ScreenWhenWaiting([&] { View("report.txt"); });
+  EXPECT_EQ(ScreenRows(), 25);
+  EXPECT_EQ(DumpText(screen, 22, 1, 7), "line 22");
+  EXPECT_NE(DumpText(screen, 24, 1, 80).find("Exit"), std::string::npos);
+}
+
 TEST_F(ViewerTest, NoModeButtonWhereTheTerminalCannotShow50Lines) {
   UseHeadless(25);
   Write("report.txt", Lines(3));

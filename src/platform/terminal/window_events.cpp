@@ -421,9 +421,14 @@ int Window::Accept() {
     w.completed = false;
     w.Focus(w.NextSelectable(0, 1));
   }
+  const int rows = ScreenRows();
   for (;;) {
     w.changed = false;
     int event = NoEvent;
+    if (w.follows_display && ScreenRows() != rows) {
+      w.event_field = 0;
+      return 0;
+    }
     if (w.deferred.field != 0) {
       Impl::Deferred d = w.deferred;
       w.deferred = {};

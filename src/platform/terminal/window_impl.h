@@ -68,6 +68,7 @@ struct Window::Impl {
   int event_field = 0;
   bool changed = false;
   bool completed = false;
+  bool follows_display = false;  // Accept returns 0 when the display's rows change
   // An action that waits for the entry's event to be handled first (a click, a hot key).
   struct Deferred {
     int field = 0;

@@ -247,6 +247,10 @@ int Window::AddList(int row, int col, int rows, int cols, EntryList& entries) {
   return static_cast<int>(impl_->fields.size());
 }
 
+void Window::FollowDisplaySize() {
+  impl_->follows_display = true;
+}
+
 void Window::JumpByLetter(int list_field) {
   Field* f = impl_->At(list_field);
   if (f != nullptr && f->kind == FieldKind::List) f->letter_jumps = true;
@@ -468,6 +472,19 @@ void Window::SetListRow(int list_field, int row) {
   Field* f = impl_->At(list_field);
   if (f == nullptr || f->kind != FieldKind::List) return;
   f->current = row;
+  impl_->LoadShown(*f);
+  impl_->Paint();
+}
+
+int Window::ListTop(int list_field) const {
+  const Field* f = impl_->At(list_field);
+  return f != nullptr && f->kind == FieldKind::List ? f->top : 0;
+}
+
+void Window::SetListTop(int list_field, int top) {
+  Field* f = impl_->At(list_field);
+  if (f == nullptr || f->kind != FieldKind::List) return;
+  f->top = top;
   impl_->LoadShown(*f);
   impl_->Paint();
 }

@@ -143,6 +143,10 @@ class Window {
   // Waits for the next field event and returns its field number. After Complete() it starts
   // again at the first field.
   int Accept();
+  // From now on Accept also returns, with 0, when the display changes its number of rows (a
+  // terminal too small for 50 lines takes it back to 25), so that the window can be laid out
+  // again.
+  void FollowDisplaySize();
   int EventField() const;
   int FocusField() const;     // 0 when no field has the focus (after Complete())
   bool FieldChanged() const;  // the user changed the entry during the last event
@@ -166,6 +170,10 @@ class Window {
   // Lists: the 1-based current row (0 for an empty list) and setting it.
   int ListRow(int list_field) const;
   void SetListRow(int list_field, int row);
+  // The entry shown in the list's first row, and setting it (as far as the current row stays
+  // in sight).
+  int ListTop(int list_field) const;
+  void SetListTop(int list_field, int top);
 
   int Row() const;  // placement on the screen, after centring
   int Col() const;
