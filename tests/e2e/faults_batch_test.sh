@@ -13,21 +13,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/faults_batch_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/batch_lib.sh"
 
 # expect_failure DESCRIPTION STDERR-TEXT -- COMMAND...: exit 1, the text on standard error, no
 # work folder left, and standard output (kept in $work/out) empty.
 expect_failure() {
   local what=$1 text=$2
   shift 3
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  [ "$got" -eq 1 ] || fail "$what: exit $got, expected 1"
+  expect_exit 1 "$what" -- "$@"
   grep -qF -- "$text" "$work/err" || fail "$what: stderr lacks '$text': $(cat "$work/err")"
   [ -s "$work/out" ] && fail "$what: a report went to standard output"
   [ -z "$(ls -A "$TMPDIR")" ] || fail "$what: left behind: $(ls -A "$TMPDIR")"
@@ -81,5 +74,30 @@ printf 'Gap PROCEDURE\r\nGap SCREEN\r\n  ROW(1,1) STRING(\x27top\x27)\r\n  ROW(3
 expect_failure "report beyond the limit" "gap.rpt: File too large (Error" -- \
   bash -c 'ulimit -f 32; cd "$1" && "$2" gap.cla -o gap.rpt' - "$work" "$bin"
 [ -e "$work/gap.rpt" ] && fail "report beyond the limit: the partial report was kept"
+
+# --- A report that fails part-way leaves the file it was to replace as it was, and a symbolic
+# link to it a link; a complete one takes its place through the link, with the file's permissions.
+printf 'earlier\n' >"$work/kept.rpt"
+chmod 640 "$work/kept.rpt"
+ln -s kept.rpt "$work/link.rpt"
+expect_failure "report through a link beyond the limit" "link.rpt: File too large (Error" -- \
+  bash -c 'ulimit -f 32; cd "$1" && "$2" gap.cla -o link.rpt' - "$work" "$bin"
+[ -L "$work/link.rpt" ] || fail "failed report through a link: the link is gone"
+[ "$(cat "$work/kept.rpt")" = earlier ] || fail "failed report: the earlier content is lost"
+(cd "$fixtures" && "$bin" basic.cla -o "$work/link.rpt") || fail "report through a link failed"
+[ -L "$work/link.rpt" ] || fail "report through a link: the link was replaced by a file"
+cmp -s "$work/kept.rpt" "$fixtures/basic.rpt" || fail "report through a link: the target lacks it"
+[ "$(stat -c %a "$work/kept.rpt")" = 640 ] || fail "report: the file's permissions changed"
+leftover=$(cd "$work" && ls -A | grep -v -x -e tmp -e out -e err -e '.*\.cla' -e kept.rpt -e link.rpt)
+[ -z "$leftover" ] || fail "reports left files behind: $leftover"
+
+# --- A FIFO is written directly, for the reader at its other end.
+mkfifo "$work/fifo"
+cat "$work/fifo" >"$work/from_fifo" &
+reader=$!
+(cd "$fixtures" && "$bin" basic.cla -o "$work/fifo") || fail "report to a FIFO failed"
+wait "$reader"
+cmp -s "$work/from_fifo" "$fixtures/basic.rpt" || fail "report to a FIFO: the reader got other bytes"
+rm -f "$work/fifo" "$work/from_fifo"
 
 [ "$failures" -eq 0 ] && echo "PASS: faults of the batch command" || exit 1

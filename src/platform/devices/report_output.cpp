@@ -10,6 +10,7 @@
 
 #include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
+#include "platform/files/replacement_file.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/display.h"
 
@@ -87,6 +88,9 @@ struct ReportOutput::Sink {
   bool owns_fd = true;
   bool regular = false;  // a regular file: what Discard may delete
   pid_t spooler = -1;
+  // A file written as a replacement takes its place only when the report is complete.
+  bool replacing = false;
+  ReplacementFile replacement;
   std::string name;  // the name errors report
   std::string buffer;
   int write_errno = 0;
@@ -142,6 +146,7 @@ struct ReportOutput::Sink {
   // 0, or the errno of the first failure.
   int Finish() {
     Flush();
+    if (replacing && write_errno == 0 && !replacement.Commit()) write_errno = errno;
     if (owns_fd && close(fd) != 0 && write_errno == 0 && errno != EINTR) write_errno = errno;
     fd = -1;
     if (spooler > 0) {
@@ -174,6 +179,11 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
     path = route.IsPort ? route.Path : plain;
     if (route.ToSpooler) return StartSpooler(sink->spooler);
     if (path.empty()) return errno = ENOENT, -1;
+    if (!route.IsPort && ReplacementFile::Suits(path)) {
+      const int fd = sink->replacement.Begin(path);
+      sink->replacing = fd >= 0;
+      if (fd >= 0) return fd;
+    }
     return OpenPath(path, !route.SystemDevice);
   };
   const PortRoute route = RoutePort(name);
@@ -197,7 +207,7 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   }
   struct stat info {};
   sink->regular = sink->spooler < 0 && fstat(sink->fd, &info) == 0 && S_ISREG(info.st_mode);
-  path_ = sink->spooler < 0 ? path : "";
+  path_ = sink->spooler < 0 && !sink->replacing ? path : "";
   sink_ = std::move(sink);
   Start(layout);
   return true;
@@ -304,6 +314,7 @@ bool ReportOutput::Close() {
 void ReportOutput::Discard() {
   if (!IsOpen()) return;
   const bool regular = sink_->regular;
+  sink_->replacing = false;  // the new content goes with its unnamed file
   sink_->Finish();
   sink_.reset();
   if (regular && !path_.empty()) unlink(path_.c_str());

@@ -44,7 +44,8 @@ class ReportOutput {
   ReportOutput& operator=(const ReportOutput&) = delete;
   ~ReportOutput();
 
-  // Opens a file (created or truncated) or a port name's device (ports.h). When that fails the
+  // Opens a file or a port name's device (ports.h). A regular file (or a new one) is replaced
+  // whole when the report closes complete; a failed report leaves it as it was. When that fails the
   // standard printer device PRN is used instead, unless told to fail; false when nothing opened.
   bool Open(std::string_view device, const ReportLayout& layout,
             OpenFailure on_failure = OpenFailure::UsePrinter);
@@ -68,7 +69,8 @@ class ReportOutput {
   void Discard();
 
   bool IsOpen() const { return sink_ != nullptr; }
-  // The path actually written ("" for the spooler or a descriptor).
+  // The path written in place ("" for the spooler, a descriptor, or a file being replaced, which
+  // a failure leaves as it was).
   const std::string& Path() const { return path_; }
 
  private:

@@ -1,0 +1,79 @@
+#include "platform/files/replacement_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace lymvex::platform {
+
+namespace {
+
+constexpr int MaxLinks = 40;  // as the kernel follows them
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name with the symbolic links of its last part followed, to the file (or the place of a
+// file not made yet) that a write through the name reaches.
+std::string FollowLinks(std::string path) {
+  for (int i = 0; i < MaxLinks; ++i) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0) return path;
+    link.resize(static_cast<size_t>(n));
+    path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+  }
+  return path;
+}
+
+}  // namespace
+
+bool ReplacementFile::Suits(std::string_view path) {
+  struct stat info {};
+  const std::string name(path);
+  if (stat(name.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+  return errno == ENOENT;
+}
+
+int ReplacementFile::Begin(std::string_view path) {
+  target_ = FollowLinks(std::string(path));
+  struct stat earlier {};
+  const bool exists = stat(target_.c_str(), &earlier) == 0;
+  fd_ = open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  // The new content keeps the permissions the file had.
+  if (fd_ >= 0 && exists) fchmod(fd_, earlier.st_mode & 07777);
+  return fd_;
+}
+
+bool ReplacementFile::Commit() {
+  // The unnamed file gets a passing name beside the target, which the rename then takes over.
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+    const std::string passing = target_ + suffix;
+    if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, passing.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (rename(passing.c_str(), target_.c_str()) == 0) return true;
+    const int error = errno;
+    unlink(passing.c_str());
+    errno = error;
+    return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+}  // namespace lymvex::platform
