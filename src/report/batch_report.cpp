@@ -80,17 +80,27 @@ bool IsStandardStream(const std::string& name) {
 }
 
 // The report of the parsed source in the asked format; the data formats read the same records.
-ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options) {
-  if (options.Format == ReportFormat::Text) return PrintReport(run);
-  ReportedSource source;
-  source.Source = options.Source;
-  source.SameId = SameIdForAll();
-  std::optional<ReportedScreen> screen = ReadReportedScreen();
-  // Records the work file failed to give back would be missing from the data.
-  if (ScreenFieldFile.RecallFailure()) return ReportEnd::WorkFileFailed;
-  if (screen) source.Screens.push_back(std::move(*screen));
-  return WriteDataReport(
-      run, options.Format == ReportFormat::Json ? JsonReport(source) : HtmlReport(source));
+// Opened tells whether this source's report was opened, so that only it is deleted on failure:
+// the output's last path may be an earlier source's complete report.
+ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, bool& opened) {
+  opened = false;
+  ReportEnd end = ReportEnd::OpenFailed;
+  if (options.Format == ReportFormat::Text) {
+    end = PrintReport(run);
+  } else {
+    ReportedSource source;
+    source.Source = options.Source;
+    source.SameId = SameIdForAll();
+    std::optional<ReportedScreen> screen = ReadReportedScreen();
+    // Records the work file failed to give back would be missing from the data; nothing is
+    // written then.
+    if (ScreenFieldFile.RecallFailure()) return ReportEnd::WorkFileFailed;
+    if (screen) source.Screens.push_back(std::move(*screen));
+    end = WriteDataReport(
+        run, options.Format == ReportFormat::Json ? JsonReport(source) : HtmlReport(source));
+  }
+  opened = end != ReportEnd::OpenFailed;
+  return end;
 }
 
 }  // namespace
@@ -177,7 +187,8 @@ int BatchSession::Document(const BatchReportRequest& options) {
   }
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
-  const ReportEnd end = WriteReport(run, options);
+  bool opened = false;
+  const ReportEnd end = WriteReport(run, options, opened);
   switch (end) {
     case ReportEnd::Completed:
       return ExitDone;
@@ -189,7 +200,7 @@ int BatchSession::Document(const BatchReportRequest& options) {
     case ReportEnd::WorkFileFailed:
       TellError(end == ReportEnd::WorkFileFailed ? std::string_view(platform::ErrorFile()) : shown);
       // The path really written: a port name leads to its device, not to a file of its name.
-      if (!to_standard_output) DiscardReportFile(ReportPath());
+      if (!to_standard_output && opened) DiscardReportFile(ReportPath());
       return ExitFailed;
   }
   return ExitFailed;

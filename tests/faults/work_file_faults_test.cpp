@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
+#include "report/batch_report.h"
 
 namespace {
 
@@ -233,6 +236,41 @@ TEST_F(WorkFileFaultTest, EverySqliteCallThatFailsShowsAsAFileErrorOfTheWorkFile
     EXPECT_EQ(faulty.records, whole.records) << "records lost or changed without an error";
     EXPECT_EQ(faulty.count, whole.count);
     ADD_FAILURE() << "the failure was passed over";
+  }
+}
+
+// A source of a batch session that fails on the work file must leave the reports of the sources
+// before it alone: only its own report may be deleted.
+TEST_F(WorkFileFaultTest, AFailingSourceLeavesTheSessionsEarlierReportAlone) {
+  const std::string source = dir_ + "/basic.cla";
+  fs::copy_file(std::string(LYMVEX_FIXTURES) + "/report/basic.cla", source);
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Json, ReportFormat::Html}) {
+    BatchReportRequest request;
+    request.Source = source;
+    request.HasReport = true;
+    request.Format = format;
+    const std::string first = dir_ + "/first" + std::string(ReportExtension(format));
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE("SQLite call " + std::to_string(n) + " of the second source failed");
+      BatchSession session;
+      ASSERT_TRUE(session.Ready());
+      request.Report = first;
+      ASSERT_EQ(session.Document(request), 0);
+      const std::string kept = read(first);
+      calls = 0;
+      fail_at = n;
+      fired = false;
+      request.Report = dir_ + "/second" + std::string(ReportExtension(format));
+      session.Document(request);
+      fail_at = 0;
+      if (!fired) break;
+      ASSERT_TRUE(fs::exists(first));
+      EXPECT_EQ(read(first), kept);
+    }
   }
 }
 
