@@ -15,23 +15,6 @@ namespace {
 constexpr int64_t MinRow = std::numeric_limits<int16_t>::min();
 constexpr int64_t MaxRow = std::numeric_limits<int16_t>::max();
 
-// Clears the buffer, sets the key and fetches; true when the record was found. A record not
-// found leaves the buffer cleared with its key, whatever the lookup left in it.
-bool FetchByKey(uint8_t type, int16_t row, uint8_t col) {
-  ScreenFieldRecord& record = ScreenFieldFile.Buffer;
-  record.Clear();
-  record.TYPE = type;
-  record.ROW = row;
-  record.COL = col;
-  ScreenFieldFile.Fetch();
-  if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
-  record.Clear();
-  record.TYPE = type;
-  record.ROW = row;
-  record.COL = col;
-  return false;
-}
-
 }  // namespace
 
 int16_t ScreenRow(int64_t row) {
@@ -39,18 +22,13 @@ int16_t ScreenRow(int64_t row) {
 }
 
 void PaintRowImage(int64_t row, int64_t col, const FixedText& text, int64_t width) {
-  const bool found = FetchByKey(RowImage, ScreenRow(row), 0);
-  ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+  // The row's image stays in memory while the controls of the same row paint it.
+  ScreenFieldRecord& record = ScreenFieldFile.Hold(RowImage, ScreenRow(row), 0);
   // A width of 0 or less leaves the body as it is; the row's record exists all the same.
   if (width > 0) {
     const auto start = static_cast<int32_t>(std::clamp<int64_t>(col, 0, 81));
     const auto count = static_cast<int32_t>(std::min<int64_t>(width, ScreenFieldRecord::BodyWidth));
     record.BODY = ReplaceRange(text, record.BODY, start, -count);
-  }
-  if (found) {
-    ScreenFieldFile.Put();
-  } else {
-    ScreenFieldFile.Add();
   }
 }
 
@@ -71,19 +49,13 @@ void PaintText() {
 }
 
 void StoreFieldRecord() {
+  // The three fields fill the whole body, so a record already at the key is simply replaced.
   ScreenFieldRecord& record = ScreenFieldFile.Buffer;
-  const uint8_t type = record.TYPE;
-  const int16_t row = record.ROW;
-  const uint8_t col = record.COL;
-  const bool found = FetchByKey(type, row, col);
+  record.BODY.Clear();
   record.SetIDCHAR(Parser.IdChar.View());
   record.SetUSE(Parser.UseText.View().substr(0, ScreenFieldRecord::UseWidth));
   record.SetFORMAT(Parser.FormatText.View());
-  if (found) {
-    ScreenFieldFile.Put();
-  } else {
-    ScreenFieldFile.Add();
-  }
+  ScreenFieldFile.Store();
 }
 
 }  // namespace lymvex

@@ -79,7 +79,38 @@ KeyedWorkFile::State& KeyedWorkFile::Service() {
   return *state_;
 }
 
+bool KeyedWorkFile::WriteHeld() {
+  if (!holding_) return true;
+  holding_ = false;
+  Service().file.Store(ToKeyed(held_));
+  Service().Note();
+  return platform::ErrorCode() == platform::LYMVEX_OK;
+}
+
+ScreenFieldRecord& KeyedWorkFile::Hold(uint8_t type, int16_t row, uint8_t col) {
+  if (holding_ && held_.TYPE == type && held_.ROW == row && held_.COL == col) return held_;
+  const bool written = WriteHeld();
+  const platform::SavedError failure = platform::SaveError();
+  held_.Clear();
+  held_.TYPE = type;
+  held_.ROW = row;
+  held_.COL = col;
+  platform::KeyedRecord found;
+  Service().file.Fetch(KeyOf(held_), found);
+  Service().Note(platform::LYMVEX_NOTFOUND);
+  if (platform::ErrorCode() == platform::LYMVEX_OK) FromKeyed(found, held_);
+  holding_ = true;
+  // A failed write of the record held before is what the caller must hear of.
+  if (written) {
+    platform::SetSuccess();
+  } else {
+    platform::RestoreError(failure);
+  }
+  return held_;
+}
+
 void KeyedWorkFile::Open(int32_t access_mode) {
+  holding_ = false;
   const auto mode = access_mode == ReadWriteDenyAll ? platform::ShareMode::DenyAll
                                                     : platform::ShareMode::DenyWrite;
   Service().file.Open(DiskName(), mode);
@@ -87,25 +118,30 @@ void KeyedWorkFile::Open(int32_t access_mode) {
 }
 
 void KeyedWorkFile::Create() {
+  holding_ = false;
   Service().file.Create(DiskName());
 }
 void KeyedWorkFile::BuildKeys() {
+  if (!WriteHeld()) return;
   Service().file.RebuildKeys(Name());
 }
 void KeyedWorkFile::Stream() {
   Service().file.Stream();
 }
 void KeyedWorkFile::Flush() {
+  if (!WriteHeld()) return;
   Service().file.Flush();
   Service().Note();
 }
 void KeyedWorkFile::Empty() {
   Service().Forget();
+  holding_ = false;
   Service().file.Empty();
   Service().Note();
 }
 
 void KeyedWorkFile::Fetch() {
+  if (!WriteHeld()) return;
   platform::KeyedRecord found;
   Service().file.Fetch(KeyOf(Buffer), found);
   Service().Note(platform::LYMVEX_NOTFOUND);
@@ -113,24 +149,34 @@ void KeyedWorkFile::Fetch() {
 }
 
 void KeyedWorkFile::Add() {
+  if (!WriteHeld()) return;
   Service().file.Add(ToKeyed(Buffer));
   Service().Note();
 }
 void KeyedWorkFile::Put() {
+  if (!WriteHeld()) return;
   Service().file.Put(ToKeyed(Buffer));
   Service().Note();
 }
+void KeyedWorkFile::Store() {
+  if (holding_ && KeyOf(held_) == KeyOf(Buffer) && !WriteHeld()) return;
+  Service().file.Store(ToKeyed(Buffer));
+  Service().Note();
+}
 int32_t KeyedWorkFile::Count() {
+  if (!WriteHeld()) return 0;
   const auto count = static_cast<int32_t>(Service().file.Count());
   Service().Note();
   return count;
 }
 void KeyedWorkFile::Rewind() {
+  if (!WriteHeld()) return;
   Service().file.Rewind();
   Service().Note();
 }
 
 void KeyedWorkFile::Next() {
+  if (!WriteHeld()) return;
   platform::KeyedRecord next;
   Service().file.Next(next);
   Service().Note(platform::LYMVEX_NORECORD);
@@ -138,7 +184,10 @@ void KeyedWorkFile::Next() {
 }
 
 void KeyedWorkFile::Close() {
+  const bool written = WriteHeld();
+  const platform::SavedError failure = platform::SaveError();
   Service().file.Close();
+  if (!written) platform::RestoreError(failure);
   Service().Note();
 }
 

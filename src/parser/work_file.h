@@ -56,12 +56,21 @@ class KeyedWorkFile {
   void BuildKeys();
   // Streamed writing: not synced after every write; the writes are committed at Close.
   void Stream();
-  // Stores the streamed writes so far; a failure shows here, before the records are used.
+  // Stores the streamed writes so far, the held record first (see Hold); a failure shows here,
+  // before the records are used.
   void Flush();
   void Empty();
   void Fetch();  // by the key in Buffer; not found sets a non-zero code
   void Add();
-  void Put();  // rewrites the record last fetched, with a changed key if the buffer has one
+  void Put();    // rewrites the record last fetched, with a changed key if the buffer has one
+  void Store();  // adds the buffer's record, or replaces the record of its key
+
+  // The record of one key kept in memory while it is changed again and again (a screen row's
+  // image while the controls of that row paint it): Hold loads it, or starts it cleared with its
+  // key when the file has none. It goes to the file when another key is held, at Flush, and
+  // before any other operation but a Store of another key; that operation then fails with the
+  // write's error. Empty drops it.
+  ScreenFieldRecord& Hold(uint8_t type, int16_t row, uint8_t col);
   int32_t Count();
   void Rewind();
   void Next();  // the next record in key order; a non-zero code at the end
@@ -85,7 +94,10 @@ class KeyedWorkFile {
  private:
   struct State;
   State& Service();  // made on first use, so the global needs no start-up order
+  bool WriteHeld();  // false when the write failed (the error state tells)
   std::unique_ptr<State> state_;
+  ScreenFieldRecord held_;
+  bool holding_ = false;
 };
 
 extern KeyedWorkFile ScreenFieldFile;

@@ -8,6 +8,7 @@
 #include "parser/parser_state.h"
 #include "parser/work_file.h"
 #include "parser_test_support.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex::testing {
 namespace {
@@ -64,6 +65,13 @@ TEST_F(RowImagesTest, TextsAccumulateInTheirRowsImage) {
          Paint(-2, 1, "n", 1);
        },
        {"row -2: n", "row 3: a", "row 10: b"}},
+      {"a row painted again after another keeps what it had",
+       [] {
+         Paint(3, 1, "ab", 2);
+         Paint(4, 1, "c", 1);
+         Paint(3, 4, "d", 1);
+       },
+       {"row 3: ab d", "row 4: c"}},
       {"rows beyond 16 bits stay at its ends",
        [] {
          Paint(70000, 1, "hi", 2);
@@ -100,6 +108,42 @@ TEST_F(RowImagesTest, HugeRowCountsEndAtTheLastRowThatCanBeStored) {
   PaintRows(32760, 2'000'000'000, 1, FixedText::Exact("x"), 1);
   EXPECT_EQ(Records().size(), 8u);
   EXPECT_EQ(RowText(32767), "x");
+}
+
+// The row being painted is kept in memory: whatever reads the file sees it all the same, an
+// emptied file does not get it back, and a failed write of it is reported.
+TEST_F(RowImagesTest, TheRowInMemoryReachesTheFileOrReportsWhyNot) {
+  Paint(3, 1, "ab", 2);
+  EXPECT_EQ(ScreenFieldFile.Count(), 1);
+  Paint(3, 3, "cd", 2);
+  EXPECT_EQ(Described(), Lines({"row 3: abcd"}));
+  Paint(3, 5, "e", 1);
+  ScreenFieldFile.Empty();
+  Paint(8, 1, "x", 1);
+  EXPECT_EQ(Described(), Lines({"row 8: x"}));
+
+  Paint(9, 1, "y", 1);
+  ScreenFieldFile.Close();
+  EXPECT_EQ(platform::ErrorCode(), platform::LYMVEX_OK) << "written before the file closed";
+  ScreenFieldFile.Open(ReadWriteDenyWrite);
+  EXPECT_EQ(RowText(9), "y");
+
+  ScreenFieldFile.Close();
+  Paint(2, 1, "lost", 4);
+  Paint(4, 1, "next", 4);
+  EXPECT_EQ(platform::ErrorCode(), platform::LYMVEX_NOTOPEN) << "the row before could not go";
+  ScreenFieldFile.Flush();
+  EXPECT_EQ(platform::ErrorCode(), platform::LYMVEX_NOTOPEN);
+  ScreenFieldFile.Open(ReadWriteDenyWrite);
+  ScreenFieldFile.Flush();
+  EXPECT_EQ(platform::ErrorCode(), platform::LYMVEX_OK) << "nothing held any more";
+  EXPECT_EQ(RowText(4), std::nullopt);
+}
+
+TEST_F(RowImagesTest, AParseWhoseLastRowCannotBeWrittenEndsWithTheError) {
+  ScreenFieldFile.Close();
+  Parse("Main PROCEDURE\r\nScr SCREEN\r\n  ROW(2,3) STRING('Hi')\r\n  .\r\n");
+  EXPECT_EQ(platform::ErrorCode(), platform::LYMVEX_NOTOPEN);
 }
 
 TEST_F(RowImagesTest, StoreFieldRecordReplacesTheFieldAtTheSameKey) {

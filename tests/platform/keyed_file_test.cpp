@@ -98,6 +98,64 @@ TEST_F(KeyedFileTest, FetchAddAndPutStoreOrReplaceAndReFileAChangedKey) {
   EXPECT_EQ(ErrorCode(), 33);
 }
 
+TEST_F(KeyedFileTest, StoreAddsOrReplacesTheRecordOfItsKey) {
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  file.Stream();
+  file.Store({{0, 4, 0}, "first"});
+  EXPECT_EQ(ErrorCode(), 0);
+  file.Store({{0, 4, 0}, "second"});
+  EXPECT_EQ(ErrorCode(), 0);
+  file.Store({{0, 2, 0}, "other"});
+  KeyedRecord rec;
+  file.Fetch({0, 4, 0}, rec);
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(rec.Payload, "second  ");
+  EXPECT_EQ(file.Count(), 2);
+  file.Close();
+  file.Store({{0, 4, 0}, "closed"});
+  EXPECT_EQ(ErrorCode(), 37);
+}
+
+// The reading steps on one statement; a write between two steps makes the next step look up
+// the record after the last one read, so records added behind the reading are not met and
+// those added ahead of it are.
+TEST_F(KeyedFileTest, WritesBetweenReadingStepsDoNotUnsettleTheReading) {
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  file.Stream();
+  for (int64_t row : {1, 3, 5, 7}) file.Add({{0, row, 0}, "r"});
+  KeyedRecord rec;
+  std::vector<int64_t> rows;
+  file.Rewind();
+  file.Next(rec);
+  rows.push_back(rec.Key[1]);
+  file.Next(rec);
+  rows.push_back(rec.Key[1]);
+  file.Add({{0, 2, 0}, "behind"});
+  file.Store({{0, 4, 0}, "ahead"});
+  file.Store({{0, 5, 0}, "changed"});
+  for (file.Next(rec); ErrorCode() == 0; file.Next(rec)) {
+    rows.push_back(rec.Key[1]);
+    if (rec.Key[1] == 5) {
+      EXPECT_EQ(rec.Payload, "changed ");
+    }
+  }
+  EXPECT_EQ(ErrorCode(), 33);
+  EXPECT_EQ(rows, (std::vector<int64_t>{1, 3, 4, 5, 7}));
+  // After the end, a record added beyond the last one read is the next.
+  file.Add({{0, 9, 0}, "late"});
+  file.Next(rec);
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(rec.Key[1], 9);
+  // Rewind starts the reading again from the first record.
+  file.Rewind();
+  file.Next(rec);
+  EXPECT_EQ(rec.Key[1], 1);
+  file.Close();
+  EXPECT_EQ(ErrorCode(), 0) << "a reading in progress does not hold the commit up";
+}
+
 TEST_F(KeyedFileTest, DataOutlivesCloseAndOpen) {
   {
     KeyedFile file(Width);

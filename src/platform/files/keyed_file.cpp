@@ -25,7 +25,7 @@ class KeyedStatement {
   ~KeyedStatement() {
     if (owned_) {
       sqlite3_finalize(st_);
-    } else if (st_) {
+    } else if (st_ && reset_) {
       sqlite3_reset(st_);
       sqlite3_clear_bindings(st_);
     }
@@ -33,6 +33,8 @@ class KeyedStatement {
   KeyedStatement(const KeyedStatement&) = delete;
   KeyedStatement& operator=(const KeyedStatement&) = delete;
 
+  // Leaves the statement as it is when this object goes: for reading the row of a stepping one.
+  void Keep() { reset_ = false; }
   bool Ok() const { return result_ == SQLITE_OK; }
   int Result() const { return result_; }
   // A value that failed to bind would leave its parameter NULL: Step then reports that failure
@@ -76,6 +78,7 @@ class KeyedStatement {
   int result_;
   int bind_result_ = SQLITE_OK;
   bool owned_ = true;
+  bool reset_ = true;
 };
 
 using Statement = KeyedStatement;
@@ -207,14 +210,20 @@ bool KeyedFile::FailSql(int sqlite_result) {
   return Fail(CodeForSqlite(db_, sqlite_result));
 }
 
-KeyedStatement KeyedFile::Prepared(const char* sql) {
+sqlite3_stmt* KeyedFile::Kept(const char* sql, int& result) {
+  result = SQLITE_OK;
   for (const auto& [text, prepared] : prepared_) {
-    if (text == sql) return Statement(prepared, SQLITE_OK);
+    if (text == sql) return prepared;
   }
   sqlite3_stmt* prepared = nullptr;
-  const int result =
-      sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+  result = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
   if (result == SQLITE_OK) prepared_.emplace_back(sql, prepared);
+  return prepared;
+}
+
+KeyedStatement KeyedFile::Prepared(const char* sql) {
+  int result;
+  sqlite3_stmt* prepared = Kept(sql, result);
   return Statement(prepared, result);
 }
 
@@ -363,6 +372,23 @@ void KeyedFile::Add(const KeyedRecord& record) {
   SetSuccess();
 }
 
+void KeyedFile::Store(const KeyedRecord& record) {
+  if (!CheckOpen()) return;
+  int begun;
+  if (!BeginWrite(begun)) return void(FailSql(begun));
+  Statement st = Prepared(
+      "INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (k1, k2, k3) DO UPDATE SET payload = excluded.payload");
+  if (!st.Ok()) return void(FailSql(st.Result()));
+  std::string payload = record.Payload;
+  payload.resize(width_, ' ');
+  st.BindKey(record.Key);
+  st.BindBlob(4, payload);
+  const int result = st.Step();
+  if (result != SQLITE_DONE) return void(FailSql(result));
+  SetSuccess();
+}
+
 void KeyedFile::Put(const KeyedRecord& record) {
   if (!CheckOpen()) return;
   if (fetched_rowid_ == 0) return void(Fail(LYMVEX_NORECORD));
@@ -395,26 +421,46 @@ int64_t KeyedFile::Count() {
 
 void KeyedFile::Rewind() {
   if (!CheckOpen()) return;
+  EndReading();
   before_first_ = true;
   SetSuccess();
 }
 
 void KeyedFile::Next(KeyedRecord& out) {
   if (!CheckOpen()) return;
-  // Each step looks up the record after the last one read, so writes between steps cannot
-  // unsettle the reading.
-  Statement st = Prepared(
-      before_first_ ? "SELECT k1, k2, k3, payload FROM keyed_records ORDER BY k1, k2, k3 LIMIT 1"
-                    : "SELECT k1, k2, k3, payload FROM keyed_records WHERE (k1, k2, k3) > "
-                      "(?, ?, ?) ORDER BY k1, k2, k3 LIMIT 1");
-  if (!st.Ok()) return void(FailSql(st.Result()));
-  if (!before_first_) st.BindKey(position_);
-  const int result = st.Step();
-  if (result == SQLITE_DONE) return void(Fail(LYMVEX_NORECORD));
-  if (result != SQLITE_ROW) return void(FailSql(result));
-  const RecordKey key = {st.Int(0), st.Int(1), st.Int(2)};
-  std::string payload = st.Blob(3, width_);
-  if (!st.ColumnsRead()) return void(FailSql(st.Result()));
+  // One ordered statement steps through the records while nothing is written; a write ends it,
+  // and the next step looks up the record after the last one read, so writes between steps
+  // cannot unsettle the reading.
+  if (!reading_) {
+    int result;
+    reading_ = Kept(before_first_ ? "SELECT k1, k2, k3, payload FROM keyed_records "
+                                    "ORDER BY k1, k2, k3"
+                                  : "SELECT k1, k2, k3, payload FROM keyed_records WHERE "
+                                    "(k1, k2, k3) > (?, ?, ?) ORDER BY k1, k2, k3",
+                    result);
+    if (result != SQLITE_OK) return void(FailSql(result));
+    for (int i = 0; i < 3 && !before_first_; ++i) {
+      // A key that failed to bind would start the reading anywhere.
+      const int bound = sqlite3_bind_int64(reading_, i + 1, position_[i]);
+      if (bound != SQLITE_OK) {
+        EndReading();
+        return void(FailSql(bound));
+      }
+    }
+  }
+  const int result = sqlite3_step(reading_);
+  if (result != SQLITE_ROW) {
+    EndReading();
+    return void(result == SQLITE_DONE ? Fail(LYMVEX_NORECORD) : FailSql(result));
+  }
+  Statement row(reading_, SQLITE_OK);
+  row.Keep();
+  const RecordKey key = {row.Int(0), row.Int(1), row.Int(2)};
+  std::string payload = row.Blob(3, width_);
+  if (!row.ColumnsRead()) {
+    EndReading();
+    return void(FailSql(row.Result()));
+  }
   out.Key = key;
   out.Payload = std::move(payload);
   position_ = out.Key;
@@ -432,7 +478,15 @@ void KeyedFile::Flush() {
   }
 }
 
+void KeyedFile::EndReading() {
+  if (!reading_) return;
+  sqlite3_reset(reading_);
+  sqlite3_clear_bindings(reading_);
+  reading_ = nullptr;
+}
+
 bool KeyedFile::BeginWrite(int& result) {
+  EndReading();
   result = SQLITE_OK;
   if (!streamed_ || in_transaction_) return true;
   in_transaction_ = Exec(db_, "BEGIN", result);
@@ -440,6 +494,7 @@ bool KeyedFile::BeginWrite(int& result) {
 }
 
 bool KeyedFile::Commit(int& result) {
+  EndReading();
   result = SQLITE_OK;
   if (!in_transaction_) return true;
   in_transaction_ = false;
@@ -452,6 +507,7 @@ void KeyedFile::Close() {
   int committed = SQLITE_OK;
   if (db_) Commit(committed);
   const int commit_code = committed == SQLITE_OK ? LYMVEX_OK : CodeForSqlite(db_, committed);
+  EndReading();
   for (const auto& entry : prepared_) sqlite3_finalize(entry.second);
   prepared_.clear();
   if (db_) sqlite3_close_v2(db_);

@@ -59,6 +59,8 @@ class KeyedFile {
   // Loads the record of the key; remembers it for Put.
   void Fetch(const RecordKey& key, KeyedRecord& out);
   void Add(const KeyedRecord& record);
+  // Adds the record, or replaces the payload of the record of its key.
+  void Store(const KeyedRecord& record);
   // Rewrites the record last fetched, under the record's (possibly changed) key.
   void Put(const KeyedRecord& record);
   int64_t Count();
@@ -77,6 +79,8 @@ class KeyedFile {
 
  private:
   KeyedStatement Prepared(const char* sql);
+  sqlite3_stmt* Kept(const char* sql, int& result);  // prepared once per open
+  void EndReading();
   bool CheckOpen();
   bool BeginWrite(int& result);
   bool Commit(int& result);
@@ -92,6 +96,7 @@ class KeyedFile {
   bool streamed_ = false;
   bool in_transaction_ = false;
   RecordKey position_{};
+  sqlite3_stmt* reading_ = nullptr;  // the ordered reading Next steps on, until a write
   // The record operations' statements, prepared once per open (keyed by their SQL constant).
   std::vector<std::pair<const char*, sqlite3_stmt*>> prepared_;
 };
