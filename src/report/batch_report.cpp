@@ -118,9 +118,8 @@ BatchSession::BatchSession() {
 }
 
 BatchSession::~BatchSession() {
-  // By its full name: a source's start values point WorkFileName at the current folder's file.
-  WorkFileName = folder_ + std::string(WorkFileLeaf);
-  ScreenFieldFile.Remove();
+  // The folder is this process's own, so the whole of it goes, the work file with it.
+  ScreenFieldFile.Close();
   platform::RemovePrivateDir(folder_);
 }
 

@@ -27,7 +27,7 @@ TEST(WorkerPoolTest, EveryJobEndsOnceAndALostWorkerCostsOnlyItsJob) {
     jobs.Done = [&](size_t index, int code) { EXPECT_TRUE(ends.emplace(index, code).second); };
     jobs.Said = [&](std::string_view line) { said.emplace_back(line); };
     EXPECT_EQ(RunInWorkers(jobs, workers), 0);
-    EXPECT_EQ(started, 8u);
+    EXPECT_GE(started, 8u);  // a job a lost worker held unbegun is handed out again
     ASSERT_EQ(ends.size(), 8u) << workers;
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(ends[i], i == 2 ? -1 : i == 5 ? 1 : 0) << i;
     EXPECT_EQ(said.size(), 7u);

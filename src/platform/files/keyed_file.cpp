@@ -248,7 +248,10 @@ void KeyedFile::Create(std::string_view path) {
   }
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  if (result == SQLITE_OK && Exec(db, "BEGIN", result) &&
+  // A work file holds nothing worth a disk sync: its layout is written without one, as its
+  // records are once streamed (Open checks the layout of whatever a crash left).
+  if (result == SQLITE_OK && Exec(db, "PRAGMA synchronous = OFF", result) &&
+      Exec(db, "PRAGMA journal_mode = MEMORY", result) && Exec(db, "BEGIN", result) &&
       Exec(db, "DROP TABLE IF EXISTS keyed_records", result) && Exec(db, CreateTable, result) &&
       Exec(db, CreateKey, result) && Exec(db, "COMMIT", result)) {
     SetSuccess();

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,8 @@ namespace {
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // A worker's line that tells a job's end: the marker, the index, a blank, the code.
+// Each worker holds its next job already, so that it never waits for this process between two.
+constexpr size_t JobsHeld = 2;
 constexpr char DoneMarker = '\x01';
 
 int wake_pipe[2] = {-1, -1};
@@ -63,7 +64,7 @@ struct Worker {
   int orders = -1;   // indices to the worker
   int replies = -1;  // its standard error, job ends included
   std::string pending;
-  std::optional<size_t> job;
+  std::deque<size_t> jobs;  // handed out, in order; the first is the one running
 };
 
 // The worker's side: its standard error is the replies pipe; it takes indices until the orders
@@ -97,13 +98,13 @@ class Pool {
     }
     if (stopping_) {
       for (Worker& w : workers_) {
-        if (w.job && jobs_.Unfinished) jobs_.Unfinished(*w.job);
+        if (!w.jobs.empty() && jobs_.Unfinished) jobs_.Unfinished(w.jobs.front());
       }
       return stop_signal;
     }
     // No worker could be started for what is left.
-    for (; next_ < jobs_.Count; ++next_) {
-      if (jobs_.Done) jobs_.Done(next_, -1);
+    for (size_t index; NextJob(index);) {
+      if (jobs_.Done) jobs_.Done(index, -1);
     }
     return 0;
   }
@@ -160,18 +161,35 @@ class Pool {
     return n;
   }
 
-  // Hands the worker the next job, or tells it there is none left.
-  void Feed(Worker& w) {
-    if (w.orders < 0) return;
-    if (stopping_ || next_ >= jobs_.Count) {
-      close(w.orders);
-      w.orders = -1;
-      return;
+  // The job to hand out next: one a lost worker held but had not begun, else the next new one.
+  bool NextJob(size_t& index) {
+    if (!returned_.empty()) {
+      index = returned_.front();
+      returned_.pop_front();
+      return true;
     }
-    const auto index = static_cast<uint32_t>(next_);
-    if (!WriteAll(w.orders, &index, sizeof index)) return;  // its end shows on its replies
-    w.job = next_++;
-    if (jobs_.Started) jobs_.Started(*w.job);
+    if (next_ >= jobs_.Count) return false;
+    index = next_++;
+    return true;
+  }
+
+  // Tops the worker's jobs up, or tells it there are none left.
+  void Feed(Worker& w) {
+    while (w.orders >= 0 && w.jobs.size() < JobsHeld) {
+      size_t next = 0;
+      if (stopping_ || !NextJob(next)) {
+        close(w.orders);
+        w.orders = -1;
+        return;
+      }
+      const auto index = static_cast<uint32_t>(next);
+      if (!WriteAll(w.orders, &index, sizeof index)) {
+        returned_.push_front(next);  // its end shows on its replies
+        return;
+      }
+      w.jobs.push_back(next);
+      if (jobs_.Started) jobs_.Started(next);
+    }
   }
 
   void Stop() {
@@ -226,7 +244,7 @@ class Pool {
     char* rest = nullptr;
     const size_t index = std::strtoul(text.c_str(), &rest, 10);
     const int code = static_cast<int>(std::strtol(rest, nullptr, 10));
-    w.job.reset();
+    if (!w.jobs.empty()) w.jobs.pop_front();
     if (jobs_.Done) jobs_.Done(index, code);
     Feed(w);
   }
@@ -239,19 +257,22 @@ class Pool {
     w.orders = -1;
     while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (stopping_) return;  // its job, if any, is unfinished
-    if (w.job) {
-      const size_t lost = *w.job;
-      w.job.reset();
+    if (stopping_) return;  // its running job, if any, is unfinished
+    if (!w.jobs.empty()) {
+      const size_t lost = w.jobs.front();
+      w.jobs.pop_front();
+      returned_.insert(returned_.begin(), w.jobs.begin(), w.jobs.end());
+      w.jobs.clear();
       if (jobs_.Done) jobs_.Done(lost, -1);
     }
     // A worker lost with work still waiting is replaced, so that the rest is still done.
-    if (next_ < jobs_.Count && Start()) Feed(workers_.back());
+    if ((!returned_.empty() || next_ < jobs_.Count) && Start()) Feed(workers_.back());
   }
 
   const WorkerJobs& jobs_;
   std::deque<Worker> workers_;  // a replacement joins without moving the others
   size_t next_ = 0;
+  std::deque<size_t> returned_;
   bool stopping_ = false;
 };
 
