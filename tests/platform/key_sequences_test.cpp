@@ -21,8 +21,9 @@ TEST(KeySequences, EveryCommonSpellingOfTheEditingAndFunctionKeys) {
       {"\x1b[A", KeyUp},        {"\x1bOB", KeyDown},        {"\x1b[1;5C", KeyRight},
       {"\x1b[Z", KeyShiftTab},  {"\x1bOP", KeyF1},          {"\x1b[11~", KeyF1},
       {"\x1b[[A", KeyF1},       {"\x1b[1;5P", KeyF1},       {"\x1b[15~", KeyF1 + 4},
-      {"\x1b[24~", KeyF1 + 11}, {"\x1b[24;5~", KeyF1 + 11}, {"\x1b[M", KeyNone},
-      {"\x1b[9~", KeyNone},     {"\x1bO", KeyNone},         {"x", KeyNone},
+      {"\x1b[24~", KeyF1 + 11}, {"\x1b[24;5~", KeyF1 + 11}, {"\x1bOM", KeyEnter},
+      {"\x1b[M", KeyNone},      {"\x1b[9~", KeyNone},       {"\x1bO", KeyNone},
+      {"x", KeyNone},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyForSequence(c.bytes), c.key) << c.bytes + 1;
 }

@@ -23,7 +23,7 @@ constexpr Form PlainForms[] = {
     {"[14~", KeyF1 + 3},  {"[15~", KeyF1 + 4}, {"[17~", KeyF1 + 5}, {"[18~", KeyF1 + 6},
     {"[19~", KeyF1 + 7},  {"[20~", KeyF1 + 8}, {"[21~", KeyF1 + 9}, {"[23~", KeyF1 + 10},
     {"[24~", KeyF1 + 11}, {"[[A", KeyF1},      {"[[B", KeyF1 + 1},  {"[[C", KeyF1 + 2},
-    {"[[D", KeyF1 + 3},   {"[[E", KeyF1 + 4},
+    {"[[D", KeyF1 + 3},   {"[[E", KeyF1 + 4},  {"OM", KeyEnter},
 };
 
 // Modifier forms: Esc [ 1 ; m X for the letter keys, Esc [ n ; m ~ for the numbered ones

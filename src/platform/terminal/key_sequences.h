@@ -1,8 +1,8 @@
 // The byte strings terminals send for the keys of the window system, whatever their terminfo
 // entry says: xterm's, the VT220 family's (screen, tmux, rxvt) and the Linux console's forms of
-// the arrows, Home, End, Insert, Delete, PgUp, PgDn, Shift-Tab and F1 to F12, and the forms with
-// a modifier (Ctrl+Home as Esc [ 1 ; 5 H), which mean the key itself. The terminal backend hands
-// them to curses beside terminfo's own answers.
+// the arrows, Home, End, Insert, Delete, PgUp, PgDn, Shift-Tab, F1 to F12 and the keypad's Enter,
+// and the forms with a modifier (Ctrl+Home as Esc [ 1 ; 5 H), which mean the key itself. The
+// terminal backend hands them to curses beside terminfo's own answers.
 #pragma once
 
 #include <string>
