@@ -22,6 +22,10 @@ constexpr char Usage[] =
     "screen and its fields to a file, a printer or serial port, or its own viewer. A SOURCE\n"
     "given here stands ready in \"Input file name:\", to be taken with Ok.\n"
     "\n"
+    "  --lenient      read hand-written source as the compiler does: keywords in any case,\n"
+    "                 TABs as blanks, statements separated by \";\", code lists such as\n"
+    "                 <201,205{58},187>, REPEAT(rows,cols) with EVERY, STRING(n) areas\n"
+    "  --all-screens  document every labelled SCREEN of the source, each from a new page\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
   }
   lymvex::platform::InstallSignalHandlers();
   lymvex::platform::FailWritesBeyondFileSizeLimit();
-  int code = lymvex::ProgramMain(source);
+  int code = lymvex::ProgramMain(source, report);
   lymvex::platform::RestoreTerminal();
   return code;
 }

@@ -7,6 +7,7 @@
 #include "parser/parse_driver.h"
 #include "parser/parser_state.h"
 #include "parser/pictures.h"
+#include "parser/program_globals.h"
 #include "parser/row_images.h"
 #include "parser/string_text.h"
 #include "parser/tokenizer.h"
@@ -99,13 +100,37 @@ void HandleButton() {
   StoreFieldRecord();
 }
 
+// An entry is drawn once: only the lenient reading's REPEAT multiplies it.
+void PaintFieldImage() {
+  const int64_t row = int64_t{Parser.CurRow} + Parser.RowBase;
+  const int64_t col = int64_t{Parser.ColBase} + Parser.CurCol;
+  if (Parser.RepeatOpen) {
+    PaintRepeated(row, col, Parser.FieldImage, Parser.FieldWidth);
+  } else {
+    PaintRowImage(row, col, Parser.FieldImage, Parser.FieldWidth);
+  }
+}
+
 void HandleEntry() {
   if (!TokenIs("@")) return;
   ParsePicture();
   ScanAttributes();
-  // An entry is drawn once: an open REPEAT does not multiply it.
-  PaintRowImage(int64_t{Parser.CurRow} + Parser.RowBase, int64_t{Parser.ColBase} + Parser.CurCol,
-                Parser.FieldImage, Parser.FieldWidth);
+  PaintFieldImage();
+}
+
+// The lenient reading's STRING(n): a display area n characters wide, documented like a field of
+// an n-character picture, named by its line's label and drawn with an Id character of its own.
+void HandleDisplayArea() {
+  const int32_t width = TextToInteger(Parser.Token);
+  if (width < 1) return;
+  NextAlphaId();
+  Parser.FieldWidth = width;
+  const auto shown = static_cast<size_t>(std::min(width, ScreenFieldRecord::BodyWidth));
+  Parser.FieldImage = std::string(shown, Parser.GridChar.At(1));
+  Parser.FormatText = "@S" + std::string(NumberText(width).View());
+  KeyAtControl(DisplayField);
+  StoreFieldRecord();
+  PaintFieldImage();
 }
 
 // The OPTION's record, stored at row 0, column 0, takes the position of its first RADIO.
@@ -181,8 +206,22 @@ void HandleBox(BoxKind kind) {
 }  // namespace
 
 void ParseControl() {
-  Parser.ControlWord = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  const std::string_view keyword = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  Parser.ControlWord = keyword;
   if (Parser.TokenClass != WordToken) return;
+  if (LenientReading) {
+    Parser.ControlWord = Parser.ControlWord.Upper();
+    // A structure may stand after a position too, as in "ROW(2,1) REPEAT(16)".
+    const FixedText word = FixedText::Exact(keyword).Upper();
+    if (word == "REPEAT") {
+      OpenRepeat();
+      return;
+    }
+    if (word == "OPTION") {
+      OpenOption();
+      return;
+    }
+  }
   ReadToken();
   if (TokenIs("(")) {
     ReadToken();
@@ -191,8 +230,12 @@ void ParseControl() {
   }
   const std::string_view word = Parser.ControlWord.Significant();
   if (word == "STRING") {
-    // A number is painted as written, like a variable's name.
-    if (TakeTextArgument(true)) PaintText();
+    if (LenientReading && Parser.TokenClass == NumberToken) {
+      HandleDisplayArea();
+    } else if (TakeTextArgument(true)) {
+      // A number is painted as written, like a variable's name.
+      PaintText();
+    }
   } else if (word == "PROMPT") {
     if (TakeTextArgument(false)) PaintText();
   } else if (word == "PAUSE") {
@@ -219,6 +262,7 @@ void ScanAttributes() {
   Parser.UseText.Clear();
   while (Parser.Pos <= Parser.LineLen) {
     NextAttributeWord();
+    if (LenientReading) Parser.Token = Parser.Token.Upper();
     if (TokenIs("SKIP")) {
       Parser.SkipSeen = true;
     } else if (TokenIs("USE")) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "parser/controls.h"
+#include "parser/lenient_lines.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser/tokenizer.h"
@@ -127,7 +129,7 @@ void HandleColLine() {
   if (TokenIs(")")) ParseControl();
 }
 
-void HandleRepeatLine() {
+void ReadRepeatCount() {
   ReadToken();
   if (!TokenIs("(")) return;
   ReadToken();
@@ -137,7 +139,65 @@ void HandleRepeatLine() {
   if (!TokenIs(")")) Parser.RepeatCount = 0;
 }
 
-void HandleScreenLine() {
+// A number argument followed by "," or ")": its value, with the token after it left in Token.
+bool ReadNumberArgument(int32_t& value) {
+  ReadToken();
+  if (Parser.TokenClass != NumberToken) return false;
+  value = TextToInteger(Parser.Token);
+  ReadToken();
+  return TokenIs(",") || TokenIs(")");
+}
+
+// "EVERY(r,c)": steps of less than 1 are passed over, so the defaults stand.
+void ReadEvery() {
+  ReadToken();
+  if (!TokenIs("(")) return;
+  int32_t rows = 0;
+  if (!ReadNumberArgument(rows)) return;
+  if (rows >= 1) Parser.EveryRows = rows;
+  int32_t cols = 0;
+  if (TokenIs(",") && ReadNumberArgument(cols) && cols >= 1) Parser.EveryCols = cols;
+}
+
+// The lenient reading's "REPEAT(n)" or "REPEAT(n,m)" with EVERY(r) or EVERY(r,c); INDEX and any
+// other attribute are passed over. The structure is open whatever the counts, so its "." never
+// closes the SCREEN; counts below 1 paint once.
+void ReadLenientRepeat() {
+  ReadToken();
+  if (!TokenIs("(")) return;
+  int32_t rows = 0;
+  int32_t cols = 1;
+  if (!ReadNumberArgument(rows)) return;
+  if (TokenIs(",") && !ReadNumberArgument(cols)) return;
+  if (!TokenIs(")")) return;
+  Parser.RepeatOpen = true;
+  Parser.RepeatRows = std::max(rows, 1);
+  Parser.RepeatCols = std::max(cols, 1);
+  Parser.EveryRows = 1;
+  Parser.EveryCols = 0;
+  for (;;) {
+    NextAttributeWord();
+    if (Parser.Token.IsBlank()) return;
+    if (Parser.Token.Upper() == "EVERY") ReadEvery();
+  }
+}
+
+// One "." closes the innermost structure: an open OPTION, then a REPEAT, then the SCREEN.
+void CloseStructure() {
+  if (Parser.InOption) {
+    Parser.InOption = false;
+  } else if (Parser.RepeatOpen) {
+    Parser.RepeatOpen = false;
+  } else if (Parser.RepeatCount != 0) {
+    Parser.RepeatCount = 0;
+  } else {
+    Parser.Phase = ParsePhase::ScreenDone;
+  }
+}
+
+// After_Semicolon: the statement followed a ";" on its line, so a control may stand without a
+// position of its own and takes the line's.
+void HandleScreenLine(bool after_semicolon) {
   KeepLine();
   const char first = Parser.Line.At(1);
   if (StartsLabel(first)) {
@@ -145,9 +205,12 @@ void HandleScreenLine() {
     Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
   } else if (first == ' ') {
     Parser.Pos = 1;
+    // A display area is named by its own line's label only.
+    if (LenientReading) Parser.UseText.Clear();
   } else {
     return;
   }
+  const int32_t word_pos = Parser.Pos;
   const std::string_view word = ReadUpperToken();
   if (word == "ROW") {
     ParseRowCol();
@@ -155,27 +218,105 @@ void HandleScreenLine() {
   } else if (word == "COL") {
     HandleColLine();
   } else if (word == "OPTION") {
-    Parser.InOption = true;
-    Parser.OptionPending = true;
-    Parser.FormatText = "Option";
-    Parser.GridChar.Clear();
-    Parser.IdChar.Clear();
-    ScanAttributes();
+    OpenOption();
   } else if (word == "REPEAT") {
-    HandleRepeatLine();
+    OpenRepeat();
   } else if (word == ".") {
-    // One "." closes the innermost structure: an open OPTION, then a REPEAT, then the SCREEN.
-    if (Parser.InOption) {
-      Parser.InOption = false;
-    } else if (Parser.RepeatCount != 0) {
-      Parser.RepeatCount = 0;
-    } else {
-      Parser.Phase = ParsePhase::ScreenDone;
+    CloseStructure();
+  } else if (after_semicolon && Parser.TokenClass == WordToken) {
+    Parser.Pos = word_pos;
+    ParseControl();
+  }
+}
+
+void HandleStatement(bool after_semicolon) {
+  if (Parser.Phase == ParsePhase::SeekScreen) {
+    HandleSeekLine();
+  } else {
+    HandleScreenLine(after_semicolon);
+  }
+}
+
+// Text and LineLen for a statement the lenient reading made; the handlers keep it from there.
+void UseStatement(std::string_view statement) {
+  Parser.Text = statement;
+  Parser.LineLen = LastNonBlank(statement);
+}
+
+// The lenient reading of a line: its TABs are blanks, and each of its statements is handled as if
+// it stood on a line of its own with the line's label; the "." that end a statement close
+// structures after it.
+void HandleLenientLine() {
+  const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
+  if (IsPlainStatement(text)) {
+    HandleStatement(false);
+    return;
+  }
+  std::string line(text);
+  BlankTabs(line);
+  std::string label;
+  if (StartsLabel(line.front())) {
+    int32_t pos = 1;
+    int32_t label_class = NoToken;
+    label = NextToken(line, pos, label_class);
+  }
+  const std::vector<Statement> statements = SplitStatements(line);
+  std::string statement;  // Text refers to it while the statement is handled
+  for (size_t k = 0; k < statements.size(); ++k) {
+    if (Parser.Phase == ParsePhase::ScreenDone) return;
+    const std::string_view body =
+        std::string_view(line).substr(statements[k].Start, statements[k].Length);
+    statement = k == 0 ? std::string(body) : label + " " + std::string(body);
+    UseStatement(statement);
+    if (Parser.LineLen > 0) HandleStatement(k > 0);
+    for (int close = 0; close < statements[k].Closes; ++close) {
+      if (Parser.Phase == ParsePhase::InScreen) CloseStructure();
     }
   }
 }
 
+void HandleLine() {
+  // Outside a SCREEN only a labelled line can matter, so the lenient reading looks at no other.
+  if (LenientReading && (Parser.Phase == ParsePhase::InScreen || StartsLabel(FirstChar()))) {
+    HandleLenientLine();
+  } else {
+    HandleStatement(false);
+  }
+}
+
+// Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
+// parse of the first screen), or with Stop_At_Close the close itself.
+void ReadScreen(bool stop_at_close) {
+  for (;;) {
+    AdvanceSpinner();
+    if (!ReadSourceLine()) return;
+    if (Parser.LineLen == 0) continue;
+    SkipCommentLines();
+    if (platform::ErrorCode() != platform::LYMVEX_OK) return;
+    if (Parser.Phase == ParsePhase::ScreenDone) return;
+    HandleLine();
+    if (stop_at_close && Parser.Phase == ParsePhase::ScreenDone) return;
+  }
+}
+
 }  // namespace
+
+void OpenOption() {
+  Parser.InOption = true;
+  Parser.OptionPending = true;
+  Parser.FormatText = "Option";
+  Parser.GridChar.Clear();
+  Parser.IdChar.Clear();
+  ScanAttributes();
+}
+
+void OpenRepeat() {
+  if (LenientReading) {
+    ReadLenientRepeat();
+  } else {
+    ReadRepeatCount();
+  }
+}
 
 bool ReadSourceLine() {
   SourceFile.Next();
@@ -192,24 +333,11 @@ bool ReadSourceLine() {
   return true;
 }
 
-ParseEnd ParseSource() {
-  ResetParserState();
-  SourceFailure = {};
-  for (;;) {
-    AdvanceSpinner();
-    if (!ReadSourceLine()) break;
-    if (Parser.LineLen == 0) continue;
-    SkipCommentLines();
-    if (platform::ErrorCode() != platform::LYMVEX_OK) break;
-    if (Parser.Phase == ParsePhase::SeekScreen) {
-      HandleSeekLine();
-    } else if (Parser.Phase == ParsePhase::InScreen) {
-      HandleScreenLine();
-    } else {
-      break;
-    }
-  }
-  SourceFile.Close();
+namespace {
+
+// How the reading went: a failed read of the source, or a record the work file failed to take or
+// give back, fails the parse with its error; otherwise the error state is cleared.
+ParseEnd EndOfReading() {
   if (SourceFailure.Code != platform::LYMVEX_OK) {
     platform::RestoreError(SourceFailure);
     return ParseEnd::SourceFailed;
@@ -220,17 +348,48 @@ ParseEnd ParseSource() {
   return ParseEnd::Done;
 }
 
+}  // namespace
+
+ParseEnd ParseSource() {
+  ResetParserState();
+  SourceFailure = {};
+  ReadScreen(false);
+  SourceFile.Close();
+  return EndOfReading();
+}
+
+ParseEnd ParseNextScreen(bool& found) {
+  ResetParserState();
+  SourceFailure = {};
+  ReadScreen(AllScreens != 0);
+  found = Parser.Phase != ParsePhase::SeekScreen;
+  // Only a SCREEN closed under AllScreens leaves more of the file to read.
+  if (AllScreens == 0 || Parser.Phase != ParsePhase::ScreenDone) SourceFile.Close();
+  return EndOfReading();
+}
+
 void SkipCommentLines() {
   for (;;) {
     // Only "!" or OMIT as the first token matters here, and only the first character can make
     // either: any other line is handed back without scanning its token. The position this
     // step leaves is never read; every handler starts its line at 1.
-    const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
+    std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
     size_t first = 0;
-    while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
+    // The lenient reading takes a TAB for a blank here too.
+    const bool tabs = LenientReading != 0;
+    while (first < text.size() &&
+           (text[first] == ' ' || text[first] == '\0' || (tabs && text[first] == '\t'))) {
+      ++first;
+    }
     const char lead = first < text.size() ? text[first] : ' ';
     // Only "!" (also as an unclosed literal's text) and OMIT can start a comment.
     if (lead != '!' && lead != '\'' && lead != 'O' && lead != 'o') return;
+    std::string blanked;
+    if (tabs && text.find('\t') != std::string_view::npos) {
+      blanked = text;
+      BlankTabs(blanked);
+      text = blanked;
+    }
     Parser.Pos = 1;
     int32_t word_class = NoToken;
     std::string_view word = NextToken(text, Parser.Pos, word_class).substr(0, 32);

@@ -13,6 +13,15 @@ enum class ParseEnd { Done, SourceFailed, WorkFileFailed };
 // code and names the file.
 ParseEnd ParseSource();
 
+// The same from SourceFile's current line; Found tells whether a labelled SCREEN was found. With
+// AllScreens the reading stops at the SCREEN's close and leaves the file open, so the next call
+// goes on with the next screen; otherwise it reads and closes as ParseSource does.
+ParseEnd ParseNextScreen(bool& found);
+
+// An OPTION or REPEAT structure opens at Pos, just after its keyword.
+void OpenOption();
+void OpenRepeat();
+
 // Reads the next source line into Text, in place, and sets LineLen (Line keeps the last line a
 // handler kept); false at the end of the file or when the read fails (the source file's error
 // code tells which).

@@ -34,6 +34,13 @@ struct ParserState {
   int32_t RowBase = 0;  // the SCREEN's AT position minus 1
   int32_t ColBase = 0;
   uint8_t RepeatCount = 0;
+  // The lenient reading's REPEAT: open even with a count of 0, RepeatRows by RepeatCols copies
+  // of its controls, EveryRows rows and EveryCols columns apart (0: the width of what is painted).
+  bool RepeatOpen = false;
+  int32_t RepeatRows = 0;
+  int32_t RepeatCols = 0;
+  int32_t EveryRows = 0;
+  int32_t EveryCols = 0;
   bool InOption = false;
   bool OptionPending = false;  // the OPTION's record waits for its first RADIO
   bool SkipSeen = false;

@@ -22,6 +22,8 @@ uint8_t AlphaIdAscending = 0;
 uint8_t NumericIdAscending = 0;
 FixedText WorkFileName{WorkFileNameWidth, StartWorkFileName};
 FixedText ProcedureName{ProcedureNameWidth};
+uint8_t LenientReading = 0;
+uint8_t AllScreens = 0;
 
 void ResetProgramGlobals() {
   InputFileName.Clear();
@@ -36,6 +38,8 @@ void ResetProgramGlobals() {
   NumericIdAscending = 0;
   WorkFileName = StartWorkFileName;
   ProcedureName.Clear();
+  LenientReading = 0;
+  AllScreens = 0;
   ScreenFieldFile.Buffer.Clear();
 }
 

@@ -26,6 +26,12 @@ extern uint8_t AlphaIdAscending;
 extern uint8_t NumericIdAscending;
 extern FixedText WorkFileName;   // "workfile"
 extern FixedText ProcedureName;  // width 32: the procedure that owns the documented SCREEN
+// How the source is read, as the command line asks. The lenient reading reads hand-written
+// sources as the compiler does: keywords in any case, TABs as blanks, several statements on a
+// line, code lists, two-way REPEATs and display areas. AllScreens documents every labelled SCREEN
+// of the file, not only the first.
+extern uint8_t LenientReading;
+extern uint8_t AllScreens;
 
 // Gives every global of this header, the source file and the work-file buffer their start values.
 void ResetProgramGlobals();

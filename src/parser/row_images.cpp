@@ -42,10 +42,53 @@ void PaintRows(int64_t first, int64_t count, int64_t col, const FixedText& text,
   }
 }
 
+void PaintRepeated(int64_t row, int64_t col, const FixedText& text, int64_t width) {
+  const int64_t row_step = std::max(Parser.EveryRows, 1);
+  const int64_t col_step = Parser.EveryCols >= 1 ? Parser.EveryCols : std::max<int64_t>(width, 1);
+  const int64_t last_copy_row = Parser.RepeatRows - 1;
+  const int64_t last_copy_col = Parser.RepeatCols - 1;
+  // Copies left of column 1 all land on column 1 and copies right of column 80 show nothing, so
+  // only the last copy on the left and those up to column 80 are painted; the same holds for
+  // rows beyond the work file's range. However large the counts, the painting stays within the
+  // screen's 80 columns and the range of rows.
+  auto first_copy = [](int64_t start, int64_t step, int64_t low) {
+    return start >= low ? 0 : (low - start - 1) / step;
+  };
+  const int64_t col_from = std::min(first_copy(col, col_step, 1), last_copy_col);
+  int64_t col_to = col > ScreenFieldRecord::BodyWidth
+                       ? col_from
+                       : std::min(last_copy_col, (ScreenFieldRecord::BodyWidth - col) / col_step);
+  col_to = std::max(col_to, col_from);
+  const int64_t row_from = std::min(first_copy(row, row_step, MinRow), last_copy_row);
+  const int64_t row_to =
+      row > MaxRow ? row_from : std::min(last_copy_row, (MaxRow - row) / row_step + 1);
+  for (int64_t copy_row = row_from; copy_row <= std::max(row_to, row_from); ++copy_row) {
+    const bool found = FetchByKey(RowImage, ScreenRow(row + copy_row * row_step), 0);
+    ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+    for (int64_t copy_col = col_from; width > 0 && copy_col <= col_to; ++copy_col) {
+      const int64_t at = col + copy_col * col_step;
+      const auto start = static_cast<int32_t>(std::clamp<int64_t>(at, 0, 81));
+      const auto count =
+          static_cast<int32_t>(std::min<int64_t>(width, ScreenFieldRecord::BodyWidth));
+      record.BODY = ReplaceRange(text, record.BODY, start, -count);
+    }
+    if (found) {
+      ScreenFieldFile.Put();
+    } else {
+      ScreenFieldFile.Add();
+    }
+  }
+}
+
 void PaintText() {
+  const int64_t row = int64_t{Parser.CurRow} + Parser.RowBase;
+  const int64_t col = int64_t{Parser.ColBase} + Parser.CurCol;
+  if (Parser.RepeatOpen) {
+    PaintRepeated(row, col, Parser.Token, Parser.TextLen);
+    return;
+  }
   const int64_t rows = Parser.RepeatCount == 0 ? 1 : Parser.RepeatCount;
-  PaintRows(int64_t{Parser.CurRow} + Parser.RowBase, rows, int64_t{Parser.ColBase} + Parser.CurCol,
-            Parser.Token, Parser.TextLen);
+  PaintRows(row, rows, col, Parser.Token, Parser.TextLen);
 }
 
 void StoreFieldRecord() {

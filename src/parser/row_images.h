@@ -16,6 +16,10 @@ void PaintRowImage(int64_t row, int64_t col, const FixedText& text, int64_t widt
 // or on RepeatCount consecutive rows inside a REPEAT.
 void PaintText();
 
+// Paints Text as PaintRowImage does, once for every copy of the open lenient REPEAT: its rows and
+// columns, EveryRows rows and EveryCols columns (or Width) apart.
+void PaintRepeated(int64_t row, int64_t col, const FixedText& text, int64_t width);
+
 // Stores or replaces the field record whose type, row and column the caller set in the buffer.
 void StoreFieldRecord();
 

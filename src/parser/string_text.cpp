@@ -5,6 +5,7 @@
 #include <string>
 
 #include "parser/parser_state.h"
+#include "parser/program_globals.h"
 #include "parser/tokenizer.h"
 #include "text/text_ops.h"
 
@@ -17,9 +18,54 @@ bool HasHotKeys() {
   return word == "BUTTON" || word == "PROMPT" || word == "RADIO" || word == "CHECK";
 }
 
+// A repeat count as the repeat escape reads it: 0 repeats 255 times; false for a negative one.
+bool RepeatTimes(int32_t n, int64_t& times) {
+  if (n < 0) return false;
+  times = n == 0 ? 255 : n;
+  return true;
+}
+
+// The lenient reading's list of codes at I, such as "<201,205{58},187>": each code once or, with
+// a count in braces, that many times. Code 0 shows as a blank, as on the screen. False, with
+// Token unchanged, when the text at I is no such list.
+bool DecodeCodeList(int64_t& i) {
+  FixedText& token = Parser.Token;
+  int32_t p = static_cast<int32_t>(i) + 1;
+  int32_t scratch_class = NoToken;
+  std::string codes;
+  for (;;) {
+    Parser.Scratch = NextToken(token, p, scratch_class);
+    if (scratch_class != NumberToken) return false;
+    const auto code = static_cast<uint8_t>(TextToInteger(Parser.Scratch) & 0xFF);
+    int64_t times = 1;
+    Parser.Scratch = NextToken(token, p, scratch_class);
+    if (Parser.Scratch == "{") {
+      Parser.Scratch = NextToken(token, p, scratch_class);
+      if (scratch_class != NumberToken || !RepeatTimes(TextToInteger(Parser.Scratch), times)) {
+        return false;
+      }
+      Parser.Scratch = NextToken(token, p, scratch_class);
+      if (Parser.Scratch != "}") return false;
+      Parser.Scratch = NextToken(token, p, scratch_class);
+    }
+    // Nothing beyond the token's width can show.
+    const int64_t room = ParserState::TokenWidth - static_cast<int64_t>(codes.size());
+    codes.append(static_cast<size_t>(std::min(times, room)), code == 0 ? ' ' : char(code));
+    if (Parser.Scratch == ">") break;
+    if (Parser.Scratch != ",") return false;
+  }
+  token = ReplaceRange(FixedText::Exact(codes), token, static_cast<int32_t>(i),
+                       p - static_cast<int32_t>(i));
+  Parser.TextLen = LastNonBlank(token);
+  // Go on after the codes, so that none of them is decoded again.
+  i = i + std::max<int64_t>(static_cast<int64_t>(codes.size()), 1) - 1;
+  return true;
+}
+
 // Decodes the escape that opens with Ch at I; I may move to skip the text it produced.
 void DecodeEscape(char ch, int64_t& i) {
   FixedText& token = Parser.Token;
+  if (ch == '<' && LenientReading && DecodeCodeList(i)) return;
   int32_t p = static_cast<int32_t>(i) + 1;
   int32_t scratch_class = NoToken;
   Parser.Scratch = NextToken(token, p, scratch_class);

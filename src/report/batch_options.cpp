@@ -22,6 +22,12 @@ const char BatchUsage[] =
     "\n"
     "  --same-id              the same Id character for all fields (\"x\" and \"9\"), no Id "
     "column\n"
+    "  --lenient              read hand-written source as the compiler does: keywords in\n"
+    "                         any case, TABs as blanks, statements separated by \";\", code\n"
+    "                         lists such as <201,205{58},187>, REPEAT(rows,cols) with\n"
+    "                         EVERY, STRING(n) display areas\n"
+    "  --all-screens          document every labelled SCREEN of a source, each from a new\n"
+    "                         page\n"
     "  -o, --output=REPORT    the file (or device) to write the report to\n"
     "  -d, --directory=DIR    the folder to write the reports of many sources to\n"
     "  -j, --jobs=N           document N sources at once (default: the number of processors)\n"
@@ -37,8 +43,15 @@ const char BatchUsage[] =
     "\n"
     "Exit status: 0 done, 1 a source or a report could not be opened or written, 2 usage.\n";
 
-std::vector<OptionSpec> ReportOptionSpecs(ReportOptions&) {
-  return {};
+std::vector<OptionSpec> ReportOptionSpecs(ReportOptions& report) {
+  auto flag = [](bool& field) {
+    return [&field](std::string_view) {
+      field = true;
+      return std::string();
+    };
+  };
+  return {{"lenient", 0, "", flag(report.Lenient)},
+          {"all-screens", 0, "", flag(report.AllScreens)}};
 }
 
 bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string& problem) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "parser/each_screen.h"
 #include "parser/id_chars.h"
-#include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
@@ -79,23 +79,32 @@ bool IsStandardStream(const std::string& name) {
   return name == StandardStream;
 }
 
-// The report of the parsed source in the asked format; the data formats read the same records.
-// Opened tells whether this source's report was opened, so that only it is deleted on failure:
+// Parses the source and writes its report in the asked format; the data formats read the same
+// records, screen by screen. Parsed tells how the parse ended (see ParseAndPrintReport). Opened
+// tells whether this source's report was opened, so that only it is deleted on failure:
 // the output's last path may be an earlier source's complete report.
-ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, bool& opened) {
+ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, bool& opened,
+                      ParseEnd& parsed) {
   opened = false;
   ReportEnd end = ReportEnd::OpenFailed;
   if (options.Format == ReportFormat::Text) {
-    end = PrintReport(run);
+    end = ParseAndPrintReport(run, parsed);
+    if (parsed != ParseEnd::Done) return end;
   } else {
     ReportedSource source;
     source.Source = options.Source;
     source.SameId = SameIdForAll();
-    std::optional<ReportedScreen> screen = ReadReportedScreen();
-    // Records the work file failed to give back would be missing from the data; nothing is
-    // written then.
-    if (ScreenFieldFile.RecallFailure()) return ReportEnd::WorkFileFailed;
-    if (screen) source.Screens.push_back(std::move(*screen));
+    bool recall_failed = false;
+    parsed = ParseEachScreen([&](int) {
+      std::optional<ReportedScreen> screen = ReadReportedScreen();
+      // Records the work file failed to give back would be missing from the data; nothing is
+      // written then.
+      recall_failed = ScreenFieldFile.RecallFailure();
+      if (screen && !recall_failed) source.Screens.push_back(std::move(*screen));
+      return !recall_failed;
+    });
+    if (parsed != ParseEnd::Done) return end;
+    if (recall_failed) return ReportEnd::WorkFileFailed;
     end = WriteDataReport(
         run, options.Format == ReportFormat::Json ? JsonReport(source) : HtmlReport(source));
   }
@@ -123,10 +132,16 @@ BatchSession::~BatchSession() {
   platform::RemovePrivateDir(folder_);
 }
 
+void UseReadingOptions(const ReportOptions& options) {
+  LenientReading = options.Lenient ? 1 : 0;
+  AllScreens = options.AllScreens ? 1 : 0;
+}
+
 int BatchSession::Document(const BatchReportRequest& options) {
   if (!ready_) return ExitFailed;
   ResetRun();
   StartBatchIdCounters(options.Options.SameId);
+  UseReadingOptions(options.Options);
   const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);
 
   if (options.Source.size() > static_cast<size_t>(InputFileName.Width())) {
@@ -168,11 +183,6 @@ int BatchSession::Document(const BatchReportRequest& options) {
     return ExitFailed;
   }
 
-  if (ParseSource() != ParseEnd::Done) {
-    // Named in the error: the source that failed to read, or the work file that lost records.
-    TellError(platform::ErrorFile());
-    return ExitFailed;
-  }
   ReportRun run;
   run.OnOpenFailure = ReportOpenFailure::Fail;
   const bool terminal = to_standard_output && platform::IsTerminal(StandardOutput);
@@ -187,7 +197,14 @@ int BatchSession::Document(const BatchReportRequest& options) {
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
   bool opened = false;
-  const ReportEnd end = WriteReport(run, options, opened);
+  ParseEnd parsed = ParseEnd::Done;
+  const ReportEnd end = WriteReport(run, options, opened, parsed);
+  if (parsed != ParseEnd::Done) {
+    // Named in the error: the source that failed to read, or the work file that lost records.
+    // A report begun for the screens before it is discarded.
+    TellError(platform::ErrorFile());
+    return ExitFailed;
+  }
   switch (end) {
     case ReportEnd::Completed:
       return ExitDone;

@@ -15,8 +15,13 @@ namespace lymvex {
 
 // How a source is documented: the same for every source of a call.
 struct ReportOptions {
-  bool SameId = false;  // as the ticked "Same Id character for all fields" box
+  bool SameId = false;      // as the ticked "Same Id character for all fields" box
+  bool Lenient = false;     // the lenient reading of hand-written sources
+  bool AllScreens = false;  // every labelled SCREEN of the source, not only the first
 };
+
+// The reading and the screens asked for, into the parser's program-wide options.
+void UseReadingOptions(const ReportOptions& options);
 
 // The report's encoding and line end as asked; what is not asked follows the output: UTF-8 and
 // LF on a terminal, the printer's code page 437 and CR LF anywhere else.

@@ -152,10 +152,18 @@ void GenerateReport() {
   OpenDataFile(ScreenFieldFile);
   ScreenFieldFile.Empty();
   window.W.ToFront();
-  const ParseEnd parsed = ParseSource();
+  ReportRun run;
+  run.Abandon = EscPressed;
+  if (temp_fd >= 0) {
+    run.Descriptor = temp_fd;
+    run.DescriptorName = temp_path;
+    run.DescriptorGiven = true;
+  }
+  ParseEnd parsed = ParseEnd::Done;
+  const ReportEnd end = ParseAndPrintReport(run, parsed);
   if (parsed != ParseEnd::Done) {
     // A source read only in part, or records the work file lost, would make a report that
-    // looks complete: none is made.
+    // looks complete: none is made, and the pages of the screens before it are discarded.
     window.W.Close();
     ShowFileFailure(parsed == ParseEnd::SourceFailed ? "The source could not be read"
                                                      : "The work file could not be used",
@@ -166,15 +174,6 @@ void GenerateReport() {
     }
     return;
   }
-
-  ReportRun run;
-  run.Abandon = EscPressed;
-  if (temp_fd >= 0) {
-    run.Descriptor = temp_fd;
-    run.DescriptorName = temp_path;
-    run.DescriptorGiven = true;
-  }
-  ReportEnd end = PrintReport(run);
   if (end == ReportEnd::Abandoned) {
     // The pages printed so far stay where the user sent them; a temporary file is nobody's.
     if (temp_made) {

@@ -133,6 +133,9 @@ int BandHeight(int band) {
 bool CloseReport() {
   return Report.Close();
 }
+void DiscardReport() {
+  Report.Discard();
+}
 bool ReportIsOpen() {
   return Report.IsOpen();
 }

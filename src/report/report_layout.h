@@ -44,6 +44,8 @@ int BandHeight(int band);
 // Ends the last page and closes; false, with the error code set, when the output failed.
 // Does nothing when no report is open.
 bool CloseReport();
+// For a report that must not stand: closes it and deletes it where it went to a file.
+void DiscardReport();
 bool ReportIsOpen();
 // The file the report is written to ("" for the spooler or a descriptor).
 std::string ReportPath();

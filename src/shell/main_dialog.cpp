@@ -155,9 +155,10 @@ void MainDialog(ReportStep report) {
   }
 }
 
-int ProgramMain(std::string_view source) {
+int ProgramMain(std::string_view source, const ReportOptions& options) {
   ResetRun();
   InputFileName = source;
+  UseReadingOptions(options);
   platform::ResetWindowSystem();
   platform::ClearScreen(' ', 0x07);
   MainDialog();

@@ -4,13 +4,15 @@
 
 #include <string_view>
 
+#include "report/batch_report.h"
 #include "report/generate_report.h"
 
 namespace lymvex {
 
 // Start values, display set-up, a clear screen, the main dialog with "Input file name:" holding
-// source (as if the user had typed it); the program's exit code (0).
-int ProgramMain(std::string_view source = {});
+// source (as if the user had typed it); the report read and made as Options ask (the dialogs are
+// the same whatever they ask). The program's exit code (0).
+int ProgramMain(std::string_view source = {}, const ReportOptions& options = {});
 // What Ok hands over to: the report generator, which a caller may wrap to watch the hand-over.
 using ReportStep = void (*)();
 // Returns after the report or after Cancel / Esc, with its window closed and the work file

@@ -1,0 +1,53 @@
+#include "parser/each_screen.h"
+
+#include "parser/parse_driver.h"
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/files/file_error.h"
+
+namespace lymvex {
+
+namespace {
+
+struct IdCounters {
+  FixedText Alpha = AlphaIdCounter;
+  FixedText Numeric = NumericIdCounter;
+  uint8_t AlphaAscending = AlphaIdAscending;
+  uint8_t NumericAscending = NumericIdAscending;
+
+  void Restore() const {
+    AlphaIdCounter = Alpha;
+    NumericIdCounter = Numeric;
+    AlphaIdAscending = AlphaAscending;
+    NumericIdAscending = NumericAscending;
+  }
+};
+
+}  // namespace
+
+ParseEnd ParseEachScreen(const std::function<bool(int screen)>& each) {
+  const IdCounters start;
+  ParseEnd end = ParseEnd::Done;
+  for (int screen = 0;; ++screen) {
+    if (screen > 0) {
+      start.Restore();
+      ScreenFieldFile.Empty();
+      if (platform::ErrorCode() != platform::LYMVEX_OK) {
+        end = ParseEnd::WorkFileFailed;
+        break;
+      }
+    }
+    bool found = false;
+    end = ParseNextScreen(found);
+    if (end != ParseEnd::Done || (!found && screen > 0)) break;
+    if (!each(screen) || !SourceFile.IsOpen()) break;
+  }
+  // The source stays open only when the reading stopped between screens; closing it keeps the
+  // error that ended the parse.
+  const platform::SavedError error = platform::SaveError();
+  SourceFile.Close();
+  platform::RestoreError(error);
+  return end;
+}
+
+}  // namespace lymvex
