@@ -1,7 +1,7 @@
-// Any bytes as a whole source file, parsed into the real work file: the parse must end, close the
-// source and never read or write outside its buffers. The work file is made once and emptied for
-// every input, as the report does before each parse. The report's data formats of what it parsed
-// must be valid JSON and a page that no source text can add markup to.
+// Any bytes as a whole source file, parsed into the real work file screen by screen: the parse
+// must end, close the source and never read or write outside its buffers. The work file is made
+// once and emptied for every input, as the report does before each parse. The report's data formats
+// of what it parsed must be valid JSON and a page that no source text can add markup to.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
+#include "parser/each_screen.h"
 #include "parser/id_chars.h"
-#include "parser/parse_driver.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
@@ -49,17 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::ResetErrorState();
   SameIdOption = SameIdNumeric = 0;
   StartIdCounters();
-  SameIdOption = SameIdNumeric = size > 0 && (data[0] & 1);
+  // The first byte's low bits choose the options: the same Id character, the lenient reading,
+  // every screen of the file.
+  const uint8_t flags = size > 0 ? data[0] : 0;
+  SameIdOption = SameIdNumeric = flags & 1;
+  LenientReading = (flags >> 1) & 1;
+  AllScreens = (flags >> 2) & 1;
   ScreenFieldFile.Empty();
   SourceFile.Open(source, platform::ReadWriteDenyNone);
   if (platform::ErrorCode() != platform::LYMVEX_OK) abort();
-  ParseSource();
-  if (SourceFile.IsOpen()) abort();
   ReportedSource reported;
   reported.Source = "source.cla";
-  if (std::optional<ReportedScreen> screen = ReadReportedScreen()) {
-    reported.Screens.push_back(std::move(*screen));
-  }
+  ParseEachScreen([&reported](int) {
+    if (std::optional<ReportedScreen> screen = ReadReportedScreen()) {
+      reported.Screens.push_back(std::move(*screen));
+    }
+    return true;
+  });
+  if (SourceFile.IsOpen()) abort();
   if (!nlohmann::json::accept(JsonReport(reported))) abort();
   // Every "<" of the page opens one of the page's own elements: the source's are references.
   static const std::set<std::string> own = {

@@ -26,6 +26,23 @@ expect_exit 0 "--same-id" -- "$bin" --same-id many.cla -o "$work/same.rpt"
 cmp "$work/same.rpt" many-same-id.rpt || fail "--same-id: report differs from many-same-id.rpt"
 expect_exit 0 "option after the source" -- "$bin" many.cla --same-id
 cmp "$work/out" many-same-id.rpt || fail "--same-id after SOURCE differs"
+# The lenient reading of hand-written source, every screen of a file, and a file with none.
+expect_exit 0 "--lenient" -- "$bin" --lenient handwritten.cla -o "$work/handwritten.rpt"
+cmp "$work/handwritten.rpt" handwritten.rpt || fail "--lenient: report differs from handwritten.rpt"
+expect_exit 0 "--all-screens" -- "$bin" three.cla --all-screens -o "$work/three.rpt"
+cmp "$work/three.rpt" three.rpt || fail "--all-screens: report differs from three.rpt"
+expect_exit 0 "--all-screens without a screen" -- "$bin" --all-screens noscreen.cla
+cmp "$work/out" noscreen.rpt || fail "--all-screens: a file without a screen differs from noscreen.rpt"
+# Sources in the capitals-only form, without TABs and ";", read the same under --lenient.
+for source in ./*.cla ../parser/*.cla ../files/*.cla; do
+  if LC_ALL=C grep -q "$(printf '[\t;]')" "$source"; then continue; fi
+  for all in "" --all-screens; do
+    "$bin" $all "$source" -o "$work/default.rpt" &&
+      "$bin" $all --lenient "$source" -o "$work/lenient.rpt" ||
+      fail "$source $all: no report"
+    cmp -s "$work/default.rpt" "$work/lenient.rpt" || fail "$source $all: --lenient changes the report"
+  done
+done
 # Appending to standard output keeps what was there.
 echo "kept" >"$work/append.txt"
 "$bin" basic.cla >>"$work/append.txt" || fail "append to standard output"
@@ -58,6 +75,9 @@ done
 # Usage, help and version.
 expect_exit 0 "--help" -- "$bin" --help
 grep -q "Usage: lymvex-report" "$work/out" || fail "--help shows no usage"
+for option in --lenient --all-screens; do
+  grep -q -- "$option" "$work/out" || fail "--help does not show $option"
+done
 expect_exit 0 "--version" -- "$bin" --version
 grep -q "lymvex-report 1.0" "$work/out" || fail "--version shows no version"
 expect_exit 2 "no arguments" -- "$bin"
