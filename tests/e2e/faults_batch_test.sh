@@ -57,6 +57,11 @@ if shim_usable; then
   expect_failure "read failing after 64 KiB, to a file" "late.cla: Input/output error (Error" -- \
     env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=late.cla "$bin" late.cla -o late.rpt
   [ -e "$work/late.rpt" ] && fail "read failing after 64 KiB: a report file was written"
+  # With --all-screens the first screen's pages are printed before the read fails: none are kept.
+  { printf 'First PROCEDURE\r\nFirst SCREEN\r\n  ROW(1,1) STRING(\x27one\x27)\r\n .\r\n'; cat "$work/late.cla"; } >"$work/two.cla"
+  expect_failure "read failing at the second screen" "two.cla: Input/output error (Error" -- \
+    env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=two.cla "$bin" --all-screens two.cla -o two.rpt
+  [ -e "$work/two.rpt" ] && fail "read failing at the second screen: a report file was kept"
 else
   echo "SKIP: read failing after 64 KiB: no usable fault shim"
 fi
