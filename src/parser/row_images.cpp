@@ -63,19 +63,14 @@ void PaintRepeated(int64_t row, int64_t col, const FixedText& text, int64_t widt
   const int64_t row_to =
       row > MaxRow ? row_from : std::min(last_copy_row, (MaxRow - row) / row_step + 1);
   for (int64_t copy_row = row_from; copy_row <= std::max(row_to, row_from); ++copy_row) {
-    const bool found = FetchByKey(RowImage, ScreenRow(row + copy_row * row_step), 0);
-    ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+    ScreenFieldRecord& record =
+        ScreenFieldFile.Hold(RowImage, ScreenRow(row + copy_row * row_step), 0);
     for (int64_t copy_col = col_from; width > 0 && copy_col <= col_to; ++copy_col) {
       const int64_t at = col + copy_col * col_step;
       const auto start = static_cast<int32_t>(std::clamp<int64_t>(at, 0, 81));
       const auto count =
           static_cast<int32_t>(std::min<int64_t>(width, ScreenFieldRecord::BodyWidth));
       record.BODY = ReplaceRange(text, record.BODY, start, -count);
-    }
-    if (found) {
-      ScreenFieldFile.Put();
-    } else {
-      ScreenFieldFile.Add();
     }
   }
 }
