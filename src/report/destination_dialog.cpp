@@ -4,6 +4,7 @@
 #include "notices/text_binding.h"
 #include "parser/program_globals.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/keyed_file.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
 
@@ -39,7 +40,8 @@ void DrawFrame(Window& w) {
 // have the report written over it; says which, or nothing when the name is free to use.
 const char* FileTheReportWouldDestroy(const FixedText& name) {
   if (platform::SameFile(name.View(), InputFileName.View())) return "its own source file.";
-  if (platform::SamePlace(name.View(), WorkFileName.View())) return "the program's work file.";
+  for (const std::string& kept : platform::KeyedFileNames(WorkFileName.Clipped()))
+    if (platform::SamePlace(name.View(), kept)) return "the program's work file.";
   return nullptr;
 }
 

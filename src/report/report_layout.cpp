@@ -3,6 +3,7 @@
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/devices/report_output.h"
+#include "platform/files/keyed_file.h"
 #include "report/report_variables.h"
 
 namespace lymvex {
@@ -106,8 +107,15 @@ std::vector<std::string> BandLines(int band) {
   }
 }
 
+std::vector<std::string> FilesTheReportKeeps() {
+  std::vector<std::string> kept = platform::KeyedFileNames(WorkFileName.Clipped());
+  if (!InputFileName.IsBlank()) kept.emplace_back(InputFileName.Clipped());
+  return kept;
+}
+
 bool OpenReport(ReportOpenFailure on_failure, const platform::TextForm& form) {
   Report.SetForm(form);
+  Report.KeepFiles(FilesTheReportKeeps());
   return Report.Open(ReportDevice.Clipped(), Layout(),
                      on_failure == ReportOpenFailure::Fail ? platform::OpenFailure::Fail
                                                            : platform::OpenFailure::UsePrinter);

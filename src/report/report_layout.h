@@ -30,6 +30,8 @@ std::vector<std::string> BandLines(int band);
 // Opens the report on ReportDevice in the given form; PageNumber 0, PageLine 1. A device that
 // cannot be opened is replaced by the standard printer PRN unless the caller wants the failure
 // (batch use).
+// A name that leads, when the report opens, to a file the report keeps (FilesTheReportKeeps) is
+// refused with code 5: links and files made since the name was chosen count.
 enum class ReportOpenFailure { UsePrinter, Fail };
 bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
                 const platform::TextForm& form = {});
@@ -47,6 +49,9 @@ bool CloseReport();
 // For a report that must not stand: closes it and deletes it where it went to a file.
 void DiscardReport();
 bool ReportIsOpen();
+// The files no report may be written over: the work file and the files SQLite keeps beside it,
+// and the source being documented.
+std::vector<std::string> FilesTheReportKeeps();
 // The file the report is written to ("" for the spooler or a descriptor).
 std::string ReportPath();
 

@@ -39,5 +39,30 @@ TEST(FileIdentityTest, EverySpellingOfOneFileIsTheSameFile) {
   fs::remove_all(dir);
 }
 
+// A place is where a write would land: a link leads there even before its target exists.
+TEST(FileIdentityTest, ALinkToAFileNotMadeYetIsThatFilesPlace) {
+  char pattern[] = "/tmp/lymvex-place-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  fs::create_directory(dir + "/sub");
+  fs::create_symlink("workfile", dir + "/out.rpt");              // relative, dangling
+  fs::create_symlink(dir + "/out.rpt", dir + "/sub/twice.rpt");  // a link to the link
+  fs::create_symlink("loop.rpt", dir + "/loop.rpt");
+  const fs::path old = fs::current_path();
+  fs::current_path(dir + "/sub");
+  struct Case {
+    std::string name;
+    bool same;
+  };
+  const Case cases[] = {
+      {dir + "/out.rpt", true}, {"twice.rpt", true},    {"../workfile", true},
+      {"workfile", false},      {"../loop.rpt", false}, {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SamePlace(c.name, dir + "/workfile"), c.same) << c.name;
+  EXPECT_EQ(ResolvedPlace("twice.rpt"), dir + "/workfile");
+  fs::current_path(old);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lymvex::platform

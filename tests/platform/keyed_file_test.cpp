@@ -42,6 +42,10 @@ class KeyedFileTest : public ::testing::Test {
     ASSERT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
     sqlite3_close(db);
   }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   std::vector<RecordKey> ReadAll(KeyedFile& file) {
     std::vector<RecordKey> keys;
     KeyedRecord rec;
@@ -310,7 +314,9 @@ TEST_F(KeyedFileTest, RemoveDeletesTheFileAndItsSideFiles) {
     KeyedFile file(Width);
     CreateAndOpen(file);
   }
-  std::ofstream(path_ + "-journal") << "left over";
+  // A journal of SQLite's own, left by this run.
+  std::ofstream(path_ + "-journal", std::ios::binary)
+      << std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) << "left over";
   KeyedFile::Remove(path_);
   EXPECT_EQ(ErrorCode(), 0);
   EXPECT_FALSE(fs::exists(path_));
@@ -327,6 +333,38 @@ TEST_F(KeyedFileTest, RemoveDeletesTheFileAndItsSideFiles) {
   KeyedFile::Remove(path_);
   EXPECT_EQ(ErrorCode(), 0);
   EXPECT_FALSE(fs::exists(path_));
+}
+
+// Files of the side files' names that are not SQLite's (a report saved as "workfile-wal", a
+// link) would be taken, played back or deleted by SQLite: the work file is refused (36, naming
+// that file) and every file stays as it was. Side files this run's SQLite left are removed.
+TEST_F(KeyedFileTest, SideFilesThatAreNotSqlitesKeepTheWorkFileFromUseAndAreLeftAlone) {
+  {
+    KeyedFile file(Width);
+    CreateAndOpen(file);
+  }
+  const std::string work = Read(path_);
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string side = path_ + suffix;
+    std::ofstream(side) << "a user's own";
+    KeyedFile file(Width);
+    file.Open(path_, ShareMode::DenyWrite);
+    EXPECT_EQ(ErrorCode(), LYMVEX_BADDATA) << suffix;
+    EXPECT_EQ(ErrorFile(), side);
+    EXPECT_FALSE(file.IsOpen());
+    file.Create(path_);
+    EXPECT_EQ(ErrorCode(), LYMVEX_BADDATA) << suffix;
+    KeyedFile::Remove(path_);
+    EXPECT_EQ(ErrorCode(), LYMVEX_BADDATA) << suffix;
+    EXPECT_EQ(Read(side), "a user's own") << suffix;
+    EXPECT_EQ(Read(path_), work) << suffix;
+    fs::remove(side);
+  }
+  fs::create_symlink(dir_ + "/elsewhere", path_ + "-journal");
+  KeyedFile::Remove(path_);
+  EXPECT_EQ(ErrorCode(), LYMVEX_BADDATA);
+  EXPECT_FALSE(fs::exists(dir_ + "/elsewhere"));
+  EXPECT_TRUE(fs::is_symlink(path_ + "-journal"));
 }
 
 TEST_F(KeyedFileTest, RemoveLeavesAnotherProgramsDatabaseOfTheSameName) {

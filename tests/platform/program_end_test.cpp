@@ -33,10 +33,17 @@ class ProgramEnd : public ::testing::Test {
 // A run ended by a file failure (a second copy's work file, say) leaves none of its own files.
 TEST_F(ProgramEnd, EndingTheProgramRemovesTheFilesItOwnsAndNoOthers) {
   const fs::path report = Touch("RPT00001.$$$");
-  const fs::path side = Touch("RPT00001.$$$-journal");
   const fs::path kept = Touch("RPT00002.$$$");
   const fs::path forgotten = Touch("abandoned.rpt");
+  // Side files there before the file was handed over are someone else's; one made since is the
+  // run's. One whose name another file took since is not the one found either.
+  const fs::path users_wal = Touch("RPT00001.$$$-wal");
+  const fs::path replaced = Touch("RPT00001.$$$-shm");
   RemoveFileOnSignal(report.string());
+  const fs::path side = Touch("RPT00001.$$$-journal");
+  const fs::path moved_away = dir_ / "moved";
+  fs::rename(replaced, moved_away);
+  Touch("RPT00001.$$$-shm");
   RemoveFileOnSignal(forgotten.string());
   ForgetFileOnSignal(forgotten.string());
   try {
@@ -47,6 +54,9 @@ TEST_F(ProgramEnd, EndingTheProgramRemovesTheFilesItOwnsAndNoOthers) {
   }
   EXPECT_FALSE(fs::exists(report));
   EXPECT_FALSE(fs::exists(side));
+  EXPECT_TRUE(fs::exists(users_wal));
+  EXPECT_FALSE(fs::exists(replaced));
+  EXPECT_TRUE(fs::exists(moved_away));
   EXPECT_TRUE(fs::exists(kept));
   EXPECT_TRUE(fs::exists(forgotten));
 

@@ -158,6 +158,30 @@ TEST_F(ReportOutputTest, ADestinationThatCannotBeOpenedGoesToThePrinterOrFails) 
   EXPECT_EQ(ErrorFile(), dir_);
 }
 
+// A name that leads to a kept file when the report opens (a link made to it while its target did
+// not exist yet, or the kept file itself under another spelling) is refused with code 5, the
+// kept file untouched and nothing made; other names are written as usual.
+TEST_F(ReportOutputTest, ANameLeadingToAKeptFileIsRefusedWhenTheReportOpens) {
+  const std::string kept = dir_ + "/workfile";
+  const std::string journal = kept + "-journal";
+  fs::create_symlink(kept, dir_ + "/out.rpt");
+  fs::create_symlink(journal, dir_ + "/side.rpt");
+  std::ofstream(kept) << "records";
+  ReportOutput out;
+  out.KeepFiles({kept, journal});
+  for (const std::string& name : {dir_ + "/out.rpt", dir_ + "/./workfile", dir_ + "/side.rpt"}) {
+    EXPECT_FALSE(out.Open(name, layout_)) << name;
+    EXPECT_EQ(ErrorCode(), LYMVEX_DENIED) << name;
+    EXPECT_EQ(ErrorFile(), name);
+  }
+  EXPECT_EQ(Read(kept), "records");
+  EXPECT_FALSE(fs::exists(journal));
+  ASSERT_TRUE(out.Open(path_, layout_));
+  out.Print(Body);
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(Read(path_), Page(1, {"body 1"}));
+}
+
 TEST_F(ReportOutputTest, APortNameWritesToItsDevice) {
   const std::string device = dir_ + "/lpt1.out";
   setenv("LYMVEX_LPT1", device.c_str(), 1);

@@ -9,7 +9,9 @@
 #include <cerrno>
 
 #include "platform/devices/ports.h"
+#include "platform/files/error_codes.h"
 #include "platform/files/file_error.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/display.h"
@@ -72,13 +74,23 @@ int StartSpooler(pid_t& pid) {
 }
 
 // Opens a file or device for the report without waiting for a FIFO's reader or a line's carrier.
-// A port's own device is only opened: where it is missing no file may take its place.
+// A port's own device is only opened: where it is missing no file may take its place. A file is
+// not emptied here: what it turns out to be is looked at first.
 int OpenPath(const std::string& path, bool create) {
-  const int fd =
-      open(path.c_str(),
-           O_WRONLY | (create ? O_CREAT : 0) | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd = open(path.c_str(),
+                      O_WRONLY | (create ? O_CREAT : 0) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+bool IsOneOf(const struct stat& opened, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) == 0 && info.st_dev == opened.st_dev &&
+        info.st_ino == opened.st_ino)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -162,6 +174,14 @@ struct ReportOutput::Sink {
 
 ReportOutput::ReportOutput() = default;
 
+bool ReportOutput::WouldWriteOver(const std::string& path) const {
+  const std::string place = ResolvedPlace(path);
+  if (place.empty()) return false;
+  for (const std::string& kept : kept_)
+    if (ResolvedPlace(kept) == place) return true;
+  return false;
+}
+
 ReportOutput::~ReportOutput() {
   Close();
 }
@@ -187,6 +207,12 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
     return OpenPath(path, !route.SystemDevice);
   };
   const PortRoute route = RoutePort(name);
+  // Where the name leads now, links followed: a file the program keeps may have come into being
+  // there since the name was chosen. Refused before anything is made, and never for the printer.
+  if (!route.ToSpooler && WouldWriteOver(route.IsPort ? route.Path : name)) {
+    SetError(LYMVEX_DENIED, name);
+    return false;
+  }
   sink->fd = attempt(route, name);
   const int first_errno = errno;
   const bool creating = !route.ToSpooler && !route.SystemDevice && !path.empty();
@@ -206,7 +232,23 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
     return false;
   }
   struct stat info {};
-  sink->regular = sink->spooler < 0 && fstat(sink->fd, &info) == 0 && S_ISREG(info.st_mode);
+  struct stat info {};
+  if (sink->spooler < 0 && fstat(sink->fd, &info) == 0) {
+    // What was opened, or what the report will replace, whatever was swapped in since the look
+    // above.
+    if (sink->replacing ? WouldWriteOver(sink->replacement.Target()) : IsOneOf(info, kept_)) {
+      close(sink->fd);
+      SetError(LYMVEX_DENIED, sink->name);
+      return false;
+    }
+    sink->regular = S_ISREG(info.st_mode);
+    if (sink->regular && !sink->replacing && ftruncate(sink->fd, 0) != 0) {
+      const int failure = errno;
+      close(sink->fd);
+      SetErrorFromErrno(failure, sink->name);
+      return false;
+    }
+  }
   path_ = sink->spooler < 0 && !sink->replacing ? path : "";
   sink_ = std::move(sink);
   Start(layout);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lymvex::platform {
@@ -54,6 +55,9 @@ class ReportOutput {
   enum class Descriptor { Lent, Given };
   bool OpenDescriptor(int fd, std::string_view name, const ReportLayout& layout,
                       Descriptor owner = Descriptor::Lent);
+  // Files no report may be written over (the source, the work file and its side files): a name
+  // that leads to one of them when the report opens, through links too, is refused with code 5.
+  void KeepFiles(std::vector<std::string> names) { kept_ = std::move(names); }
   // The form of the reports opened from now on (at first the printer's).
   void SetForm(const TextForm& form) { form_ = form; }
   void Print(int band);
@@ -75,6 +79,7 @@ class ReportOutput {
 
  private:
   struct Sink;
+  bool WouldWriteOver(const std::string& path) const;
   void PrintLines(int band);
   void PrintHeader();
   void PrintFooter();
@@ -83,6 +88,7 @@ class ReportOutput {
 
   ReportLayout layout_;
   TextForm form_;
+  std::vector<std::string> kept_;
   std::unique_ptr<Sink> sink_;
   std::string path_;
   bool printed_any_ = false;

@@ -25,15 +25,30 @@ bool SameFile(std::string_view first, std::string_view second) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::string ResolvedPlace(std::string_view name) {
+  namespace fs = std::filesystem;
+  const std::string plain = WithoutTrailingBlanks(name);
+  if (plain.empty()) return "";
+  std::error_code error;
+  fs::path place = fs::absolute(plain, error);
+  if (error) return "";
+  // A link is followed even when nothing is at its end yet: that is where a write would go.
+  // The bound is the system's own for a chain of links.
+  for (int hops = 0; hops < 40; ++hops) {
+    const fs::file_status status = fs::symlink_status(place, error);
+    if (error || !fs::is_symlink(status)) break;
+    const fs::path target = fs::read_symlink(place, error);
+    if (error) return "";
+    place = target.is_absolute() ? target : place.parent_path() / target;
+  }
+  place = fs::weakly_canonical(place, error);
+  return error ? "" : place.string();
+}
+
 bool SamePlace(std::string_view first, std::string_view second) {
   if (SameFile(first, second)) return true;
-  const std::string a = WithoutTrailingBlanks(first);
-  const std::string b = WithoutTrailingBlanks(second);
-  if (a.empty() || b.empty()) return false;
-  std::error_code error_a, error_b;
-  const auto place_a = std::filesystem::weakly_canonical(std::filesystem::absolute(a), error_a);
-  const auto place_b = std::filesystem::weakly_canonical(std::filesystem::absolute(b), error_b);
-  return !error_a && !error_b && place_a == place_b;
+  const std::string place_a = ResolvedPlace(first);
+  return !place_a.empty() && place_a == ResolvedPlace(second);
 }
 
 bool IsRegularFile(std::string_view name) {

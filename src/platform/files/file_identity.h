@@ -2,6 +2,7 @@
 // absolute, "./", "..", symbolic or hard links).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lymvex::platform {
@@ -10,8 +11,13 @@ namespace lymvex::platform {
 bool SameFile(std::string_view first, std::string_view second);
 
 // True also for a file not created yet: the two names, made absolute and with their folders'
-// ".", ".." and links resolved, name the same place.
+// ".", ".." and links resolved, name the same place. A link that leads nowhere yet counts as
+// the place it leads to.
 bool SamePlace(std::string_view first, std::string_view second);
+
+// The absolute place a name reaches, every link followed (a dangling one too); "" when the name
+// is blank or cannot be resolved.
+std::string ResolvedPlace(std::string_view name);
 
 // True when the name reaches a regular file (not a device, a folder or a pipe).
 bool IsRegularFile(std::string_view name);

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/files/file_error.h"
@@ -90,7 +93,90 @@ constexpr char CreateTable[] =
     "payload BLOB NOT NULL)";
 constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
 constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
-constexpr char SideFileSuffixes[][9] = {"-journal", "-wal", "-shm"};
+constexpr const char* SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The side files that were already beside a keyed file when this program first handed its name
+// to SQLite, by the file's absolute name: a user's own files of those names, not this run's.
+struct FoundSideFile {
+  std::string path;
+  dev_t device;
+  ino_t inode;
+};
+struct SideFilesSeen {
+  std::vector<std::string> files;  // absolute names whose side files were looked at
+  std::vector<FoundSideFile> found;
+};
+SideFilesSeen& Seen() {
+  static SideFilesSeen seen;
+  return seen;
+}
+
+std::string AbsoluteName(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().string();
+}
+
+// Before SQLite first sees the file: which side files are there already.
+void NoteSideFiles(const std::string& path) {
+  const std::string full = AbsoluteName(path);
+  SideFilesSeen& seen = Seen();
+  if (std::find(seen.files.begin(), seen.files.end(), full) != seen.files.end()) return;
+  seen.files.push_back(full);
+  for (const char* suffix : SideFileSuffixes) {
+    struct stat info {};
+    if (lstat((full + suffix).c_str(), &info) == 0)
+      seen.found.push_back({full + suffix, info.st_dev, info.st_ino});
+  }
+}
+
+// SQLite takes a file under a side file's name for its own: it plays back or deletes a
+// "journal", reads a "write-ahead log", overwrites "shared memory". One that does not begin as
+// SQLite's (a user's file, a link) means the work file cannot be used without losing it; its name,
+// or "" when every side file there is SQLite's.
+std::string ForeignSideFile(const std::string& path) {
+  // The first bytes of a regular file, "" for a link or anything else; exists tells whether
+  // there is a file of the name at all.
+  auto head = [](const std::string& name, bool& exists) {
+    struct stat info {};
+    exists = lstat(name.c_str(), &info) == 0;
+    std::string bytes;
+    if (!exists || !S_ISREG(info.st_mode)) return bytes;
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return bytes;
+    char buffer[8];
+    const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+    close(fd);
+    if (n > 0) bytes.assign(buffer, static_cast<size_t>(n));
+    return bytes;
+  };
+  static const std::string JournalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+  bool journal = false, wal = false, shm = false;
+  if (const std::string bytes = head(path + "-journal", journal); journal && bytes != JournalMagic)
+    return path + "-journal";
+  // A log begins 37 7f 06 82 or 37 7f 06 83.
+  if (const std::string bytes = head(path + "-wal", wal);
+      wal && (bytes.size() < 4 || bytes.compare(0, 3, "\x37\x7f\x06") != 0 ||
+              (bytes[3] != '\x82' && bytes[3] != '\x83')))
+    return path + "-wal";
+  // Shared memory has no mark of its own: it is SQLite's only beside SQLite's log.
+  struct stat info {};
+  shm = lstat((path + "-shm").c_str(), &info) == 0;
+  if (shm && (!wal || !S_ISREG(info.st_mode))) return path + "-shm";
+  return "";
+}
+
+// Whether this program's SQLite made the side file: the file was handed to SQLite, and the side
+// file is not the one that was there before.
+bool MadeHere(const std::string& full, const std::string& side) {
+  const SideFilesSeen& seen = Seen();
+  if (std::find(seen.files.begin(), seen.files.end(), full) == seen.files.end()) return false;
+  struct stat info {};
+  if (lstat(side.c_str(), &info) != 0) return false;
+  for (const FoundSideFile& f : seen.found)
+    if (f.path == side && f.device == info.st_dev && f.inode == info.st_ino) return false;
+  return true;
+}
 
 int CodeForSqlite(sqlite3* db, int result) {
   switch (result & 0xff) {
@@ -201,6 +287,12 @@ int CheckLayout(sqlite3* db) {
 
 }  // namespace
 
+std::vector<std::string> KeyedFileNames(std::string_view path) {
+  std::vector<std::string> names{std::string(path)};
+  for (const char* suffix : SideFileSuffixes) names.push_back(std::string(path) + suffix);
+  return names;
+}
+
 bool KeyedFile::Fail(int code) {
   SetError(code, path_);
   return false;
@@ -233,6 +325,9 @@ bool KeyedFile::CheckOpen() {
 
 void KeyedFile::Create(std::string_view path) {
   const std::string name(path);
+  NoteSideFiles(name);
+  if (const std::string side = ForeignSideFile(name); !side.empty())
+    return SetError(LYMVEX_BADDATA, side);
   int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | NoLink, 0666);
   if (fd < 0) return SetError(OpenFailureCode(errno), name);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -266,6 +361,9 @@ void KeyedFile::Open(std::string_view path, ShareMode mode) {
   (void)mode;  // both modes lock out every other opener: all opens are read-write
   if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
   path_.assign(path);
+  NoteSideFiles(path_);
+  if (const std::string side = ForeignSideFile(path_); !side.empty())
+    return SetError(LYMVEX_BADDATA, side);
   int code = OpenLocked(path_, lock_fd_);
   if (code == LYMVEX_OK && !HasSqliteHeader(lock_fd_)) code = LYMVEX_BADDATA;
   if (code == LYMVEX_OK) {
@@ -285,6 +383,9 @@ void KeyedFile::RebuildKeys(std::string_view path) {
   const bool opened_here = !IsOpen();
   if (opened_here) {
     path_.assign(path);
+    NoteSideFiles(path_);
+    if (const std::string side = ForeignSideFile(path_); !side.empty())
+      return SetError(LYMVEX_BADDATA, side);
     int code = OpenLocked(path_, lock_fd_);
     if (code == LYMVEX_OK && !HasSqliteHeader(lock_fd_)) code = LYMVEX_BADDATA;
     if (code == LYMVEX_OK) {
@@ -527,6 +628,8 @@ void KeyedFile::Close() {
 void KeyedFile::Remove(std::string_view path) {
   const std::string name(path);
   int fd = -1;
+  if (const std::string side = ForeignSideFile(name); !side.empty())
+    return SetError(LYMVEX_BADDATA, side);
   const int code = OpenLocked(name, fd);
   if (code != LYMVEX_OK) return SetError(code, name);
   struct stat info;
@@ -549,7 +652,9 @@ void KeyedFile::Remove(std::string_view path) {
   }
   const bool removed = unlink(name.c_str()) == 0;
   const int unlink_errno = errno;
-  for (const char* suffix : SideFileSuffixes) unlink((name + suffix).c_str());
+  const std::string full = AbsoluteName(name);
+  for (const char* suffix : SideFileSuffixes)
+    if (MadeHere(full, full + suffix)) unlink((full + suffix).c_str());
   close(fd);
   if (!removed) return SetErrorFromErrno(unlink_errno, name);
   SetSuccess();

@@ -24,6 +24,10 @@ namespace lymvex::platform {
 
 class KeyedStatement;
 
+// The names a keyed file uses on disk: its own, then the side files SQLite may keep beside it
+// (rollback journal, write-ahead log, shared memory).
+std::vector<std::string> KeyedFileNames(std::string_view path);
+
 using RecordKey = std::array<int64_t, 3>;
 
 struct KeyedRecord {
@@ -69,9 +73,10 @@ class KeyedFile {
   void Next(KeyedRecord& out);
   // Closing a file that is not open is harmless.
   void Close();
-  // Deletes the database file and any side file SQLite left; refuses a file that is not an SQLite
-  // database (LYMVEX_BADDATA), a database without the record table (LYMVEX_BADLAYOUT) or a file
-  // another opener holds (LYMVEX_SHARING).
+  // Deletes the database file and the side files this program's SQLite left beside it (one found
+  // there before this program first opened or created the file is someone else's and stays);
+  // refuses a file that is not an SQLite database (LYMVEX_BADDATA), a database without the record
+  // table (LYMVEX_BADLAYOUT) or a file another opener holds (LYMVEX_SHARING).
   static void Remove(std::string_view path);
 
   bool IsOpen() const { return db_ != nullptr; }

@@ -1,13 +1,16 @@
 #include "platform/process/program_end.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/files/keyed_file.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/terminal.h"
 
@@ -19,11 +22,17 @@ namespace {
 // and must give the terminal back and leave no file behind like the others.
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Paths kept in plain arrays, so the signal handler only reads memory and calls unlink.
+// Paths kept in plain arrays, so the signal handler only reads memory, looks at files and calls
+// unlink. Each slot holds the file and its SQLite side files; a side file that was there when the
+// file was handed over is the one to spare (with its journal in memory the work file makes none
+// of its own from then on), unless another file has taken its name since.
 constexpr int Slots = 8;
-constexpr const char* SideFiles[] = {"", "-journal", "-wal", "-shm"};
+constexpr int Names = 4;  // the file and its three side files
 struct Slot {
-  char paths[4][PATH_MAX + 16];
+  char paths[Names][PATH_MAX + 16];
+  bool spare[Names];
+  dev_t spare_device[Names];
+  ino_t spare_inode[Names];
   volatile sig_atomic_t used;
 };
 Slot slots[Slots];
@@ -41,7 +50,13 @@ std::string Absolute(std::string_view path) {
 void RemoveOwnedFiles() {
   for (Slot& slot : slots)
     if (slot.used) {
-      for (const auto& path : slot.paths) unlink(path);
+      for (int i = 0; i < Names; ++i) {
+        struct stat info;
+        if (slot.spare[i] && lstat(slot.paths[i], &info) == 0 &&
+            info.st_dev == slot.spare_device[i] && info.st_ino == slot.spare_inode[i])
+          continue;
+        unlink(slot.paths[i]);
+      }
       slot.used = 0;
     }
 }
@@ -75,11 +90,16 @@ void RemoveFileOnSignal(std::string_view path) {
   std::string full = Absolute(path);
   if (full.size() > PATH_MAX) return;
   ForgetFileOnSignal(full);
+  const std::vector<std::string> names = KeyedFileNames(full);
   for (Slot& slot : slots) {
     if (slot.used) continue;
-    for (int i = 0; i < 4; ++i) {
-      std::string side = full + SideFiles[i];
-      std::memcpy(slot.paths[i], side.c_str(), side.size() + 1);
+    for (int i = 0; i < Names; ++i) {
+      const std::string& name = names[i];
+      std::memcpy(slot.paths[i], name.c_str(), name.size() + 1);
+      struct stat info {};
+      slot.spare[i] = i > 0 && lstat(name.c_str(), &info) == 0;
+      slot.spare_device[i] = info.st_dev;
+      slot.spare_inode[i] = info.st_ino;
     }
     slot.used = 1;
     return;

@@ -14,7 +14,8 @@ namespace lymvex::platform {
 // Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT.
 void InstallSignalHandlers();
 // A file the program owns for now (the work file, a temporary report): removed on a signal, with
-// the side files SQLite may leave beside it. The path is made absolute now.
+// the side files SQLite may leave beside it, but not one of those that is there already now. The
+// path is made absolute now.
 void RemoveFileOnSignal(std::string_view path);
 void ForgetFileOnSignal(std::string_view path);
 
