@@ -232,7 +232,6 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
     return false;
   }
   struct stat info {};
-  struct stat info {};
   if (sink->spooler < 0 && fstat(sink->fd, &info) == 0) {
     // What was opened, or what the report will replace, whatever was swapped in since the look
     // above.
