@@ -95,7 +95,20 @@ int RunManySources(const ManySources& work) {
     return session->Document(request);
   };
   jobs.WorkerEnd = [&] { session.reset(); };
+  // A report is replaced whole, so one cut short normally leaves the earlier content, which
+  // stays; only one written in place (a file system without unnamed files) is seen changed and
+  // deleted as partial.
+  std::map<size_t, platform::FileStamp> before;
+  auto discard_if_partial = [&](size_t index) {
+    const std::string report =
+        ReportPathFor(work.Directory, work.Sources[index], work.Common.Format);
+    if (platform::StampOf(report) != before[index] && platform::IsRegularFile(report)) {
+      platform::DeleteFile(report);
+    }
+  };
   jobs.Started = [&](size_t index) {
+    before[index] =
+        platform::StampOf(ReportPathFor(work.Directory, work.Sources[index], work.Common.Format));
     current = work.Sources[index];
     progress.Draw(done, current);
   };
@@ -112,18 +125,12 @@ int RunManySources(const ManySources& work) {
         progress.Clear();
         std::fprintf(stderr, "lymvex-report: %s: the worker documenting it ended unexpectedly\n",
                      work.Sources[index].c_str());
-        const std::string report =
-            ReportPathFor(work.Directory, work.Sources[index], work.Common.Format);
-        if (platform::IsRegularFile(report)) platform::DeleteFile(report);
+        discard_if_partial(index);
       }
     }
     progress.Draw(done, current);
   };
-  jobs.Unfinished = [&](size_t index) {
-    const std::string report =
-        ReportPathFor(work.Directory, work.Sources[index], work.Common.Format);
-    if (platform::IsRegularFile(report)) platform::DeleteFile(report);
-  };
+  jobs.Unfinished = discard_if_partial;
 
   const int stopped = platform::RunInWorkers(jobs, work.Jobs);
   progress.Clear();

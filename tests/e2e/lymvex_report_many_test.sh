@@ -113,18 +113,22 @@ else
 fi
 [ "$(leftover_workfolders)" -eq 0 ] || fail "a work folder was left in $TMPDIR"
 
-# An interrupt while many run: every worker stops, nothing partial, no work folder left.
+# An interrupt while many run: every worker stops, nothing partial, no work folder left, and the
+# reports an earlier run left keep their content until a complete one takes their place.
 cd "$work" || exit 1
 mkdir many.d reports
 awk 'BEGIN { print "P PROCEDURE\r"; print "S SCREEN\r";
              for (k = 1; k <= 3000; k++) printf "  ROW(%d,1) ENTRY(@s8),USE(F%d)\r\n", k, k;
              print "  .\r" }' >many.d/s000.cla
 for k in $(seq -w 1 299); do cp many.d/s000.cla "many.d/s$k.cla"; done
+for k in $(seq -w 0 299); do printf 'earlier\r\n' >"reports/s$k.rpt"; done
 "$bin" many.d/s000.cla -o whole.rpt || fail "the reference report failed"
+whole=$(wc -c <whole.rpt)
+complete() { find reports -name '*.rpt' -size "${whole}c" | wc -l; }
 "$bin" -j 2 many.d/*.cla -d reports 2>interrupt.err &
 pid=$!
 deadline=$((SECONDS + 20))
-until [ "$(ls reports | wc -l)" -ge 4 ] || [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+until [ "$(complete)" -ge 4 ] || [ $SECONDS -ge $deadline ]; do sleep 0.02; done
 workers=$(pgrep -P "$pid")
 [ -n "$workers" ] || fail "no workers were seen running"
 kill -INT "$pid"
@@ -133,12 +137,14 @@ status=$?
 pid=
 [ "$status" -eq 130 ] || fail "interrupted: exit $status, expected 130"
 for worker in $workers; do kill -0 "$worker" 2>/dev/null && fail "worker $worker still runs"; done
-left=$(ls reports | wc -l)
-echo "interrupted with $left of 300 reports written, workers: $(echo $workers)"
-[ "$left" -lt 300 ] || fail "the interrupt came too late to test anything"
+done_count=$(complete)
+echo "interrupted with $done_count of 300 reports written, workers: $(echo $workers)"
+[ "$done_count" -lt 300 ] || fail "the interrupt came too late to test anything"
 for report in reports/*.rpt; do
-  [ "$(wc -c <"$report")" -eq "$(wc -c <whole.rpt)" ] || fail "$report is a partial report"
+  [ "$(wc -c <"$report")" -eq "$whole" ] || [ "$(cat "$report")" = $'earlier\r' ] ||
+    fail "$report is a partial report"
 done
+[ "$(ls reports | wc -l)" -eq 300 ] || fail "an earlier report was lost"
 [ "$(leftover_workfolders)" -eq 0 ] || fail "an interrupted worker left its work folder"
 
 if [ "$failures" -ne 0 ]; then

@@ -51,6 +51,14 @@ bool SamePlace(std::string_view first, std::string_view second) {
   return !place_a.empty() && place_a == ResolvedPlace(second);
 }
 
+FileStamp StampOf(std::string_view name) {
+  struct stat info {};
+  if (stat(WithoutTrailingBlanks(name).c_str(), &info) != 0) return {};
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+          static_cast<uint64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 bool IsRegularFile(std::string_view name) {
   struct stat info {};
   return stat(WithoutTrailingBlanks(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -2,6 +2,7 @@
 // absolute, "./", "..", symbolic or hard links).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,14 @@ std::string ResolvedPlace(std::string_view name);
 
 // True when the name reaches a regular file (not a device, a folder or a pipe).
 bool IsRegularFile(std::string_view name);
+
+// What tells one state of a file from another: which file the name reaches, its size and the
+// time of its last change; all 0 when there is none.
+struct FileStamp {
+  uint64_t Device = 0, Inode = 0, Size = 0;
+  int64_t ChangedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(std::string_view name);
 
 }  // namespace lymvex::platform
