@@ -1,5 +1,6 @@
 // lymvex: documents the screen layout of a Clarion 3 procedure, interactively.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,15 @@
 #include "platform/process/file_size_limit.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/window_system.h"
 #include "report/batch_options.h"
+#include "report/report_layout.h"
 #include "shell/main_dialog.h"
 
 namespace {
 
 constexpr int ExitUsage = 2;
+constexpr int ExitNoMemory = 1;
 
 constexpr char Usage[] =
     "Usage: lymvex [OPTION]... [SOURCE]\n"
@@ -81,7 +85,16 @@ int main(int argc, char** argv) {
   }
   lymvex::platform::InstallSignalHandlers();
   lymvex::platform::FailWritesBeyondFileSizeLimit();
-  int code = lymvex::ProgramMain(source, report);
+  int code = 0;
+  try {
+    code = lymvex::ProgramMain(source, report);
+  } catch (const std::bad_alloc&) {
+    // The windows and lists are let go of by now; the stop message needs little. Ending removes
+    // the work file and the temporary report as an interrupt does.
+    lymvex::DiscardReport();
+    lymvex::platform::StopMessage("Not enough memory");
+    lymvex::platform::EndProgram(ExitNoMemory);
+  }
   lymvex::platform::RestoreTerminal();
   return code;
 }

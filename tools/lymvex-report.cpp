@@ -2,6 +2,7 @@
 // report of one Clarion source file to a file or to standard output, exactly as the interactive
 // program writes it to a file destination, or the reports of many sources to a folder.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/process/file_size_limit.h"
@@ -14,10 +15,9 @@ namespace {
 
 constexpr int ExitDone = 0;
 constexpr int ExitUsage = 2;
+constexpr int ExitFailed = 1;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   lymvex::BatchOptions options;
   std::string problem;
   if (!lymvex::ReadBatchOptions(argc, argv, options, problem)) {
@@ -49,4 +49,16 @@ int main(int argc, char** argv) {
   request.Report = options.Output;
   request.HasReport = options.HasOutput;
   return lymvex::RunBatchReport(request);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Each source catches its own; this is for what comes before and after them. The work
+    // folder went with the unwinding.
+    std::fputs("lymvex-report: Not enough memory\n", stderr);
+    return ExitFailed;
+  }
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "parser/each_screen.h"
 #include "parser/id_chars.h"
@@ -138,6 +139,19 @@ void UseReadingOptions(const ReportOptions& options) {
 }
 
 int BatchSession::Document(const BatchReportRequest& options) {
+  try {
+    return DocumentSource(options);
+  } catch (const std::bad_alloc&) {
+    // What the run made is let go of first, so that the telling has memory to work with.
+    DiscardReport();
+    SourceFile.Close();
+    std::fprintf(stderr, "%.*s: %s: Not enough memory\n", static_cast<int>(Program.size()),
+                 Program.data(), options.Source.c_str());
+    return ExitFailed;
+  }
+}
+
+int BatchSession::DocumentSource(const BatchReportRequest& options) {
   if (!ready_) return ExitFailed;
   ResetRun();
   StartBatchIdCounters(options.Options.SameId);
@@ -154,9 +168,15 @@ int BatchSession::Document(const BatchReportRequest& options) {
     TellError(options.Report);
     return ExitFailed;
   }
-  if (!to_standard_output && platform::SameFile(options.Source, options.Report)) {
+  // Standard output may be the source too (">>source" or "1<>source"), which -o would refuse.
+  const bool over_source =
+      to_standard_output
+          ? !IsStandardStream(options.Source) && platform::IsFileOf(StandardOutput, options.Source)
+          : platform::SameFile(options.Source, options.Report);
+  if (over_source) {
     std::fprintf(stderr, "%.*s: %s: the report would overwrite its own source file\n",
-                 static_cast<int>(Program.size()), Program.data(), options.Report.c_str());
+                 static_cast<int>(Program.size()), Program.data(),
+                 to_standard_output ? "standard output" : options.Report.c_str());
     return ExitFailed;
   }
   // Standard input is read through a copy, so the source is a regular file like any other.

@@ -54,6 +54,8 @@ class BatchSession {
   int Document(const BatchReportRequest& request);
 
  private:
+  int DocumentSource(const BatchReportRequest& request);
+
   std::string folder_;
   bool ready_ = false;
 };

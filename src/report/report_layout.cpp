@@ -5,6 +5,7 @@
 #include "platform/devices/report_output.h"
 #include "platform/files/keyed_file.h"
 #include "report/report_variables.h"
+#include "text/text_ops.h"
 
 namespace lymvex {
 
@@ -81,7 +82,14 @@ std::vector<std::string> BandLines(int band) {
     case PageHeader:
       return {Line().At(70, "Page").At(75, PageNumberText()).Done(),
               Line().At(1, "    Procedure Name:").At(21, ProcedureName, 32).Done(),
-              Line().At(1, "         File Name:").At(21, InputFileName, 60).Done()};
+              // A name may hold control characters, which must not reach the page raw.
+              Line()
+                  .At(1, "         File Name:")
+                  .At(21,
+                      ReplaceControlChars(InputFileName, 1, InputFileName.Width(),
+                                          ControlCharReplacement),
+                      60)
+                  .Done()};
     case FieldLine:
       return {Line()
                   .At(8, Record().IDCHAR(), 1)

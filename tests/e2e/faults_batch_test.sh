@@ -96,6 +96,17 @@ cmp -s "$work/kept.rpt" "$fixtures/basic.rpt" || fail "report through a link: th
 leftover=$(cd "$work" && ls -A | grep -v -x -e tmp -e out -e err -e '.*\.cla' -e kept.rpt -e link.rpt)
 [ -z "$leftover" ] || fail "reports left files behind: $leftover"
 
+# --- Standard output opened on the source itself, read-write or appending, as -o of it is.
+for redirect in '1<>' '>>'; do
+  cp "$fixtures/basic.cla" "$work/self.cla"
+  bash -c "\"\$1\" \"\$2\" $redirect\"\$2\"" - "$bin" "$work/self.cla" 2>"$work/err"
+  got=$?
+  [ "$got" -eq 1 ] || fail "standard output $redirect the source: exit $got, expected 1"
+  expect_stderr "standard output: the report would overwrite its own source file"
+  cmp -s "$work/self.cla" "$fixtures/basic.cla" || fail "standard output $redirect the source: changed"
+done
+rm -f "$work/self.cla"
+
 # --- A FIFO is written directly, for the reader at its other end.
 mkfifo "$work/fifo"
 cat "$work/fifo" >"$work/from_fifo" &

@@ -43,6 +43,12 @@ TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
   EXPECT_EQ(lines[2].size(), 80u);
 }
 
+TEST_F(ReportLayoutTest, ControlCharactersInTheFileNameShowAsCarets) {
+  // A line feed would break the page, an Esc start a sequence on the printer or the terminal.
+  InputFileName = std::string("new\nline\x1b[2Jx\x7f.cla");
+  EXPECT_EQ(BandLines(PageHeader)[2], "         File Name: new^line^[2Jx\x7f.cla");
+}
+
 TEST_F(ReportLayoutTest, AFieldLineHasIdUseAndTheFirstTwentyOfTheFormat) {
   ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
   rec.SetIDCHAR("a");

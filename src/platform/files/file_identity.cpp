@@ -45,6 +45,14 @@ std::string ResolvedPlace(std::string_view name) {
   return error ? "" : place.string();
 }
 
+bool IsFileOf(int fd, std::string_view name) {
+  struct stat a {
+  }, b{};
+  if (fstat(fd, &a) != 0) return false;
+  if (stat(WithoutTrailingBlanks(name).c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool SamePlace(std::string_view first, std::string_view second) {
   if (SameFile(first, second)) return true;
   const std::string place_a = ResolvedPlace(first);

@@ -11,6 +11,9 @@ namespace lymvex::platform {
 // False when either name does not reach an existing file.
 bool SameFile(std::string_view first, std::string_view second);
 
+// Whether the open descriptor is the named file (false when the name reaches no file).
+bool IsFileOf(int fd, std::string_view name);
+
 // True also for a file not created yet: the two names, made absolute and with their folders'
 // ".", ".." and links resolved, name the same place. A link that leads nowhere yet counts as
 // the place it leads to.
