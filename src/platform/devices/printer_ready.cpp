@@ -36,6 +36,22 @@ bool DeviceStatusClear(int fd) {
   return true;
 }
 
+// A FIFO found ready keeps the descriptor the test opened: closing it would tell the reader
+// (`cat fifo > printer`) that the output had ended before any came, and it would go away.
+struct HeldFifo {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+HeldFifo held;
+
+void Hold(int fd, const struct stat& info) {
+  // The new descriptor is open before the old one closes, so the reader never sees an end.
+  const int earlier = held.fd;
+  held = {fd, info.st_dev, info.st_ino};
+  if (earlier >= 0) close(earlier);
+}
+
 }  // namespace
 
 bool OutputPathReady(const std::string& path) {
@@ -45,9 +61,34 @@ bool OutputPathReady(const std::string& path) {
   // Non-blocking: a FIFO without a reader fails with ENXIO instead of waiting for one.
   int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
+  if (S_ISFIFO(info.st_mode)) {
+    Hold(fd, info);
+    return true;
+  }
   bool ready = S_ISCHR(info.st_mode) ? DeviceStatusClear(fd) : true;
   close(fd);
   return ready;
+}
+
+bool TakeHeldOutput(const std::string& path, int& fd) {
+  struct stat info {};
+  if (held.fd < 0 || stat(path.c_str(), &info) != 0 || info.st_dev != held.device ||
+      info.st_ino != held.inode)
+    return false;
+  fd = held.fd;
+  held = {};
+  // The reader may have gone since: then the FIFO fails as an open without one would. A second
+  // writer comes and goes unseen by the reader while the held one stays open.
+  const int check = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (check < 0) {
+    const int failure = errno;
+    close(fd);
+    fd = -1;
+    errno = failure;
+    return true;
+  }
+  close(check);
+  return true;
 }
 
 bool PrinterReady(std::string_view name) {

@@ -15,6 +15,12 @@ bool PrinterReady(std::string_view name);
 // The same test for a path already resolved: a printer device that opens for writing without
 // blocking and whose status reports no fault, a regular file that opens for writing, or a FIFO
 // that has a reader.
+// A FIFO found ready stays open, so that its reader does not see the end of the output before
+// the output: TakeHeldOutput hands that descriptor (non-blocking) to the output that follows.
 bool OutputPathReady(const std::string& path);
+
+// Whether a readiness test keeps a descriptor open on the FIFO at Path; if so, it is handed over
+// in fd (the caller's from now on), or fd is -1 with errno set when the FIFO has lost its reader.
+bool TakeHeldOutput(const std::string& path, int& fd);
 
 }  // namespace lymvex::platform

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/devices/ports.h"
+#include "platform/devices/printer_ready.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
@@ -77,8 +78,11 @@ int StartSpooler(pid_t& pid) {
 // A port's own device is only opened: where it is missing no file may take its place. A file is
 // not emptied here: what it turns out to be is looked at first.
 int OpenPath(const std::string& path, bool create) {
-  const int fd = open(path.c_str(),
-                      O_WRONLY | (create ? O_CREAT : 0) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  // A FIFO the readiness test found ready is written through the descriptor that test opened.
+  int fd = -1;
+  if (!TakeHeldOutput(path, fd))
+    fd = open(path.c_str(), O_WRONLY | (create ? O_CREAT : 0) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+              0666);
   if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
