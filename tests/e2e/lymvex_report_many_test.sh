@@ -10,24 +10,7 @@ fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/report"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lymvex_report_many_test.XXXXXX")
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# run CODE DESCRIPTION -- COMMAND...: runs the command, keeps its stderr in $work/err.
-run() {
-  local want=$1 what=$2
-  shift 3
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "$what: exit $got, expected $want"
-    sed 's/^/    stderr: /' "$work/err" >&2
-  fi
-}
+source "$(dirname "$0")/batch_lib.sh"
 
 leftover_workfolders() { ls -d "$TMPDIR"/lymvex-report.* 2>/dev/null | wc -l; }
 export TMPDIR="$work/tmp"
@@ -37,7 +20,7 @@ cd "$fixtures" || exit 1
 # Every report as a single call writes it, a missing source among them reported and counted.
 for jobs in 1 2 16; do
   rm -rf "$work/out.d" && mkdir "$work/out.d"
-  run 1 "-j $jobs with a missing source" -- "$bin" -j "$jobs" basic.cla missing.cla many.cla \
+  expect_exit 1 "-j $jobs with a missing source" -- "$bin" -j "$jobs" basic.cla missing.cla many.cla \
     noscreen.cla -d "$work/out.d"
   for golden in basic many noscreen; do
     cmp "$work/out.d/$golden.rpt" "$golden.rpt" || fail "-j $jobs: $golden.rpt differs"
@@ -49,17 +32,17 @@ for jobs in 1 2 16; do
     sed 's/^/    stderr: /' "$work/err" >&2
   }
 done
-run 0 "all documented, options passed on" -- "$bin" --same-id --jobs=2 many.cla \
+expect_exit 0 "all documented, options passed on" -- "$bin" --same-id --jobs=2 many.cla \
   --directory "$work/out.d"
 cmp "$work/out.d/many.rpt" many-same-id.rpt || fail "--same-id with -d: report differs"
 grep -qx "1 documented, 0 failed" "$work/err" || fail "no summary after a clean run"
-run 0 "UTF-8 into the folder" -- "$bin" --encoding=utf-8 --newline=lf basic.cla -d "$work/out.d"
+expect_exit 0 "UTF-8 into the folder" -- "$bin" --encoding=utf-8 --newline=lf basic.cla -d "$work/out.d"
 cmp "$work/out.d/basic.rpt" basic-utf8.rpt || fail "-d with UTF-8: report differs"
 
 # Sources that cannot be read among others: the others documented, exit 1.
 rm -rf "$work/out.d" && mkdir "$work/out.d"
 mkdir -p "$work/folder.cla"
-run 1 "a folder among the sources" -- "$bin" basic.cla "$work/folder.cla" many.cla -d "$work/out.d"
+expect_exit 1 "a folder among the sources" -- "$bin" basic.cla "$work/folder.cla" many.cla -d "$work/out.d"
 grep -q "folder.cla: Is a directory" "$work/err" || fail "the folder source is not told"
 [ -e "$work/out.d/basic.rpt" ] && [ -e "$work/out.d/many.rpt" ] || fail "the others were stopped"
 printf 'P PROCEDURE\r\n' >"$work/locked.cla"
@@ -68,7 +51,7 @@ if [ -r "$work/locked.cla" ]; then
   echo "SKIP: an unreadable source cannot be made here (running as root)" >&2
 else
   rm -rf "$work/out.d" && mkdir "$work/out.d"
-  run 1 "an unreadable source" -- "$bin" basic.cla "$work/locked.cla" many.cla -d "$work/out.d"
+  expect_exit 1 "an unreadable source" -- "$bin" basic.cla "$work/locked.cla" many.cla -d "$work/out.d"
   grep -q "locked.cla: Permission denied" "$work/err" || fail "the unreadable source is not told"
   [ -e "$work/out.d/basic.rpt" ] && [ -e "$work/out.d/many.rpt" ] || fail "the others were stopped"
 fi
@@ -81,15 +64,15 @@ cp basic.cla "$work/other/basic.txt"
 for line in "basic.cla $work/other/basic.cla" "basic.cla $work/other/basic.txt" "- basic.cla" \
   "basic.cla -o $work/r.rpt" "basic.cla -j 0" "basic.cla -j x"; do
   # shellcheck disable=SC2086  # each case is meant to split into its words
-  run 2 "usage: $line" -- "$bin" $line -d "$work/out.d"
+  expect_exit 2 "usage: $line" -- "$bin" $line -d "$work/out.d"
 done
-run 2 "the same name twice" -- "$bin" basic.cla many.cla "$work/other/basic.cla" -d "$work/out.d"
+expect_exit 2 "the same name twice" -- "$bin" basic.cla many.cla "$work/other/basic.cla" -d "$work/out.d"
 grep -qx "lymvex-report: basic.cla and $work/other/basic.cla would both be reported as basic.rpt" \
   "$work/err" || fail "the same name twice: the reason is not told"
 [ -z "$(ls -A "$work/out.d")" ] || fail "a usage error wrote into the folder"
 printf 'x' >"$work/plain"
 for dir in "$work/no/such" "$work/plain"; do
-  run 1 "folder $dir" -- "$bin" basic.cla many.cla -d "$dir"
+  expect_exit 1 "folder $dir" -- "$bin" basic.cla many.cla -d "$dir"
   grep -qE "lymvex-report: $dir: (No such file or directory|Not a directory)" "$work/err" ||
     fail "folder $dir: no clear error"
 done
@@ -98,7 +81,7 @@ mkdir "$work/readonly" && chmod 555 "$work/readonly"
 if [ -w "$work/readonly" ]; then
   echo "SKIP: a folder that cannot be written cannot be made here (running as root)" >&2
 else
-  run 1 "a folder that cannot be written" -- "$bin" basic.cla -d "$work/readonly"
+  expect_exit 1 "a folder that cannot be written" -- "$bin" basic.cla -d "$work/readonly"
   grep -q "Permission denied" "$work/err" || fail "unwritable folder: no clear error"
 fi
 
