@@ -1,6 +1,7 @@
 #include "parser/parse_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -55,9 +56,14 @@ void TakeProcedureName() {
   if (end == std::string_view::npos) end = 79;
   std::string_view params = end >= from ? line.substr(from, end - from + 1) : std::string_view();
   while (!params.empty() && params.front() == ' ') params.remove_prefix(1);
-  std::string name(Parser.UseText.Clipped());
-  name.append(params);
-  ProcedureName = name;
+  // Built where it is kept: only what the name's width holds matters.
+  std::array<char, ParserState::LineWidth> name;
+  const std::string_view label = Parser.UseText.Clipped();
+  const size_t from_label = std::min(label.size(), name.size());
+  const size_t from_params = std::min(params.size(), name.size() - from_label);
+  std::copy_n(label.data(), from_label, name.data());
+  std::copy_n(params.data(), from_params, name.data() + from_label);
+  ProcedureName = std::string_view(name.data(), from_label + from_params);
 }
 
 void ReadScreenHeader() {
@@ -75,17 +81,19 @@ void ReadScreenHeader() {
   }
 }
 
+// Only "!" (also as an unclosed literal's text) and OMIT can start a comment.
+bool MayStartComment(char lead) {
+  return lead == '!' || lead == '\'' || lead == 'O' || lead == 'o';
+}
+
 // The first character of the line as read; a blank for an empty line, as the padded Line has.
 char FirstChar() {
   return Parser.Text.empty() ? ' ' : Parser.Text.front();
 }
 
-// Whether the word after the line's label could be PROCEDURE, FUNCTION or SCREEN: most labels
-// outside a SCREEN name data, and their lines need neither a copy nor an upper-cased token.
-bool MayDeclareProcedureOrScreen() {
-  const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
-  int32_t pos = 1, token_class = NoToken;
-  NextToken(text, pos, token_class);
+// Whether the word from Pos could be PROCEDURE, FUNCTION or SCREEN: most labels outside a SCREEN
+// name data, and their lines need neither a copy nor an upper-cased token.
+bool MayDeclareProcedureOrScreen(std::string_view text, int32_t pos) {
   const size_t next =
       text.find_first_not_of(std::string_view(" \0", 2), static_cast<size_t>(pos - 1));
   if (next == std::string_view::npos) return false;
@@ -103,10 +111,15 @@ bool MayDeclareProcedureOrScreen() {
 }
 
 void HandleSeekLine() {
-  if (!StartsLabel(FirstChar()) || !MayDeclareProcedureOrScreen()) return;
+  if (!StartsLabel(FirstChar())) return;
+  const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
+  int32_t pos = 1, label_class = NoToken;
+  const std::string_view label = NextToken(text, pos, label_class);
+  if (!MayDeclareProcedureOrScreen(text, pos)) return;
   KeepLine();
-  Parser.Pos = 1;
-  Parser.UseText = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+  Parser.Pos = pos;
+  Parser.TokenClass = label_class;
+  Parser.UseText = label;
   const std::string_view word = ReadUpperToken();
   if (word == "PROCEDURE" || word == "FUNCTION") {
     TakeProcedureName();
@@ -284,6 +297,20 @@ void HandleLine() {
   }
 }
 
+// Whether the line could be a comment or a label's line: most lines outside a SCREEN are
+// neither, and need nothing more than that look.
+bool MayMatterOutsideScreen() {
+  if (StartsLabel(FirstChar())) return true;
+  const std::string_view text = Parser.Text;
+  const bool tabs = LenientReading != 0;
+  size_t first = 0;
+  while (first < text.size() &&
+         (text[first] == ' ' || text[first] == '\0' || (tabs && text[first] == '\t'))) {
+    ++first;
+  }
+  return first < text.size() && MayStartComment(text[first]);
+}
+
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
 // parse of the first screen), or with Stop_At_Close the close itself.
 void ReadScreen(bool stop_at_close) {
@@ -291,6 +318,7 @@ void ReadScreen(bool stop_at_close) {
     AdvanceSpinner();
     if (!ReadSourceLine()) return;
     if (Parser.LineLen == 0) continue;
+    if (Parser.Phase == ParsePhase::SeekScreen && !MayMatterOutsideScreen()) continue;
     SkipCommentLines();
     if (platform::ErrorCode() != platform::LYMVEX_OK) return;
     if (Parser.Phase == ParsePhase::ScreenDone) return;
@@ -319,8 +347,7 @@ void OpenRepeat() {
 }
 
 bool ReadSourceLine() {
-  SourceFile.Next();
-  if (platform::ErrorCode() != platform::LYMVEX_OK) {
+  if (!SourceFile.Next()) {
     if (platform::ErrorCode() != platform::EndOfFileCode &&
         SourceFailure.Code == platform::LYMVEX_OK)
       SourceFailure = platform::SaveError();
@@ -382,8 +409,7 @@ void SkipCommentLines() {
       ++first;
     }
     const char lead = first < text.size() ? text[first] : ' ';
-    // Only "!" (also as an unclosed literal's text) and OMIT can start a comment.
-    if (lead != '!' && lead != '\'' && lead != 'O' && lead != 'o') return;
+    if (!MayStartComment(lead)) return;
     std::string blanked;
     if (tabs && text.find('\t') != std::string_view::npos) {
       blanked = text;

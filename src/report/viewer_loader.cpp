@@ -30,8 +30,7 @@ ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lin
                               ViewerLoad& load) {
   bool tell_lines = static_cast<bool>(load.LineAdded);
   for (;;) {
-    file.Next();
-    if (platform::ErrorCode() != platform::LYMVEX_OK) return ViewerLoadEnd::EndOfFile;
+    if (!file.Next()) return ViewerLoadEnd::EndOfFile;
     if (file.Length() > ViewerMaxLineLength) return ViewerLoadEnd::LineTooLong;
     if (file.Position() % ProgressStep == 0) AdvanceBar(load);
     if (!lines.Add(file.Line())) {

@@ -133,7 +133,7 @@ bool TextFile::Refill(size_t from, size_t keep) {
   }
 }
 
-void TextFile::Next() {
+bool TextFile::Next() {
   // Most lines lie whole in the buffer: they need no more than their line end found.
   if (!ended_ && begin_ < ctrl_z_) {
     const char* chunk = buffer_.get() + begin_;
@@ -147,17 +147,20 @@ void TextFile::Next() {
       record_stale_ = true;
       length_ = static_cast<int32_t>(length);
       SetSuccess();
-      return;
+      return true;
     }
   }
   if (fd_ < 0) {
     SetError(LYMVEX_NOTOPEN);
-    return;
+    return false;
   }
   if (ended_) {
-    if (read_errno_ != 0) return SetErrorFromErrno(read_errno_, path_);
+    if (read_errno_ != 0) {
+      SetErrorFromErrno(read_errno_, path_);
+      return false;
+    }
     SetError(EndOfFileCode);
-    return;
+    return false;
   }
   const int64_t start = buffer_offset_ + static_cast<int64_t>(begin_);
   size_t from = begin_;   // the line's first character in the buffer
@@ -174,7 +177,7 @@ void TextFile::Next() {
         read_errno_ = errno;
         ended_ = true;
         SetErrorFromErrno(read_errno_, path_);
-        return;
+        return false;
       }
       from = 0;
       if (end_ == begin_) {
@@ -207,7 +210,7 @@ void TextFile::Next() {
   }
   if (!consumed) {
     SetError(EndOfFileCode);
-    return;
+    return false;
   }
   int64_t length = dropped + static_cast<int64_t>(line_end - from);
   if (last == '\r') --length;
@@ -217,6 +220,7 @@ void TextFile::Next() {
   length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
   position_ = start + 1;
   SetSuccess();
+  return true;
 }
 
 }  // namespace lymvex::platform

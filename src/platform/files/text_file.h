@@ -42,7 +42,7 @@ class TextFile {
   // Reads the next line; LYMVEX_OK with a line, EndOfFileCode after the last one, the read
   // failure's code with the file's name otherwise (LYMVEX_NOTOPEN when the file is not open).
   // A failed read ends the reading: it never passes for the end of the file.
-  void Next();
+  bool Next();  // true with a line
   // The last line's kept characters (at most RecordWidth), without padding or line end: read in
   // place, so that a reader copies only what it keeps. Valid until the next Next.
   std::string_view Line() const { return line_; }
