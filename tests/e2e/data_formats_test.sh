@@ -29,6 +29,14 @@ for name in basic noscreen many markup; do
     cmp "$work/out" "$golden" || fail "$golden: standard output differs"
   done
 done
+# The lenient reading and every screen of a file (one section each, with a table of contents).
+for format in json html; do
+  goldens+=("handwritten.$format" "three.$format")
+  expect_exit 0 "--lenient $format" -- "$bin" --lenient --format "$format" handwritten.cla
+  cmp "$work/out" "handwritten.$format" || fail "--lenient: differs from handwritten.$format"
+  expect_exit 0 "--all-screens $format" -- "$bin" --all-screens --format "$format" three.cla
+  cmp "$work/out" "three.$format" || fail "--all-screens: differs from three.$format"
+done
 for format in json html; do
   goldens+=("many-same-id.$format")
   expect_exit 0 "--same-id $format" -- "$bin" --same-id --format "$format" many.cla

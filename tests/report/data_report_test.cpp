@@ -170,12 +170,15 @@ class DataReportTest : public ::testing::Test {
   }
 
   std::string Report(const std::string& source, ReportFormat format, bool same_id) {
+    return Report(source, format, ReportOptions{.SameId = same_id});
+  }
+  std::string Report(const std::string& source, ReportFormat format, const ReportOptions& options) {
     BatchReportRequest request;
     request.Source = source;
     request.Report = "out" + std::string(ReportExtension(format));
     request.HasReport = true;
     request.Format = format;
-    request.Options.SameId = same_id;
+    request.Options = options;
     EXPECT_EQ(RunBatchReport(request), 0) << source;
     return Read(request.Report);
   }
@@ -186,14 +189,19 @@ class DataReportTest : public ::testing::Test {
 
 TEST_F(DataReportTest, TheJsonFieldsAreTheTextReportsFieldLines) {
   for (const std::string& source : Sources()) {
-    for (const bool same_id : {false, true}) {
-      SCOPED_TRACE(source + (same_id ? " --same-id" : ""));
-      const std::vector<FieldLine> printed =
-          PrintedFields(Report(source, ReportFormat::Text, same_id));
+    for (const int variant : {0, 1, 2, 3, 4, 5, 6, 7}) {
+      const ReportOptions options{.SameId = (variant & 1) != 0,
+                                  .Lenient = (variant & 2) != 0,
+                                  .AllScreens = (variant & 4) != 0};
+      SCOPED_TRACE(source + (options.SameId ? " --same-id" : "") +
+                   (options.Lenient ? " --lenient" : "") +
+                   (options.AllScreens ? " --all-screens" : ""));
+      const std::string text = Report(source, ReportFormat::Text, options);
+      const std::vector<FieldLine> printed = PrintedFields(text);
       const nlohmann::json json =
-          nlohmann::json::parse(Report(source, ReportFormat::Json, same_id));
+          nlohmann::json::parse(Report(source, ReportFormat::Json, options));
       EXPECT_EQ(json["source"], source);
-      EXPECT_EQ(json["same_id"], same_id);
+      EXPECT_EQ(json["same_id"], options.SameId);
       std::vector<nlohmann::json> fields;
       for (const auto& screen : json["screens"]) {
         for (const auto& field : screen["fields"]) fields.push_back(field);
@@ -211,22 +219,37 @@ TEST_F(DataReportTest, TheJsonFieldsAreTheTextReportsFieldLines) {
           EXPECT_GE(printed[i].Format.size(), 20u);
         }
       }
-      EXPECT_EQ(json["screens"].empty(),
-                Report(source, ReportFormat::Text, same_id).find("does not contain any SCREEN") !=
-                    std::string::npos);
+      // The screens are the report's procedures in the same order (the page headers repeat a
+      // name, so runs of one name count once on both sides).
+      std::vector<std::string> procedures, json_procedures;
+      const auto add = [](std::vector<std::string>& names, const std::string& name) {
+        if (names.empty() || names.back() != name) names.push_back(name);
+      };
+      for (size_t at = text.find("Procedure Name: "); at != std::string::npos;
+           at = text.find("Procedure Name: ", at + 1)) {
+        const size_t end = text.find("\r\n", at);
+        add(procedures, Cp437ToUtf8(Trimmed(text.substr(at + 16, end - at - 16))));
+      }
+      for (const auto& screen : json["screens"]) add(json_procedures, screen["procedure"]);
+      if (text.find("does not contain any SCREEN") == std::string::npos) {
+        EXPECT_EQ(json_procedures, procedures);
+      }
     }
   }
 }
 
 TEST_F(DataReportTest, EveryFixtureGivesValidUtf8AndAWellFormedPage) {
   for (const std::string& source : Sources()) {
-    SCOPED_TRACE(source);
-    const std::string json = Report(source, ReportFormat::Json, false);
-    EXPECT_TRUE(ValidUtf8(json));
-    EXPECT_TRUE(nlohmann::json::accept(json));
-    const std::string page = Report(source, ReportFormat::Html, false);
-    EXPECT_TRUE(ValidUtf8(page));
-    EXPECT_EQ(PageProblem(page), "");
+    for (const ReportOptions& options :
+         {ReportOptions{}, ReportOptions{.Lenient = true, .AllScreens = true}}) {
+      SCOPED_TRACE(source + (options.AllScreens ? " --lenient --all-screens" : ""));
+      const std::string json = Report(source, ReportFormat::Json, options);
+      EXPECT_TRUE(ValidUtf8(json));
+      EXPECT_TRUE(nlohmann::json::accept(json));
+      const std::string page = Report(source, ReportFormat::Html, options);
+      EXPECT_TRUE(ValidUtf8(page));
+      EXPECT_EQ(PageProblem(page), "");
+    }
   }
 }
 
