@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/program_globals.h"
 #include "platform/files/directory.h"
@@ -28,6 +29,14 @@ constexpr size_t NoLimit = std::numeric_limits<size_t>::max();
 
 std::string EntryText(const platform::EntryList& list, int row) {
   return std::string(SignificantPart(list.Get(row)));
+}
+
+// A full name that the program cannot hold would be cut into another file's name: refused.
+void TellNameTooLong(const std::string& file) {
+  MessageLine1 = "The file's full name is too long:";
+  MessageLine2 = file;
+  MessageLine3 = "more than " + std::to_string(FileNameWidth) + " characters";
+  ShowMessage();
 }
 
 class FileDialog {
@@ -109,7 +118,12 @@ void FileDialog::Run() {
         window_.Select(dirs_field_);
         continue;
       }
-      ChosenName = CurrentDir + file;
+      const std::string chosen = CurrentDir + file;
+      if (chosen.size() > static_cast<size_t>(ChosenName.Width())) {
+        TellNameTooLong(file);
+        continue;
+      }
+      ChosenName = chosen;
       LeaveFileDialog();
       return;
     } else if (field == cancel_field_) {

@@ -275,6 +275,29 @@ TEST_F(FileDialogTest, ALongPathIsHandedBackWhole) {
   EXPECT_EQ(ChosenName.Clipped(), expected);
 }
 
+TEST_F(FileDialogTest, AFullNameTooLongToHandBackIsRefusedNotCut) {
+  // In a folder whose path is 247 characters, "abcdefgh.cla" cut to 255 would be "abcdefg".
+  std::string nested;
+  while (Dir(nested).size() + 41 < 247) nested += std::string(40, 'd') + "/";
+  nested += std::string(247 - Dir(nested).size() - 1, 'e') + "/";
+  ASSERT_EQ(Dir(nested).size(), 247u);
+  Touch(nested + "abcdefgh.cla");
+  Touch(nested + "abcdefg");
+  Start(nested);
+  ScriptKeys({AltO, KeyNothing});
+  ScriptInspect([] {
+    bool told = false;
+    for (int row = 1; row <= 25; ++row)
+      told = told || ScreenText(row, 1, 80).find("too long") != std::string::npos;
+    EXPECT_TRUE(told) << "no message that the name is too long";
+  });
+  ScriptKeys({KeyEnter});
+  ScriptInspect([] { EXPECT_EQ(ChosenName.Clipped(), "previous.cla"); });
+  ScriptKeys({AltC});
+  Run();
+  EXPECT_TRUE(ChosenName.IsBlank());
+}
+
 TEST_F(FileDialogTest, ADirectoryThatCannotBeListedEndsTheDialogAtOnce) {
   MakeDir("gone");
   Start("gone");
