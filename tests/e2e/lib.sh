@@ -56,11 +56,12 @@ e2e_term() {
 # e2e_start [ARGS...]: starts lymvex with the arguments; environment from E2E_ENV (words NAME=VALUE),
 # terminal size from E2E_COLS and E2E_ROWS (80 by 25 unless set), terminal type from E2E_TERM (one
 # with 16 colours unless set); E2E_WRAP (words) is a command that runs lymvex for the shell, such as
-# one that starts it as another user.
+# one that starts it as another user; E2E_SHELL_SETUP holds commands that the pane's own shell
+# (the session's leader) runs first.
 e2e_start() {
   local term command arg
   term=${E2E_TERM:-$(e2e_term)}
-  command="cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} ${E2E_WRAP:-} '$LYMVEX_BIN_DIR/lymvex'"
+  command="${E2E_SHELL_SETUP:-}cd '$E2E_DIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term ${E2E_ENV:-} ${E2E_WRAP:-} '$LYMVEX_BIN_DIR/lymvex'"
   for arg in "$@"; do command+=" '$arg'"; done
   command+="; code=\$?; stty -a > '$(e2e_state stty)' 2>&1; echo \$code > '$(e2e_state exit)'"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$command"

@@ -4,6 +4,9 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -21,6 +24,33 @@ namespace {
 
 bool active = false;
 SCREEN* terminal_screen = nullptr;
+
+// The terminal's modes as the program set them. A stop from outside (SIGSTOP, then `fg` or
+// SIGCONT) hands the terminal to the shell, which leaves it echoing and reading whole lines: on
+// continuing, the modes go back at once (tcsetattr is safe in a handler) and the next wait
+// repaints the screen, as curses itself does after Ctrl-Z.
+struct termios program_modes;
+bool program_modes_known = false;
+volatile sig_atomic_t continued = 0;
+
+void OnContinue(int) {
+  if (program_modes_known) tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
+  continued = 1;
+}
+
+// The terminal has gone (its line hung up, its input closed) without a SIGHUP reaching the
+// program, as when the session's leader ignores it: curses would then return at once from every
+// wait, for ever.
+bool TerminalGone() {
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Ends the run as the hang-up of the terminal does: its handler removes the program's files.
+[[noreturn]] void EndAsHangUp() {
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);  // where nothing handles it
+}
 
 constexpr char SmallNotice[] = "Please make this window at least 80 columns by 24 rows.";
 
@@ -119,6 +149,8 @@ class TerminalDisplay : public Display {
       curs_set(0);
     }
     refresh();
+    // Curses has now set every mode the program runs in.
+    if (!program_modes_known) program_modes_known = tcgetattr(STDIN_FILENO, &program_modes) == 0;
   }
 
   bool Wait(InputEvent& event, int timeout_ms) override {
@@ -139,9 +171,16 @@ class TerminalDisplay : public Display {
   bool WaitForInput(InputEvent& event, int timeout_ms) {
     timeout(timeout_ms);
     for (;;) {
+      if (continued) return Continued(event);
       wint_t ch;
       int kind = get_wch(&ch);
-      if (kind == ERR) return false;
+      if (kind == ERR) {
+        if (continued) return Continued(event);
+        if (TerminalGone()) EndAsHangUp();
+        // A blocking wait ends without input only when a signal broke it: wait again.
+        if (timeout_ms < 0) continue;
+        return false;
+      }
       if (kind == KEY_CODE_YES) {
         if (Decode(static_cast<int>(ch), event)) return true;
         continue;
@@ -185,6 +224,17 @@ class TerminalDisplay : public Display {
       wint_t ch;
       if (get_wch(&ch) != OK || (ch >= 0x40 && ch <= 0x7E)) break;
     }
+  }
+
+  // After a stop from outside: curses takes the terminal up again as after Ctrl-Z (its modes,
+  // keypad and mouse), and the screen is repainted whole, as after a resize.
+  bool Continued(InputEvent& event) {
+    continued = 0;
+    endwin();
+    refresh();
+    shown_.clear();
+    event = {KeyResize, 0, 0};
+    return true;
   }
 
   void Beep(int, int) override { beep(); }
@@ -322,6 +372,10 @@ bool UseTerminal(std::string& why) {
                 BUTTON5_PRESSED,
             nullptr);
   mouseinterval(200);
+  struct sigaction on_continue {};
+  on_continue.sa_handler = OnContinue;
+  sigemptyset(&on_continue.sa_mask);
+  sigaction(SIGCONT, &on_continue, nullptr);
   std::atexit(RestoreTerminal);
   previous_terminate = std::set_terminate(RestoreAndTerminate);
   SetDisplay(std::make_unique<TerminalDisplay>());
@@ -331,6 +385,7 @@ bool UseTerminal(std::string& why) {
 void RestoreTerminal() {
   if (!active) return;
   active = false;
+  program_modes_known = false;  // a late SIGCONT must not take the given-back terminal again
   curs_set(1);
   endwin();
 }
