@@ -64,55 +64,26 @@ TEST_F(SourceFilesTest, BadInputEndsTheParseWithWhatApplies) {
   }
 }
 
-// Control lines glued together from pieces of the language, many of them malformed.
+// Control lines glued together from pieces of the language, many of them malformed, read the
+// default way and the lenient way.
 TEST_F(SourceFilesTest, ScramblesOfControlLinesEndTheParse) {
-  const std::string pieces[] = {" ROW(",
-                                "COL(",
-                                "3",
-                                ",",
-                                "-7",
-                                "0",
-                                "2147483647",
-                                ")",
-                                "(",
-                                "'",
-                                "STRING",
-                                "ENTRY",
-                                "BUTTON",
-                                "RADIO",
-                                "CHECK",
-                                "LIST",
-                                "IMAGE",
-                                "TEXT",
-                                "PAUSE",
-                                "PROMPT",
-                                "OPTION",
-                                "REPEAT",
-                                ".",
-                                "@",
-                                "S",
-                                "N",
-                                "D",
-                                "T",
-                                "P",
-                                "K",
-                                "<",
-                                ">",
-                                "{",
-                                "}",
-                                "&",
-                                "|",
-                                "USE",
-                                "NAME",
-                                "SKIP",
-                                " ",
-                                "\t",
-                                "!",
-                                "OMIT",
-                                "'x'",
-                                "''",
-                                "Lbl",
-                                std::string(1, '\0')};
+  const std::string pieces[] = {" ROW(",      "COL(",    "3",
+                                ",",          "-7",      "0",
+                                "2147483647", ")",       "(",
+                                "'",          "STRING",  "ENTRY",
+                                "BUTTON",     "RADIO",   "CHECK",
+                                "LIST",       "IMAGE",   "TEXT",
+                                "PAUSE",      "PROMPT",  "OPTION",
+                                "REPEAT",     ".",       "@",
+                                "S",          "N",       "D",
+                                "T",          "P",       "K",
+                                "<",          ">",       "{",
+                                "}",          "&",       "|",
+                                "USE",        "NAME",    "SKIP",
+                                " ",          "\t",      "!",
+                                "OMIT",       ";",       "EVERY(",
+                                "string",     "<0{90},", "'x'",
+                                "''",         "Lbl",     std::string(1, '\0')};
   std::mt19937 random(5);
   for (int file = 0; file < 200; ++file) {
     std::string source = "P PROCEDURE\nS SCREEN AT(2,3)\n";
@@ -122,11 +93,15 @@ TEST_F(SourceFilesTest, ScramblesOfControlLinesEndTheParse) {
       for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
       source += text + (random() % 3 ? "\n" : "\r\n");
     }
-    ScreenFieldFile.Empty();
-    Parse(source);
-    for (const auto& r : Records()) {
-      ASSERT_TRUE(r.type == RowImage || r.type == EntryField || r.type == DisplayField) << source;
-      ASSERT_EQ(r.body.size(), 80u) << source;
+    // Both readings of the same lines; only the lenient one splits them at ";".
+    for (const uint8_t lenient : {0, 1}) {
+      LenientReading = lenient;
+      ScreenFieldFile.Empty();
+      Parse(source);
+      for (const auto& r : Records()) {
+        ASSERT_TRUE(r.type == RowImage || r.type == EntryField || r.type == DisplayField) << source;
+        ASSERT_EQ(r.body.size(), 80u) << source;
+      }
     }
   }
 }
