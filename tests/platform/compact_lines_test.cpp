@@ -26,10 +26,13 @@ TEST(CompactLinesTest, ManyLinesAcrossBlocksStayIntactAndCompact) {
     text += line.size();
     ASSERT_TRUE(store.Append(line));
   }
-  for (size_t i = 0; i < count; i += 997)
-    EXPECT_EQ(store.Line(i + 1), std::to_string(i) + std::string(i % 200, '.'));
-  // Text plus a small index entry a line, not 255 bytes a line.
-  EXPECT_LT(store.BytesHeld(), text + count * 20 + (size_t{2} << 20));
+  const auto expected = [](size_t i) { return std::to_string(i) + std::string(i % 200, '.'); };
+  // In order, backwards, and by jumps: each way finds every line.
+  for (size_t i = 0; i < count; ++i) ASSERT_EQ(store.Line(i + 1), expected(i)) << i;
+  for (size_t i = count; i-- > 0;) ASSERT_EQ(store.Line(i + 1), expected(i)) << i;
+  for (size_t i = 0; i < count; i += 997) EXPECT_EQ(store.Line(i + 1), expected(i));
+  // Text plus a byte or two a line, not 255 bytes a line.
+  EXPECT_LT(store.BytesHeld(), text + count * 2 + (size_t{2} << 20));
   store.Clear();
   EXPECT_EQ(store.Count(), 0u);
   EXPECT_EQ(store.BytesHeld(), 0u);
@@ -53,10 +56,15 @@ TEST(CompactLinesTest, LineLimitCutsAndSortingMovesOnlyTheOrder) {
   const std::string sorted[] = {"a", "bb", "bb", "ccc", "delt"};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(store.Line(i + 1), sorted[i]);
   EXPECT_EQ(store.BytesHeld(), held);
-  // A store whose limit is wider than a record keeps long lines whole.
+  // A store whose limit is wider than a record keeps long lines whole, whatever their length
+  // takes to write down, and lines appended after a reading are found in their turn.
   CompactLines wide(0, 1000);
-  ASSERT_TRUE(wide.Append(std::string(700, 'w')));
-  EXPECT_EQ(wide.Line(1).size(), 700u);
+  const size_t lengths[] = {700, 254, 255, 256, 0, 999};
+  for (const size_t length : lengths) {
+    ASSERT_TRUE(wide.Append(std::string(length, 'w')));
+    EXPECT_EQ(wide.Line(wide.Count()).size(), length);
+  }
+  for (size_t i = 0; i < std::size(lengths); ++i) EXPECT_EQ(wide.Line(i + 1).size(), lengths[i]);
 }
 
 }  // namespace

@@ -23,73 +23,102 @@ void CompactLines::Free::operator()(void* memory) const {
   std::free(memory);
 }
 
-void CompactLines::OpenBlock(size_t at_least) {
+CompactLines::CompactLines(size_t byte_budget, size_t line_limit)
+    : budget_(byte_budget), line_limit_(std::min(line_limit, LongestLimit)) {}
+
+bool CompactLines::OpenBlock(size_t at_least) {
   const size_t next = blocks_.empty() ? FirstBlockSize : std::min(HugeSize, last_size_ * 2);
   const size_t size = std::max(next, at_least);
-  blocks_.reserve(blocks_.size() + 1);
-  blocks_.emplace_back(static_cast<char*>(NewMemory(size, HugeSize)));
+  try {
+    blocks_.reserve(blocks_.size() + 1);
+    used_.reserve(used_.size() + 1);
+    blocks_.emplace_back(static_cast<char*>(NewMemory(size, HugeSize)));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  used_.push_back(0);
   block_bytes_ += size;
-  free_ = blocks_.back().get();
-  free_bytes_ = size;
   last_size_ = size;
-  used_ = 0;
-}
-
-void CompactLines::OpenChunk() {
-  const int k = static_cast<int>(std::min<size_t>(chunks_.size(), GrowingChunks - 1));
-  const size_t entries = size_t{1} << (FirstChunkShift + k);
-  chunks_.reserve(chunks_.size() + 1);
-  chunks_.emplace_back(static_cast<uint64_t*>(NewMemory(entries * sizeof(uint64_t), HugeSize)));
-  next_entry_ = chunks_.back().get();
-  index_room_ = entries;
+  return true;
 }
 
 bool CompactLines::Append(std::string_view line) {
   if (line.size() > line_limit_) line = line.substr(0, line_limit_);
   if (budget_ != 0 && text_bytes_ + line.size() > budget_) return false;
-  if (index_room_ == 0 || blocks_.empty() || line.size() > free_bytes_) {
-    // Make room first, so that a refusal leaves the lines as they were.
+  const size_t head = line.size() < LongLength ? 1 : 3;
+  const size_t needed = head + line.size();
+  // A line never straddles two blocks. Room is made first, so that a refusal leaves the lines
+  // as they were.
+  if (blocks_.empty() || last_size_ - used_.back() < needed) {
+    if (!OpenBlock(needed)) return false;
+  }
+  if (count_ % GroupSize == 0) {
     try {
-      if (index_room_ == 0) OpenChunk();
-      // A line never straddles two blocks.
-      if (blocks_.empty() || line.size() > free_bytes_) OpenBlock(line.size());
+      groups_.push_back({static_cast<uint32_t>(blocks_.size() - 1), used_.back()});
     } catch (const std::bad_alloc&) {
       return false;
     }
   }
-  std::memcpy(free_, line.data(), line.size());
-  Entry(count_) =
-      (uint64_t{blocks_.size() - 1} << BlockShift) | (uint64_t{used_} << OffsetShift) | line.size();
-  ++count_;
-  --index_room_;
-  free_ += line.size();
-  free_bytes_ -= line.size();
-  used_ += line.size();
+  unsigned char* at = reinterpret_cast<unsigned char*>(blocks_.back().get()) + used_.back();
+  if (head == 1) {
+    at[0] = static_cast<unsigned char>(line.size());
+  } else {
+    at[0] = LongLength;
+    at[1] = static_cast<unsigned char>(line.size() >> 8);
+    at[2] = static_cast<unsigned char>(line.size() & 0xFF);
+  }
+  std::memcpy(at + head, line.data(), line.size());
+  used_.back() += static_cast<uint32_t>(needed);
   text_bytes_ += line.size();
+  ++count_;
   return true;
+}
+
+std::string_view CompactLines::LineAt(Place& place) const {
+  // A block's used end is where the next line went to a fresh block.
+  if (place.offset == used_[place.block]) {
+    ++place.block;
+    place.offset = 0;
+  }
+  const unsigned char* at =
+      reinterpret_cast<const unsigned char*>(blocks_[place.block].get()) + place.offset;
+  size_t length = at[0];
+  size_t head = 1;
+  if (length == LongLength) {
+    length = (size_t{at[1]} << 8) | at[2];
+    head = 3;
+  }
+  place.offset += static_cast<uint32_t>(head + length);
+  return {reinterpret_cast<const char*>(at + head), length};
+}
+
+std::string_view CompactLines::Line(size_t number) const {
+  if (number < 1 || number > count_) return {};
+  if (number != cursor_number_ + 1 || cursor_number_ == 0) {
+    const size_t group = (number - 1) / GroupSize;
+    cursor_ = groups_[group];
+    for (size_t skip = (number - 1) % GroupSize; skip > 0; --skip) LineAt(cursor_);
+  }
+  cursor_number_ = number;
+  return LineAt(cursor_);
 }
 
 void CompactLines::Clear() {
   blocks_.clear();
   blocks_.shrink_to_fit();
-  chunks_.clear();
-  chunks_.shrink_to_fit();
+  used_.clear();
+  used_.shrink_to_fit();
+  groups_.clear();
+  groups_.shrink_to_fit();
   block_bytes_ = 0;
-  free_ = nullptr;
-  free_bytes_ = 0;
-  used_ = 0;
   last_size_ = 0;
   text_bytes_ = 0;
   count_ = 0;
-  next_entry_ = nullptr;
-  index_room_ = 0;
+  cursor_number_ = 0;
 }
 
 size_t CompactLines::BytesHeld() const {
-  size_t index = 0;
-  for (size_t k = 0; k < chunks_.size(); ++k)
-    index += sizeof(uint64_t) << (FirstChunkShift + std::min<size_t>(k, GrowingChunks - 1));
-  return block_bytes_ + index;
+  return block_bytes_ + groups_.capacity() * sizeof(Place) + used_.capacity() * sizeof(uint32_t);
 }
 
 }  // namespace lymvex::platform

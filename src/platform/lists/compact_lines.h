@@ -1,14 +1,14 @@
-// Lines of text kept compactly: the text of all lines in large shared blocks plus one 8-byte
-// index entry a line, so memory follows the text's size rather than a full record a line.
-// Reordering the lines (SortLines) moves index entries, never text.
+// Lines of text kept compactly: the text of all lines in large shared blocks, each line behind
+// its length, plus one 8-byte index entry for every group of lines, so memory follows the text's
+// size rather than a full record (or even an index entry) a line.
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lymvex::platform {
@@ -22,28 +22,20 @@ class CompactLines {
   // Budget 0: limited only by the memory the system gives. A budget makes Append refuse lines
   // once the text held would pass it, as a full memory would. Lines are cut to line_limit
   // characters (at most LongestLimit).
-  explicit CompactLines(size_t byte_budget = 0, size_t line_limit = MaxLineLength)
-      : budget_(byte_budget), line_limit_(std::min(line_limit, LongestLimit)) {}
+  explicit CompactLines(size_t byte_budget = 0, size_t line_limit = MaxLineLength);
 
   // Appends a line (cut to the store's line limit). False when memory, or the budget, ran out;
   // the lines stored before stay.
   bool Append(std::string_view line);
   size_t Count() const { return count_; }
-  // The line with a 1-based number; empty outside 1..Count.
-  std::string_view Line(size_t number) const {
-    if (number < 1 || number > count_) return {};
-    return View(Entry(number - 1));
-  }
+  // The line with a 1-based number; empty outside 1..Count. Reading the lines in order costs a
+  // step each; any other line is found from the start of its group.
+  std::string_view Line(size_t number) const;
   // Puts the lines in the order of less (a strict weak order on line texts), keeping equal
-  // lines in the order they had.
+  // lines in the order they had; the text is stored again in that order (when memory allows a
+  // second copy for the while).
   template <typename Less>
-  void SortLines(Less less) {
-    std::vector<uint64_t> order(count_);
-    for (size_t i = 0; i < count_; ++i) order[i] = Entry(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint64_t a, uint64_t b) { return less(View(a), View(b)); });
-    for (size_t i = 0; i < count_; ++i) Entry(i) = order[i];
-  }
+  void SortLines(Less less);
   void Clear();
   // The bytes held for the lines' text and index.
   size_t BytesHeld() const;
@@ -53,48 +45,48 @@ class CompactLines {
     void operator()(void* memory) const;
   };
   // Text blocks grow from FirstBlockSize to HugeSize, so a short list stays small; a large
-  // file's text and index are in huge pages, touched a page fault per 2 MiB, not per 4 KiB.
-  // The index grows by whole chunks and is never copied.
+  // file's text is in huge pages, touched a page fault per 2 MiB, not per 4 KiB.
   static constexpr size_t HugeSize = size_t{2} << 20;
   static constexpr size_t FirstBlockSize = size_t{64} << 10;
-  // Index chunks double from 8192 entries to 2 MiB of entries, then stay at that.
-  static constexpr int FirstChunkShift = 13;
-  static constexpr int GrowingChunks = 6;
-  static constexpr int ChunkShift = FirstChunkShift + GrowingChunks - 1;
-  static constexpr size_t GrownEntries = ((size_t{1} << GrowingChunks) - 1) << FirstChunkShift;
-  // An index entry: block number, offset in the block, length.
-  static constexpr int OffsetShift = 16;
-  static constexpr int BlockShift = 40;
+  // One index entry, where a group's first line starts, for every GroupSize lines.
+  static constexpr size_t GroupSize = 32;
+  // A length below LongLength takes one byte; a longer one that byte, then two more.
+  static constexpr uint8_t LongLength = 0xFF;
 
-  std::string_view View(uint64_t entry) const {
-    const char* block = blocks_[entry >> BlockShift].get();
-    return {block + ((entry >> OffsetShift) & ((uint64_t{1} << (BlockShift - OffsetShift)) - 1)),
-            static_cast<size_t>(entry & 0xFFFF)};
-  }
-  uint64_t& Entry(size_t i) const {
-    if (i < GrownEntries) {
-      const int k = static_cast<int>(std::bit_width((i >> FirstChunkShift) + 1)) - 1;
-      return chunks_[k].get()[i - ((((size_t{1} << k) - 1)) << FirstChunkShift)];
-    }
-    i -= GrownEntries;
-    return chunks_[GrowingChunks + (i >> ChunkShift)].get()[i & ((size_t{1} << ChunkShift) - 1)];
-  }
-  void OpenBlock(size_t at_least);
-  void OpenChunk();
+  struct Place {
+    uint32_t block = 0;
+    uint32_t offset = 0;
+  };
+  // The line at place, and the place of the line after it.
+  std::string_view LineAt(Place& place) const;
+  bool OpenBlock(size_t at_least);
 
   size_t budget_;
   size_t line_limit_;
   size_t text_bytes_ = 0;
   std::vector<std::unique_ptr<char, Free>> blocks_;
-  size_t block_bytes_ = 0;  // all blocks' sizes together
-  char* free_ = nullptr;    // the unused end of the last block
-  size_t free_bytes_ = 0;
-  size_t used_ = 0;  // of the last block
+  std::vector<uint32_t> used_;  // bytes used of each block
+  size_t block_bytes_ = 0;      // all blocks' sizes together
   size_t last_size_ = 0;
-  std::vector<std::unique_ptr<uint64_t, Free>> chunks_;
+  std::vector<Place> groups_;
   size_t count_ = 0;
-  uint64_t* next_entry_ = nullptr;  // where the next line's entry goes
-  size_t index_room_ = 0;           // entries the last chunk can still take
+  // The line read last and the place of the one after it, for reading in order.
+  mutable size_t cursor_number_ = 0;
+  mutable Place cursor_{};
 };
+
+template <typename Less>
+void CompactLines::SortLines(Less less) {
+  std::vector<std::string_view> order;
+  order.reserve(count_);
+  Place place;
+  for (size_t i = 0; i < count_; ++i) order.push_back(LineAt(place));
+  std::stable_sort(order.begin(), order.end(), less);
+  CompactLines sorted(budget_, line_limit_);
+  for (const std::string_view line : order) {
+    if (!sorted.Append(line)) return;  // no memory for the sorted copy: the order stays
+  }
+  *this = std::move(sorted);
+}
 
 }  // namespace lymvex::platform
