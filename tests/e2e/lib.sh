@@ -176,3 +176,33 @@ e2e_terminal_restored() {
 
 # e2e_pid: the process id of lymvex (for sending it signals).
 e2e_pid() { pgrep -n -P "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')" || true; }
+
+# e2e_to_viewer SOURCE: from the main dialog, the source's report on the screen, in the viewer.
+e2e_to_viewer() {
+  e2e_wait_for "Input file name:"
+  e2e_text "$1"
+  e2e_keys Enter M-o
+  e2e_wait_for "Destination:"
+  e2e_keys Up Enter Enter
+  e2e_wait_for 'Viewing: '
+}
+
+# e2e_to_file SOURCE NAME: from the main dialog, the source's report to the file NAME (FILE,
+# the name typed, Ok).
+e2e_to_file() {
+  e2e_wait_for "Input file name:"
+  e2e_text "$1"
+  e2e_keys Enter M-o
+  e2e_wait_for "Destination:"
+  e2e_keys Down Down Down Down Down Down Down Down Down Enter
+  e2e_text "$2"
+  e2e_keys Enter M-o
+}
+
+# e2e_only_left "NAME ..." WHAT: the run's directory holds exactly these names (sorted, each
+# followed by a blank).
+e2e_only_left() {
+  local left
+  left=$(cd "$E2E_DIR" && ls -A | sort | tr '\n' ' ')
+  [ "$left" = "$1" ] || e2e_fail "$2: the directory holds '$left', not '$1'"
+}

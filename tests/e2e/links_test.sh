@@ -13,21 +13,6 @@ cp "$E2E_ROOT/victim" "$E2E_ROOT/victim.orig"
 victim_intact() {
   cmp -s "$E2E_ROOT/victim" "$E2E_ROOT/victim.orig" || e2e_fail "$1: the file behind the link was written"
 }
-# file_name SOURCE NAME: names the source, then FILE with the name and Ok.
-file_name() {
-  e2e_wait_for "Input file name:"
-  e2e_text "$1"
-  e2e_keys Enter M-o
-  e2e_wait_for "Destination:"
-  e2e_keys Down Down Down Down Down Down Down Down Down Enter
-  e2e_text "$2"
-  e2e_keys Enter M-o
-}
-only_left() {
-  local left
-  left=$(cd "$E2E_DIR" && ls -A | sort | tr '\n' ' ')
-  [ "$left" = "$1" ] || e2e_fail "$2: the directory holds '$left', not '$1'"
-}
 
 # --- RPT00001.$$$ replaced by a link to another file while the key-rebuild notice waits (the
 # temporary file is made before the work file is opened): the report still goes into the file
@@ -51,7 +36,7 @@ e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "swapped temporary report: exit code $E2E_EXIT"
 victim_intact "a link swapped in for the temporary report, at the end"
 [ -z "$(ls -A "$E2E_ROOT/tmp")" ] || e2e_fail "left in CLATMP: $(ls -A "$E2E_ROOT/tmp")"
-only_left "basic.cla " "swapped temporary report"
+e2e_only_left "basic.cla " "swapped temporary report"
 
 # --- Destinations that reach the work file or a side file of it are refused in the dialog: a
 # link to "workfile" that dangles while the dialog looks, and each side file's own name.
@@ -60,7 +45,7 @@ ln -s workfile "$E2E_DIR/out.rpt"
 e2e_start
 for name in out.rpt workfile-journal workfile-wal ./workfile-shm; do
   if [ "$name" = out.rpt ]; then
-    file_name basic.cla "$name"
+    e2e_to_file basic.cla "$name"
   else
     e2e_keys Enter
     e2e_wait_gone "The report cannot be written over"
@@ -77,7 +62,7 @@ e2e_keys M-c
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "refused destinations: exit code $E2E_EXIT"
 [ -L "$E2E_DIR/out.rpt" ] || e2e_fail "the user's link was removed"
-only_left "basic.cla out.rpt " "refused destinations"
+e2e_only_left "basic.cla out.rpt " "refused destinations"
 
 # --- The same link made after the dialog accepted the name, while the key-rebuild notice waits:
 # refused when the report opens, the work file untouched by it, the link kept.
@@ -85,7 +70,7 @@ e2e_restart
 rm "$E2E_DIR/out.rpt"
 cp "$LYMVEX_FIXTURES/shell/missing_key.db" "$E2E_DIR/workfile"
 e2e_start
-file_name basic.cla out.rpt
+e2e_to_file basic.cla out.rpt
 e2e_wait_for "Key file is invalid"
 ln -s workfile "$E2E_DIR/out.rpt"
 e2e_keys Enter
@@ -96,7 +81,7 @@ e2e_keys Enter
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "a link to the work file at open: exit code $E2E_EXIT"
 [ -L "$E2E_DIR/out.rpt" ] || e2e_fail "the user's link was removed"
-only_left "basic.cla out.rpt " "a link to the work file at open"
+e2e_only_left "basic.cla out.rpt " "a link to the work file at open"
 rm "$E2E_DIR/out.rpt"
 
 # --- A user's own file named as a side file of the work file: SQLite would take it for its own,
@@ -117,7 +102,7 @@ for side in workfile-journal workfile-wal workfile-shm; do
   e2e_wait_exit
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "a user's $side: exit code $E2E_EXIT"
   [ "$(cat "$E2E_DIR/$side")" = $'my own notes\r' ] || e2e_fail "a user's $side was changed or removed"
-  only_left "basic.cla $side " "a user's $side"
+  e2e_only_left "basic.cla $side " "a user's $side"
   rm "$E2E_DIR/$side"
 done
 echo "PASS"

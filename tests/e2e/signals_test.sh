@@ -6,31 +6,16 @@ export LC_ALL=C.UTF-8  # columns of the captured screen count characters
 
 cp "$LYMVEX_FIXTURES/report/basic.cla" "$E2E_DIR/basic.cla"
 
-only_left() {
-  local left
-  left=$(cd "$E2E_DIR" && ls -A | sort | tr '\n' ' ')
-  [ "$left" = "$1" ] || e2e_fail "$2: the directory holds '$left', not '$1'"
-}
-# viewer_for SOURCE: from the main dialog to the viewer of SOURCE's report on the screen.
-viewer_for() {
-  e2e_wait_for "Input file name:"
-  e2e_text "$1"
-  e2e_keys Enter M-o
-  e2e_wait_for "Destination:"
-  e2e_keys Up Enter Enter
-  e2e_wait_for 'Viewing: RPT00001.$$$'
-}
-
 # --- Ctrl-\ while the viewer shows the report: ended as an interrupt is, exit 128 + 3, with
 # the work file and the temporary report removed.
 e2e_start
-viewer_for basic.cla
+e2e_to_viewer basic.cla
 [ -e "$E2E_DIR/workfile" ] && [ -e "$E2E_DIR/RPT00001.\$\$\$" ] || e2e_fail "the files of the report are missing"
 e2e_keys 'C-\'
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 131 ] || e2e_fail "exit code $E2E_EXIT after Ctrl-\\"
 e2e_terminal_restored || e2e_fail "terminal not restored after Ctrl-\\"
-only_left "basic.cla " "Ctrl-\\ in the viewer"
+e2e_only_left "basic.cla " "Ctrl-\\ in the viewer"
 
 # --- SIGSTOP from outside, the shell taking the terminal back (its line mode, its own output over
 # the screen), then SIGCONT as `fg` sends it: the program's modes come back and the screen is
@@ -62,7 +47,7 @@ e2e_wait_exit
 # spin at full speed for ever.
 e2e_restart
 E2E_SHELL_SETUP="trap '' HUP; " e2e_start
-viewer_for basic.cla
+e2e_to_viewer basic.cla
 pid=$(e2e_pid)
 e2e_tmux kill-server
 deadline=$((SECONDS + E2E_TIMEOUT))
@@ -77,7 +62,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 129 ] || { echo "FAIL: the terminal gone: exit code $E2E_EXIT, not 129" >&2; exit 1; }
-only_left "basic.cla " "the terminal gone"
+e2e_only_left "basic.cla " "the terminal gone"
 
 # --- A terminal type that cannot move the cursor is refused as an unknown one is: one line on
 # standard error, exit 2, nothing drawn.
@@ -90,5 +75,5 @@ for term in dumb no-such-terminal; do
   printf '%s\n' "$out" | head -1 | grep -q "^lymvex: .*terminal" ||
     { echo "FAIL: TERM=$term: no reason given: $out" >&2; exit 1; }
 done
-only_left "basic.cla " "refused terminals"
+e2e_only_left "basic.cla " "refused terminals"
 echo "PASS"
