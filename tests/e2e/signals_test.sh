@@ -68,7 +68,10 @@ e2e_only_left "basic.cla " "the terminal gone"
 # standard error, exit 2, nothing drawn.
 for term in dumb no-such-terminal; do
   # A terminal that is taken nonetheless waits for keys that never come: the time limit ends it.
-  out=$(cd "$E2E_DIR" && TERM=$term timeout -s KILL 10 script -qec \
+  # Curses keeps what its failed set-up of an unknown type allocated, which a leak check of a
+  # sanitizer build would add to the output.
+  out=$(cd "$E2E_DIR" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    TERM=$term timeout -s KILL 10 script -qec \
     "'$LYMVEX_BIN_DIR/lymvex'; echo \"exit \$?\"" /dev/null </dev/null | tr -d '\r' || true)
   [ "$(printf '%s\n' "$out" | tail -1)" = "exit 2" ] || { echo "FAIL: TERM=$term: $out" >&2; exit 1; }
   [ "$(printf '%s\n' "$out" | wc -l)" -eq 2 ] || { echo "FAIL: TERM=$term: not one line: $out" >&2; exit 1; }
