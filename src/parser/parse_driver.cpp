@@ -25,6 +25,24 @@ namespace {
 // file.
 platform::SavedError SourceFailure;
 
+void NoteSourceFailure() {
+  if (platform::ErrorCode() != platform::EndOfFileCode && SourceFailure.Code == platform::LYMVEX_OK)
+    SourceFailure = platform::SaveError();
+}
+
+// ReadSourceLine, inline for the parse's own loops: it runs for every line of the source.
+inline bool ReadLine() {
+  if (!SourceFile.Next()) {
+    NoteSourceFailure();
+    return false;
+  }
+  // Only the characters the line really has can be significant; the rest of the record is
+  // padding, which Line gets when a handler keeps the line.
+  Parser.Text = SourceFile.Line().substr(0, ParserState::LineWidth);
+  Parser.LineLen = LastNonBlank(Parser.Text);
+  return true;
+}
+
 bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
@@ -316,7 +334,7 @@ bool MayMatterOutsideScreen() {
 void ReadScreen(bool stop_at_close) {
   for (;;) {
     AdvanceSpinner();
-    if (!ReadSourceLine()) return;
+    if (!ReadLine()) return;
     if (Parser.LineLen == 0) continue;
     if (Parser.Phase == ParsePhase::SeekScreen && !MayMatterOutsideScreen()) continue;
     SkipCommentLines();
@@ -347,17 +365,7 @@ void OpenRepeat() {
 }
 
 bool ReadSourceLine() {
-  if (!SourceFile.Next()) {
-    if (platform::ErrorCode() != platform::EndOfFileCode &&
-        SourceFailure.Code == platform::LYMVEX_OK)
-      SourceFailure = platform::SaveError();
-    return false;
-  }
-  // Only the characters the line really has can be significant; the rest of the record is
-  // padding, which Line gets when a handler keeps the line.
-  Parser.Text = SourceFile.Line().substr(0, ParserState::LineWidth);
-  Parser.LineLen = LastNonBlank(Parser.Text);
-  return true;
+  return ReadLine();
 }
 
 namespace {

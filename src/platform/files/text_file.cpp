@@ -133,23 +133,7 @@ bool TextFile::Refill(size_t from, size_t keep) {
   }
 }
 
-bool TextFile::Next() {
-  // Most lines lie whole in the buffer: they need no more than their line end found.
-  if (!ended_ && begin_ < ctrl_z_) {
-    const char* chunk = buffer_.get() + begin_;
-    const char* newline = static_cast<const char*>(std::memchr(chunk, '\n', ctrl_z_ - begin_));
-    if (newline) {
-      size_t length = static_cast<size_t>(newline - chunk);
-      position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
-      begin_ += length + 1;
-      if (length > 0 && chunk[length - 1] == '\r') --length;
-      line_ = {chunk, std::min<size_t>(length, RecordWidth)};
-      record_stale_ = true;
-      length_ = static_cast<int32_t>(length);
-      SetSuccess();
-      return true;
-    }
-  }
+bool TextFile::NextAcrossBlocks() {
   if (fd_ < 0) {
     SetError(LYMVEX_NOTOPEN);
     return false;

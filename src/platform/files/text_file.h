@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/files/error_codes.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex::platform {
 
@@ -42,7 +44,25 @@ class TextFile {
   // Reads the next line; LYMVEX_OK with a line, EndOfFileCode after the last one, the read
   // failure's code with the file's name otherwise (LYMVEX_NOTOPEN when the file is not open).
   // A failed read ends the reading: it never passes for the end of the file.
-  bool Next();  // true with a line
+  bool Next() {  // true with a line
+    // Most lines lie whole in the buffer: they need no more than their line end found.
+    if (!ended_ && begin_ < ctrl_z_) {
+      const char* chunk = buffer_.get() + begin_;
+      const void* newline = std::memchr(chunk, '\n', ctrl_z_ - begin_);
+      if (newline) {
+        size_t length = static_cast<size_t>(static_cast<const char*>(newline) - chunk);
+        position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
+        begin_ += length + 1;
+        if (length > 0 && chunk[length - 1] == '\r') --length;
+        line_ = {chunk, length < RecordWidth ? length : size_t{RecordWidth}};
+        record_stale_ = true;
+        length_ = static_cast<int32_t>(length);
+        SetSuccess();
+        return true;
+      }
+    }
+    return NextAcrossBlocks();
+  }
   // The last line's kept characters (at most RecordWidth), without padding or line end: read in
   // place, so that a reader copies only what it keeps. Valid until the next Next.
   std::string_view Line() const { return line_; }
@@ -58,6 +78,8 @@ class TextFile {
   // Moves the kept characters of the line read so far (keep of them, from from) to the
   // buffer's front and reads after them.
   bool Refill(size_t from, size_t keep);
+  // Next for a line that the buffer does not hold whole, and at the end of the file.
+  bool NextAcrossBlocks();
   void MakeRecord() const;
 
   int fd_ = -1;
