@@ -461,11 +461,11 @@ void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
   SetSuccess();
 }
 
-void KeyedFile::Add(const KeyedRecord& record) {
+void KeyedFile::Insert(const char* sql, const KeyedRecord& record) {
   if (!CheckOpen()) return;
   int begun;
   if (!BeginWrite(begun)) return void(FailSql(begun));
-  Statement st = Prepared("INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?)");
+  Statement st = Prepared(sql);
   if (!st.Ok()) return void(FailSql(st.Result()));
   std::string payload = record.Payload;
   payload.resize(width_, ' ');
@@ -476,21 +476,15 @@ void KeyedFile::Add(const KeyedRecord& record) {
   SetSuccess();
 }
 
+void KeyedFile::Add(const KeyedRecord& record) {
+  Insert("INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?)", record);
+}
+
 void KeyedFile::Store(const KeyedRecord& record) {
-  if (!CheckOpen()) return;
-  int begun;
-  if (!BeginWrite(begun)) return void(FailSql(begun));
-  Statement st = Prepared(
+  Insert(
       "INSERT INTO keyed_records (k1, k2, k3, payload) VALUES (?, ?, ?, ?) "
-      "ON CONFLICT (k1, k2, k3) DO UPDATE SET payload = excluded.payload");
-  if (!st.Ok()) return void(FailSql(st.Result()));
-  std::string payload = record.Payload;
-  payload.resize(width_, ' ');
-  st.BindKey(record.Key);
-  st.BindBlob(4, payload);
-  const int result = st.Step();
-  if (result != SQLITE_DONE) return void(FailSql(result));
-  SetSuccess();
+      "ON CONFLICT (k1, k2, k3) DO UPDATE SET payload = excluded.payload",
+      record);
 }
 
 void KeyedFile::Put(const KeyedRecord& record) {

@@ -84,7 +84,8 @@ class KeyedFile {
 
  private:
   KeyedStatement Prepared(const char* sql);
-  sqlite3_stmt* Kept(const char* sql, int& result);  // prepared once per open
+  sqlite3_stmt* Kept(const char* sql, int& result);         // prepared once per open
+  void Insert(const char* sql, const KeyedRecord& record);  // Add's and Store's writing
   void EndReading();
   bool CheckOpen();
   bool BeginWrite(int& result);
