@@ -8,7 +8,7 @@ WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure run test test-sanitize bench fuzz check install package clean
+.PHONY: all deps configure run test test-sanitize bench fuzz fuzz-long check install package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,6 +47,11 @@ package: all
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	WERROR=$(WERROR) bash scripts/fuzz.sh
+
+# Each target to ten million executions, or an hour where it is slower than that.
+fuzz-long:
+	@bash scripts/install-deps.sh fuzz
+	WERROR=$(WERROR) FUZZ_RUNS=10000000 FUZZ_SECONDS=3600 bash scripts/fuzz.sh
 
 # Every source as clang-format makes it, and every include pointing down the layers.
 check: deps

@@ -117,6 +117,12 @@ void KeyedWorkFile::Open(int32_t access_mode) {
   if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
 }
 
+void KeyedWorkFile::OpenInMemory() {
+  holding_ = false;
+  Service().file.OpenInMemory();
+  if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
+}
+
 void KeyedWorkFile::Create() {
   holding_ = false;
   Service().file.Create(DiskName());

@@ -51,6 +51,8 @@ class KeyedWorkFile {
   // LYMVEX_BADLAYOUT, LYMVEX_BADDATA, LYMVEX_SHARING ...: the file stays closed on failure.
   void Open(int32_t access_mode);
   void Create();
+  // The work file's records in memory only (no disk name): for runs that keep nothing.
+  void OpenInMemory();
   // Rebuilds a missing or damaged key: on the open file, or else on the named file, which it opens
   // exclusively for the rebuild and closes again (LYMVEX_SHARING while another copy holds it).
   void BuildKeys();

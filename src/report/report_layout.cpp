@@ -75,21 +75,20 @@ platform::ReportLayout Layout() {
   return layout;
 }
 
+FixedText Printable(const FixedText& name) {
+  return ReplaceControlChars(name, 1, name.Width(), ControlCharReplacement);
+}
+
 }  // namespace
 
 std::vector<std::string> BandLines(int band) {
   switch (band) {
     case PageHeader:
+      // Names may hold control characters (a file name any byte, a procedure line an Esc or a
+      // CR), which must not reach the page raw.
       return {Line().At(70, "Page").At(75, PageNumberText()).Done(),
-              Line().At(1, "    Procedure Name:").At(21, ProcedureName, 32).Done(),
-              // A name may hold control characters, which must not reach the page raw.
-              Line()
-                  .At(1, "         File Name:")
-                  .At(21,
-                      ReplaceControlChars(InputFileName, 1, InputFileName.Width(),
-                                          ControlCharReplacement),
-                      60)
-                  .Done()};
+              Line().At(1, "    Procedure Name:").At(21, Printable(ProcedureName), 32).Done(),
+              Line().At(1, "         File Name:").At(21, Printable(InputFileName), 60).Done()};
     case FieldLine:
       return {Line()
                   .At(8, Record().IDCHAR(), 1)

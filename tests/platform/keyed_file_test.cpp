@@ -74,6 +74,24 @@ TEST_F(KeyedFileTest, RecordsComeBackInKeyOrderWithSignedComponents) {
   EXPECT_EQ(ErrorCode(), 33);  // the reading ends with "no record"
 }
 
+TEST_F(KeyedFileTest, AFileInMemoryKeepsRecordsAsOneOnDiskDoes) {
+  KeyedFile file(Width);
+  file.OpenInMemory();
+  ASSERT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(file.Path(), ":memory:");
+  file.Stream();
+  for (const RecordKey& key : {RecordKey{1, 2, 3}, RecordKey{0, 5, 0}}) file.Add({key, "body"});
+  file.Store({{0, 5, 0}, "new"});
+  KeyedRecord rec;
+  file.Fetch({0, 5, 0}, rec);
+  EXPECT_EQ(rec.Payload, "new     ");
+  EXPECT_EQ(ReadAll(file), (std::vector<RecordKey>{{0, 5, 0}, {1, 2, 3}}));
+  file.Close();
+  EXPECT_EQ(ErrorCode(), 0);
+  file.OpenInMemory();  // a fresh one, empty
+  EXPECT_EQ(file.Count(), 0);
+}
+
 TEST_F(KeyedFileTest, FetchAddAndPutStoreOrReplaceAndReFileAChangedKey) {
   KeyedFile file(Width);
   CreateAndOpen(file);

@@ -43,10 +43,13 @@ TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
   EXPECT_EQ(lines[2].size(), 80u);
 }
 
-TEST_F(ReportLayoutTest, ControlCharactersInTheFileNameShowAsCarets) {
+TEST_F(ReportLayoutTest, ControlCharactersInTheNamesShowAsCarets) {
   // A line feed would break the page, an Esc start a sequence on the printer or the terminal.
   InputFileName = std::string("new\nline\x1b[2Jx\x7f.cla");
-  EXPECT_EQ(BandLines(PageHeader)[2], "         File Name: new^line^[2Jx\x7f.cla");
+  ProcedureName = std::string("Edit(A\x1b[2J\rB)");
+  const auto lines = BandLines(PageHeader);
+  EXPECT_EQ(lines[1], "    Procedure Name: Edit(A^[2J^B)");
+  EXPECT_EQ(lines[2], "         File Name: new^line^[2Jx\x7f.cla");
 }
 
 TEST_F(ReportLayoutTest, AFieldLineHasIdUseAndTheFirstTwentyOfTheFormat) {

@@ -91,6 +91,7 @@ namespace {
 constexpr char CreateTable[] =
     "CREATE TABLE keyed_records (k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, "
     "payload BLOB NOT NULL)";
+constexpr char InMemoryName[] = ":memory:";
 constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
 constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
 constexpr const char* SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
@@ -371,6 +372,21 @@ void KeyedFile::Open(std::string_view path, ShareMode mode) {
     code = result == SQLITE_OK ? CheckLayout(db_) : CodeForSqlite(db_, result);
   }
   if (code != LYMVEX_OK) {
+    Close();
+    return void(Fail(code));
+  }
+  fetched_rowid_ = 0;
+  before_first_ = true;
+  SetSuccess();
+}
+
+void KeyedFile::OpenInMemory() {
+  if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
+  path_ = InMemoryName;
+  int result =
+      sqlite3_open_v2(InMemoryName, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result != SQLITE_OK || !Exec(db_, CreateTable, result) || !Exec(db_, CreateKey, result)) {
+    const int code = CodeForSqlite(db_, result);
     Close();
     return void(Fail(code));
   }

@@ -50,6 +50,9 @@ class KeyedFile {
   // (LYMVEX_BADDATA).
   void Create(std::string_view path);
   void Open(std::string_view path, ShareMode mode);
+  // An empty file of the same layout in memory, left open: the same record operations without
+  // a disk, for runs that keep nothing (the fuzzers); Close ends it, and Path is ":memory:".
+  void OpenInMemory();
   // Recreates the key index. Works on the open file, or opens the named file exclusively for it
   // (and closes it again) when this object holds none open.
   void RebuildKeys(std::string_view path);
