@@ -11,9 +11,11 @@ fi
 shim=$(realpath "$shim")
 cp "${LYMVEX_FIXTURES:?}/report/many.cla" "$E2E_DIR/"
 mkdir -p "$E2E_DIR/out" "$E2E_ROOT/tmp"
+out=$(realpath "$E2E_DIR/out")
 
-# The first allocation after the report's folder is opened for the report fails.
-E2E_ENV="LD_PRELOAD=$shim LYMVEX_FAIL_MALLOC=out CLATMP=$E2E_ROOT/tmp" e2e_start
+# The first allocation after the report's folder is opened for the report (by its full name)
+# fails.
+E2E_ENV="LD_PRELOAD=$shim LYMVEX_FAIL_MALLOC=$out CLATMP=$E2E_ROOT/tmp" e2e_start
 e2e_wait_for "Input file name:"
 e2e_text many.cla
 e2e_keys Enter M-o
@@ -33,7 +35,7 @@ e2e_terminal_restored || e2e_fail "terminal not restored after running out of me
 # The batch command: the same failure for the source it was documenting, exit 1, nothing left.
 export TMPDIR="$E2E_ROOT/tmp"
 set +e
-(cd "$E2E_DIR" && LD_PRELOAD=$shim LYMVEX_FAIL_MALLOC=out "$LYMVEX_BIN_DIR/lymvex-report" \
+(cd "$E2E_DIR" && LD_PRELOAD=$shim LYMVEX_FAIL_MALLOC=$out "$LYMVEX_BIN_DIR/lymvex-report" \
   many.cla -o out/many.rpt) 2>"$E2E_ROOT/err"
 code=$?
 set -e

@@ -8,31 +8,16 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/files/file_identity.h"
+
 namespace lymvex::platform {
 
 namespace {
-
-constexpr int MaxLinks = 40;  // as the kernel follows them
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The name with the symbolic links of its last part followed, to the file (or the place of a
-// file not made yet) that a write through the name reaches.
-std::string FollowLinks(std::string path) {
-  for (int i = 0; i < MaxLinks; ++i) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
-    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0) return path;
-    link.resize(static_cast<size_t>(n));
-    path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
-  }
-  return path;
 }
 
 }  // namespace
@@ -45,7 +30,9 @@ bool ReplacementFile::Suits(std::string_view path) {
 }
 
 int ReplacementFile::Begin(std::string_view path) {
-  target_ = FollowLinks(std::string(path));
+  // Links followed, a dangling one too: that is where a write through the name goes.
+  target_ = ResolvedPlace(path);
+  if (target_.empty()) target_ = path;
   struct stat earlier {};
   const bool exists = stat(target_.c_str(), &earlier) == 0;
   fd_ = open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
