@@ -92,9 +92,10 @@ ReportEnd PrintScreen(const ReportRun& run) {
   }
 
   if (ScreenFieldFile.Count() == 0) PrintBand(NoScreenNotice);
-  // A record the work file failed to give back leaves the report short of it.
+  // A record the work file failed to give back leaves the report short of it: what was written
+  // goes, and never takes the place of a file.
   if (ScreenFieldFile.RecallFailure()) {
-    CloseReport();
+    DiscardReport();
     ScreenFieldFile.RecallFailure();
     return ReportEnd::WorkFileFailed;
   }

@@ -7,10 +7,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -272,6 +275,70 @@ TEST_F(WorkFileFaultTest, AFailingSourceLeavesTheSessionsEarlierReportAlone) {
       EXPECT_EQ(read(first), kept);
     }
   }
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The whole batch command, each SQLite call failing in turn: either the complete report and exit
+// 0, or exit 1 with the reason told and no report file; no work folder is ever left.
+TEST_F(WorkFileFaultTest, TheBatchCommandNeverPassesOffAReportMadeFromAFailingWorkFile) {
+  const std::string fixtures = std::string(LYMVEX_FIXTURES) + "/report/";
+  const std::string golden = Contents(fixtures + "basic.rpt");
+  const std::string report = dir_ + "/basic.rpt";
+  const std::string told = dir_ + "/stderr";
+  setenv("TMPDIR", dir_.c_str(), 1);
+  // The source by the name the golden report shows.
+  const fs::path start = fs::current_path();
+  fs::current_path(fixtures);
+  BatchReportRequest request;
+  request.Source = "basic.cla";
+  request.Report = report;
+  request.HasReport = true;
+  // What the command tells goes to a file, to be looked at.
+  const int saved_stderr = dup(STDERR_FILENO);
+  auto run = [&] {
+    const int fd = open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+    const int code = RunBatchReport(request);
+    dup2(saved_stderr, STDERR_FILENO);
+    return code;
+  };
+
+  fail_at = 0;
+  calls = 0;
+  ASSERT_EQ(run(), 0) << Contents(told);
+  ASSERT_EQ(Contents(report), golden);
+  const long total = calls;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("SQLite call " + std::to_string(n) + " of " + std::to_string(total) + " failed");
+    fs::remove(report);
+    calls = 0;
+    fail_at = n;
+    fired = false;
+    const int code = run();
+    fail_at = 0;
+    ASSERT_TRUE(fired);
+    if (code == 0) {
+      EXPECT_EQ(Contents(report), golden) << "a report passed off as complete";
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_FALSE(fs::exists(report)) << "a report left by a failed run: " << Contents(told);
+      EXPECT_NE(Contents(told).find("workfile"), std::string::npos) << Contents(told);
+    }
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "stderr" || name == "basic.rpt") << "left behind: " << name;
+    }
+  }
+  close(saved_stderr);
+  unsetenv("TMPDIR");
+  fs::current_path(start);
 }
 
 }  // namespace
