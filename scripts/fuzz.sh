@@ -2,15 +2,16 @@
 # Builds the fuzzers with clang and runs them side by side: each first over its kept regression
 # inputs (fuzz/regressions/TARGET/, whole), then on fresh inputs grown from its seeds
 # (fuzz/seeds/TARGET/) for FUZZ_SECONDS (default 60) or FUZZ_RUNS executions (0: no count),
-# whichever ends first. Inputs are at most FUZZ_MAX_LEN bytes (default 1024: a source of a screen
-# of some twenty controls, the size at which the whole-source fuzzer keeps its pace). Prints each
-# target's executions, executions a second and coverage.
+# whichever ends first. Inputs are at most FUZZ_MAX_LEN bytes (default 768: a source with a screen
+# of a dozen controls, as much coverage as larger inputs reach, and the size at which the
+# whole-source fuzzer keeps above 5,000 executions a second, the parse itself being what an input
+# costs). Prints each target's executions, executions a second and coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 runs=${FUZZ_RUNS:-0}
-max_len=${FUZZ_MAX_LEN:-1024}
+max_len=${FUZZ_MAX_LEN:-768}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYMVEX_FUZZ=ON \
   -DLYMVEX_WERROR="${WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzzers
