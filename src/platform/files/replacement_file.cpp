@@ -14,6 +14,8 @@ namespace lymvex::platform {
 
 namespace {
 
+constexpr char ProcessDescriptors[] = "/proc/self/fd";
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -33,6 +35,8 @@ int ReplacementFile::Begin(std::string_view path) {
   // Links followed, a dangling one too: that is where a write through the name goes.
   target_ = ResolvedPlace(path);
   if (target_.empty()) target_ = path;
+  // The unnamed file gets its name through /proc: without it there is no replacement.
+  if (access(ProcessDescriptors, X_OK) != 0) return fd_ = -1;
   struct stat earlier {};
   const bool exists = stat(target_.c_str(), &earlier) == 0;
   fd_ = open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -42,13 +46,14 @@ int ReplacementFile::Begin(std::string_view path) {
 }
 
 bool ReplacementFile::Commit() {
-  // The unnamed file gets a passing name beside the target, which the rename then takes over.
-  const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+  // The unnamed file gets a passing name in the target's folder, short whatever the target's
+  // length, which the rename then takes over.
+  const std::string descriptor = std::string(ProcessDescriptors) + "/" + std::to_string(fd_);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-    const std::string passing = target_ + suffix;
+    char leaf[24];
+    std::snprintf(leaf, sizeof leaf, "/.lymvex-%08x", static_cast<unsigned>(random()));
+    const std::string passing = FolderOf(target_) + leaf;
     if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, passing.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
       return false;

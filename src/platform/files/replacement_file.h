@@ -16,7 +16,7 @@ class ReplacementFile {
   static bool Suits(std::string_view path);
 
   // The descriptor to write the new content to, or -1 when the folder cannot take an unnamed
-  // file (a file system without them); errno tells why.
+  // file (a file system without them, no /proc to name it through).
   int Begin(std::string_view path);
   // Puts the written content in the file's place, links followed; false with errno set, the
   // file then as it was. The descriptor stays the caller's to close.
