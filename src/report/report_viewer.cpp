@@ -145,6 +145,8 @@ bool Load(ViewerScreen& s, platform::TextFile& file) {
     if (lines == platform::ScreenRows()) {
       pending = false;
       s.W->Show(s.List);
+      // The first screenful is what the user waits for; the rest of the file loads behind it.
+      platform::ShowScreenNow();
     }
     return pending;
   };

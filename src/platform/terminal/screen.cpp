@@ -108,6 +108,10 @@ void PresentNow() {
   screen.last_present = CoarseNow();
 }
 
+void ShowScreenNow() {
+  PresentNow();
+}
+
 void PresentSoon() {
   if (CoarseNow() - screen.last_present > std::chrono::milliseconds(30)) PresentNow();
 }

@@ -77,6 +77,9 @@ bool CanShowRows(int rows);
 void ClearScreen(uint8_t ch, uint8_t attr);
 // The screen as the user sees it now: 1-based, a blank 0x07 cell outside.
 Cell ScreenCell(int row, int col);
+// Sends the screen to the terminal at once, where long work would wait for its next flush: for
+// the first sight of what the user waits for.
+void ShowScreenNow();
 
 // The colour-translation table, applied to every attribute when it is drawn.
 using ColourTable = std::array<uint8_t, 256>;
