@@ -19,7 +19,7 @@
 // are not fields. Bindings: TextRef (a getter and a setter; the layers above bind a FixedText with
 // BindText), uint8_t& for check boxes, EntryList& for lists.
 //
-// When an event comes (the keys and the mouse follow DESIGN.md's contract):
+// When an event comes (the keys and the mouse follow the contract in docs/ARCHITECTURE.md):
 //   entry    Enter, or leaving it by Tab, Shift-Tab, a click or a hot key (the entry's event
 //            comes first, the click's or hot key's action follows if the focus is still there);
 //            the text is written to the binding then. FieldChanged() tells whether it changed.
