@@ -358,19 +358,27 @@ void KeyedFile::Create(std::string_view path) {
   close(fd);
 }
 
-void KeyedFile::Open(std::string_view path, ShareMode mode) {
-  (void)mode;  // both modes lock out every other opener: all opens are read-write
-  if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
-  path_.assign(path);
+int KeyedFile::OpenDatabase(std::string& foreign_side_file) {
   NoteSideFiles(path_);
-  if (const std::string side = ForeignSideFile(path_); !side.empty())
-    return SetError(LYMVEX_BADDATA, side);
+  foreign_side_file = ForeignSideFile(path_);
+  if (!foreign_side_file.empty()) return LYMVEX_BADDATA;
   int code = OpenLocked(path_, lock_fd_);
   if (code == LYMVEX_OK && !HasSqliteHeader(lock_fd_)) code = LYMVEX_BADDATA;
   if (code == LYMVEX_OK) {
     const int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    code = result == SQLITE_OK ? CheckLayout(db_) : CodeForSqlite(db_, result);
+    if (result != SQLITE_OK) code = CodeForSqlite(db_, result);
   }
+  return code;
+}
+
+void KeyedFile::Open(std::string_view path, ShareMode mode) {
+  (void)mode;  // both modes lock out every other opener: all opens are read-write
+  if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
+  path_.assign(path);
+  std::string side;
+  int code = OpenDatabase(side);
+  if (!side.empty()) return SetError(LYMVEX_BADDATA, side);
+  if (code == LYMVEX_OK) code = CheckLayout(db_);
   if (code != LYMVEX_OK) {
     Close();
     return void(Fail(code));
@@ -399,15 +407,9 @@ void KeyedFile::RebuildKeys(std::string_view path) {
   const bool opened_here = !IsOpen();
   if (opened_here) {
     path_.assign(path);
-    NoteSideFiles(path_);
-    if (const std::string side = ForeignSideFile(path_); !side.empty())
-      return SetError(LYMVEX_BADDATA, side);
-    int code = OpenLocked(path_, lock_fd_);
-    if (code == LYMVEX_OK && !HasSqliteHeader(lock_fd_)) code = LYMVEX_BADDATA;
-    if (code == LYMVEX_OK) {
-      const int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-      if (result != SQLITE_OK) code = CodeForSqlite(db_, result);
-    }
+    std::string side;
+    int code = OpenDatabase(side);
+    if (!side.empty()) return SetError(LYMVEX_BADDATA, side);
     if (code == LYMVEX_OK) {
       code = CheckLayout(db_);
       if (code == LYMVEX_REBUILD) code = LYMVEX_OK;  // what we are here to mend

@@ -91,6 +91,10 @@ class KeyedFile {
   void Insert(const char* sql, const KeyedRecord& record);  // Add's and Store's writing
   void EndReading();
   bool CheckOpen();
+  // Locks the file at path_ and opens it as an SQLite database, its layout not yet checked; the
+  // error code. A side file of the name that is not SQLite's is named in foreign_side_file
+  // (nothing is opened then).
+  int OpenDatabase(std::string& foreign_side_file);
   bool BeginWrite(int& result);
   bool Commit(int& result);
   bool Fail(int code);
