@@ -17,6 +17,7 @@
 #include "platform/terminal/terminal.h"
 #include "pty_probe.h"
 #include "report/report_viewer.h"
+#include "report/run_reset.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ void WriteFile(const std::string& path, size_t& lines) {
 
 // The viewer alone, on the terminal, as the program shows a report file.
 int View(const char* path) {
-  lymvex::ResetProgramGlobals();
-  lymvex::ResetViewer();
+  lymvex::ResetRun();
   std::string why;
   if (!lymvex::platform::UseTerminal(why)) return 1;
   lymvex::ChosenName = path;
