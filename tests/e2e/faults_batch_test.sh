@@ -26,9 +26,10 @@ expect_failure() {
   [ -z "$(ls -A "$TMPDIR")" ] || fail "$what: left behind: $(ls -A "$TMPDIR")"
 }
 
-# A shim cannot come before the sanitizers' own run-time library.
+# A shim cannot come before the sanitizers' own run-time library. (ldd's list is read whole: a
+# grep that quits at the first match could end ldd by SIGPIPE and fail the pipe.)
 shim_usable() {
-  [ -n "$shim" ] && [ -f "$shim" ] && ! ldd "$bin" | grep -q 'lib[at]san'
+  [ -n "$shim" ] && [ -f "$shim" ] && ! grep -q 'lib[at]san' <<<"$(ldd "$bin")"
 }
 
 # big.cla: one SCREEN with 3000 entries, whose work file is far beyond 64 KiB.

@@ -4,7 +4,9 @@
 source "$LYMVEX_E2E_LIB"
 
 shim=${LYMVEX_FAULT_SHIM:-}
-if [ -z "$shim" ] || [ ! -f "$shim" ] || ldd "$LYMVEX_BIN_DIR/lymvex" | grep -q 'lib[at]san'; then
+# ldd's list is read whole: a grep that quits at the first match could end ldd by SIGPIPE, and
+# the failed pipe would let a sanitizer build run the shim.
+if [ -z "$shim" ] || [ ! -f "$shim" ] || grep -q 'lib[at]san' <<<"$(ldd "$LYMVEX_BIN_DIR/lymvex")"; then
   echo "SKIP: no fault shim that can load before this build's run-time libraries"
   exit 77
 fi
