@@ -109,11 +109,16 @@ done
 rm -f "$work/self.cla"
 
 # --- A FIFO is written directly, for the reader at its other end.
+# The test holds the FIFO open itself, so a reader is there before the report opens it (a reader
+# started in the background might not be yet); the report fits the pipe, so it is all there when
+# the command ends, and a marker written after it shows that nothing more came.
 mkfifo "$work/fifo"
-cat "$work/fifo" >"$work/from_fifo" &
-reader=$!
+exec 7<>"$work/fifo"
 (cd "$fixtures" && "$bin" basic.cla -o "$work/fifo") || fail "report to a FIFO failed"
-wait "$reader"
+timeout 10 head -c "$(stat -c %s "$fixtures/basic.rpt")" <&7 >"$work/from_fifo"
+printf END >&7
+[ "$(timeout 10 head -c 3 <&7)" = END ] || fail "report to a FIFO: more than the report came"
+exec 7>&-
 cmp -s "$work/from_fifo" "$fixtures/basic.rpt" || fail "report to a FIFO: the reader got other bytes"
 rm -f "$work/fifo" "$work/from_fifo"
 
