@@ -120,14 +120,7 @@ struct ReportOutput::Sink {
     if (!form.Utf8) {
       buffer.append(bytes);
     } else {
-      for (const char c : bytes) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte < 0x7F) {
-          buffer.push_back(c);
-        } else {
-          buffer.append(Utf8(Cp437ToUnicode(byte)));
-        }
-      }
+      AppendCp437AsUtf8(buffer, bytes, true);
     }
     if (buffer.size() >= FlushSize) Flush();
   }

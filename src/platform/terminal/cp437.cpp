@@ -107,10 +107,21 @@ std::string Utf8(char32_t ch) {
   return out;
 }
 
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes, bool keep_controls) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x7F && (byte >= 0x20 || keep_controls)) {
+      out.push_back(c);
+    } else {
+      out += Utf8(Cp437ToUnicode(byte));
+    }
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) out += Utf8(Cp437ToUnicode(static_cast<uint8_t>(c)));
+  AppendCp437AsUtf8(out, bytes, false);
   return out;
 }
 

@@ -16,5 +16,8 @@ int UnicodeToCp437(char32_t ch);
 std::string Utf8(char32_t ch);
 // Every byte of a code page 437 text as its glyph, in UTF-8.
 std::string Cp437ToUtf8(std::string_view bytes);
+// The same, appended to out; with keep_controls the bytes below 0x20 (a page feed, a line end)
+// stay as they are, as a printed report needs them.
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes, bool keep_controls);
 
 }  // namespace lymvex::platform

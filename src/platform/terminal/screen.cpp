@@ -182,7 +182,7 @@ std::string ScreenRowText(int row) {
 std::string ScreenDump() {
   std::string dump;
   for (int r = 1; r <= screen.rows; ++r) {
-    for (char c : ScreenRowText(r)) dump += Utf8(Cp437ToUnicode(static_cast<uint8_t>(c)));
+    dump += Cp437ToUtf8(ScreenRowText(r));
     dump += "\n";
   }
   return dump;
