@@ -46,14 +46,8 @@ int UsageError(const std::string& reason) {
 
 int main(int argc, char** argv) {
   bool help = false, version = false;
-  auto flag = [](bool& field) {
-    return [&field](std::string_view) {
-      field = true;
-      return std::string();
-    };
-  };
-  std::vector<lymvex::OptionSpec> specs = {{"help", 'h', "", flag(help)},
-                                           {"version", 0, "", flag(version)}};
+  std::vector<lymvex::OptionSpec> specs = {{"help", 'h', "", lymvex::SetsFlag(help)},
+                                           {"version", 0, "", lymvex::SetsFlag(version)}};
   // The options that shape the report are the batch command's own, passed on to the report.
   lymvex::ReportOptions report;
   for (lymvex::OptionSpec& spec : lymvex::ReportOptionSpecs(report)) specs.push_back(spec);

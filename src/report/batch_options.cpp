@@ -44,23 +44,11 @@ const char BatchUsage[] =
     "Exit status: 0 done, 1 a source or a report could not be opened or written, 2 usage.\n";
 
 std::vector<OptionSpec> ReportOptionSpecs(ReportOptions& report) {
-  auto flag = [](bool& field) {
-    return [&field](std::string_view) {
-      field = true;
-      return std::string();
-    };
-  };
-  return {{"lenient", 0, "", flag(report.Lenient)},
-          {"all-screens", 0, "", flag(report.AllScreens)}};
+  return {{"lenient", 0, "", SetsFlag(report.Lenient)},
+          {"all-screens", 0, "", SetsFlag(report.AllScreens)}};
 }
 
 bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string& problem) {
-  auto flag = [](bool& field) {
-    return [&field](std::string_view) {
-      field = true;
-      return std::string();
-    };
-  };
   // A name given once, not empty.
   auto name = [](std::string& field, bool& given, std::string_view what) {
     return [&field, &given, what](std::string_view value) -> std::string {
@@ -86,9 +74,9 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
     };
   };
   std::vector<OptionSpec> specs = {
-      {"help", 'h', "", flag(options.Help)},
-      {"version", 0, "", flag(options.Version)},
-      {"same-id", 0, "", flag(options.Report.SameId)},
+      {"help", 'h', "", SetsFlag(options.Help)},
+      {"version", 0, "", SetsFlag(options.Version)},
+      {"same-id", 0, "", SetsFlag(options.Report.SameId)},
       {"output", 'o', "REPORT", name(options.Output, options.HasOutput, "REPORT")},
       {"directory", 'd', "DIR", name(options.Directory, options.HasDirectory, "DIR")},
       {"jobs", 'j', "N",

@@ -91,4 +91,11 @@ bool ParseCommandLine(int argc, char** argv, std::span<const OptionSpec> specs,
   return true;
 }
 
+std::function<std::string(std::string_view)> SetsFlag(bool& field) {
+  return [&field](std::string_view) {
+    field = true;
+    return std::string();
+  };
+}
+
 }  // namespace lymvex
