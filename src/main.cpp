@@ -21,21 +21,25 @@ constexpr int ExitNoMemory = 1;
 constexpr char Usage[] =
     "Usage: lymvex [OPTION]... [SOURCE]\n"
     "\n"
-    "Documents the screen layout of a procedure written in Clarion 3 for DOS. Lymvex asks for a\n"
-    "source file (.CLA), finds its first labelled SCREEN structure and prints a report of the\n"
-    "screen and its fields to a file, a printer or serial port, or its own viewer. A SOURCE\n"
-    "given here stands ready in \"Input file name:\", to be taken with Ok.\n"
+    "Documents the screen layout of a procedure written in Clarion 3 for DOS.\n"
+    "Lymvex asks for a source file (.CLA), finds its first labelled SCREEN\n"
+    "structure and prints a report of the screen and its fields to a file, a\n"
+    "printer or serial port, or its own viewer. A SOURCE given here stands ready\n"
+    "in \"Input file name:\", to be taken with Ok.\n"
     "\n"
-    "  --lenient      read hand-written source as the compiler does: keywords in any case,\n"
-    "                 TABs as blanks, statements separated by \";\", code lists such as\n"
-    "                 <201,205{58},187>, REPEAT(rows,cols) with EVERY, STRING(n) areas\n"
-    "  --all-screens  document every labelled SCREEN of the source, each from a new page\n"
+    "  --lenient      read hand-written source as the compiler does: keywords in\n"
+    "                 any case, TABs as blanks, statements separated by \";\",\n"
+    "                 code lists such as <201,205{58},187>, REPEAT(rows,cols)\n"
+    "                 with EVERY, STRING(n) areas\n"
+    "  --all-screens  document every labelled SCREEN of the source, each from a\n"
+    "                 new page\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
     "\n"
-    "It runs in an interactive terminal of at least 80 columns by 24 rows and keeps its work\n"
-    "file \"workfile\" in the current directory while it runs. The environment variable CLATMP\n"
-    "names the directory for the temporary report file shown in the viewer.\n";
+    "It runs in an interactive terminal of at least 80 columns by 24 rows and\n"
+    "keeps its work file \"workfile\" in the current directory while it runs.\n"
+    "The environment variable CLATMP names the directory for the temporary\n"
+    "report file shown in the viewer.\n";
 
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "lymvex: %s (lymvex --help tells more)\n", reason.c_str());

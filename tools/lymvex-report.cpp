@@ -21,7 +21,9 @@ int Run(int argc, char** argv) {
   lymvex::BatchOptions options;
   std::string problem;
   if (!lymvex::ReadBatchOptions(argc, argv, options, problem)) {
-    std::fprintf(stderr, "lymvex-report: %s\n%s", problem.c_str(), lymvex::BatchUsage);
+    // The reason alone, so that it stays on the screen; the help is one option away.
+    std::fprintf(stderr, "lymvex-report: %s\nTry 'lymvex-report --help' for more information.\n",
+                 problem.c_str());
     return ExitUsage;
   }
   if (options.Help) {

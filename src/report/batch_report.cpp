@@ -32,14 +32,17 @@ constexpr std::string_view StandardStream = "-";
 constexpr std::string_view WorkFileLeaf = "/workfile";
 constexpr std::string_view InputCopyLeaf = "/standard-input";
 
-// Prints "lymvex-report: NAME: <system text> (Error CODE: TEXT)" for the current error; a code
-// that did not come from the system shows only its own text.
+// Prints "lymvex-report: NAME: <system text>" for the current error, the system's words alone
+// as Unix tools print them; a code that did not come from the system shows its code and text.
 void TellError(std::string_view name) {
-  std::string text = platform::ErrorText();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  const int system = platform::ErrorErrno();
-  std::string said = "Error " + std::to_string(platform::ErrorCode()) + ": " + text;
-  if (system != 0) said = std::string(std::strerror(system)) + " (" + said + ")";
+  std::string said;
+  if (const int system = platform::ErrorErrno(); system != 0) {
+    said = std::strerror(system);
+  } else {
+    std::string text = platform::ErrorText();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    said = "Error " + std::to_string(platform::ErrorCode()) + ": " + text;
+  }
   std::fprintf(stderr, "%.*s: %.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
                static_cast<int>(name.size()), name.data(), said.c_str());
 }

@@ -1,13 +1,11 @@
 // The batch road from source files to their reports: the same parser and the same printing as the
 // interactive program's file destination, with a work file in a private folder that is removed
-// at the end. Errors go to standard error as "lymvex-report: NAME: <the system's text>", with the
-// code and text of the message-box table after it.
+// at the end. Errors go to standard error as "lymvex-report: NAME: <the system's text>", or with
+// the code and text of the message-box table where the system said nothing.
 #pragma once
 
 #include <optional>
 #include <string>
-
-#include "report/data_report.h"
 
 #include "report/data_report.h"
 

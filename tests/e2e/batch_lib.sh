@@ -28,3 +28,11 @@ expect_exit() {
 expect_stderr() {
   grep -qF -- "$1" "$work/err" || { fail "stderr lacks '$1'"; sed 's/^/    stderr: /' "$work/err" >&2; }
 }
+
+# expect_whole_stderr LINE: standard error is that one line and nothing else.
+expect_whole_stderr() {
+  printf '%s\n' "$1" | cmp -s - "$work/err" || {
+    fail "stderr is not just '$1'"
+    sed 's/^/    stderr: /' "$work/err" >&2
+  }
+}

@@ -22,6 +22,7 @@ expect_failure() {
   shift 3
   expect_exit 1 "$what" -- "$@"
   grep -qF -- "$text" "$work/err" || fail "$what: stderr lacks '$text': $(cat "$work/err")"
+  grep -qF -- "(Error" "$work/err" && fail "$what: the program's code after the system's words"
   [ -s "$work/out" ] && fail "$what: a report went to standard output"
   [ -z "$(ls -A "$TMPDIR")" ] || fail "$what: left behind: $(ls -A "$TMPDIR")"
 }
@@ -41,7 +42,7 @@ shim_usable() {
 
 # --- A read error is no end of file: /proc/self/mem reads with EIO from its first byte.
 if [ -r /proc/self/mem ]; then
-  expect_failure "/proc/self/mem" "/proc/self/mem: Input/output error (Error" -- "$bin" /proc/self/mem
+  expect_failure "/proc/self/mem" "/proc/self/mem: Input/output error" -- "$bin" /proc/self/mem
 else
   echo "SKIP: /proc/self/mem: not readable here"
 fi
@@ -53,14 +54,14 @@ fi
   printf 'Late SCREEN\r\n  ROW(1,1) ENTRY(@S3),USE(A)\r\n .\r\n'
 } >"$work/late.cla"
 if shim_usable; then
-  expect_failure "read failing after 64 KiB" "late.cla: Input/output error (Error" -- \
+  expect_failure "read failing after 64 KiB" "late.cla: Input/output error" -- \
     env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=late.cla "$bin" late.cla
-  expect_failure "read failing after 64 KiB, to a file" "late.cla: Input/output error (Error" -- \
+  expect_failure "read failing after 64 KiB, to a file" "late.cla: Input/output error" -- \
     env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=late.cla "$bin" late.cla -o late.rpt
   [ -e "$work/late.rpt" ] && fail "read failing after 64 KiB: a report file was written"
   # With --all-screens the first screen's pages are printed before the read fails: none are kept.
   { printf 'First PROCEDURE\r\nFirst SCREEN\r\n  ROW(1,1) STRING(\x27one\x27)\r\n .\r\n'; cat "$work/late.cla"; } >"$work/two.cla"
-  expect_failure "read failing at the second screen" "two.cla: Input/output error (Error" -- \
+  expect_failure "read failing at the second screen" "two.cla: Input/output error" -- \
     env -C "$work" LD_PRELOAD="$shim" LYMVEX_FAIL_READ=two.cla "$bin" --all-screens two.cla -o two.rpt
   [ -e "$work/two.rpt" ] && fail "read failing at the second screen: a report file was kept"
 else
@@ -77,7 +78,7 @@ expect_failure "work file beyond the limit" "/workfile: Error" -- \
 # --- The report beyond the file-size limit (32 KiB): a write error, no partial report kept. The
 # rows between the two strings print as blank lines, so the work file stays far smaller.
 printf 'Gap PROCEDURE\r\nGap SCREEN\r\n  ROW(1,1) STRING(\x27top\x27)\r\n  ROW(30000,1) STRING(\x27end\x27)\r\n .\r\n' >"$work/gap.cla"
-expect_failure "report beyond the limit" "gap.rpt: File too large (Error" -- \
+expect_failure "report beyond the limit" "gap.rpt: File too large" -- \
   bash -c 'ulimit -f 32; cd "$1" && "$2" gap.cla -o gap.rpt' - "$work" "$bin"
 [ -e "$work/gap.rpt" ] && fail "report beyond the limit: the partial report was kept"
 
@@ -86,7 +87,7 @@ expect_failure "report beyond the limit" "gap.rpt: File too large (Error" -- \
 printf 'earlier\n' >"$work/kept.rpt"
 chmod 640 "$work/kept.rpt"
 ln -s kept.rpt "$work/link.rpt"
-expect_failure "report through a link beyond the limit" "link.rpt: File too large (Error" -- \
+expect_failure "report through a link beyond the limit" "link.rpt: File too large" -- \
   bash -c 'ulimit -f 32; cd "$1" && "$2" gap.cla -o link.rpt' - "$work" "$bin"
 [ -L "$work/link.rpt" ] || fail "failed report through a link: the link is gone"
 [ "$(cat "$work/kept.rpt")" = earlier ] || fail "failed report: the earlier content is lost"

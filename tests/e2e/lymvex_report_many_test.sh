@@ -26,7 +26,7 @@ for jobs in 1 2 16; do
     cmp "$work/out.d/$golden.rpt" "$golden.rpt" || fail "-j $jobs: $golden.rpt differs"
   done
   [ -e "$work/out.d/missing.rpt" ] && fail "-j $jobs: a report was left for the missing source"
-  printf '%s\n' "lymvex-report: missing.cla: No such file or directory (Error 2: File Not Found)" \
+  printf '%s\n' "lymvex-report: missing.cla: No such file or directory" \
     "3 documented, 1 failed" | cmp -s - "$work/err" || {
     fail "-j $jobs: standard error is not just the failure and the summary"
     sed 's/^/    stderr: /' "$work/err" >&2

@@ -80,12 +80,26 @@ for option in --lenient --all-screens; do
 done
 expect_exit 0 "--version" -- "$bin" --version
 grep -q "lymvex-report 1.0" "$work/out" || fail "--version shows no version"
-expect_exit 2 "no arguments" -- "$bin"
-expect_stderr "Usage:"
-expect_exit 2 "two sources" -- "$bin" basic.cla many.cla
-expect_exit 2 "unknown option" -- "$bin" --frobnicate basic.cla
-expect_exit 2 "-o without a name" -- "$bin" basic.cla -o
-expect_stderr "-o needs REPORT"
+# A usage error is its one line and the way to the help, which would scroll it away.
+try_help="Try 'lymvex-report --help' for more information."
+while IFS='|' read -r what reason args; do
+  # shellcheck disable=SC2086  # the arguments are meant to split into their words
+  expect_exit 2 "$what" -- "$bin" $args
+  printf 'lymvex-report: %s\n%s\n' "$reason" "$try_help" | cmp -s - "$work/err" ||
+    { fail "$what: not the reason and the way to --help"; sed 's/^/    stderr: /' "$work/err" >&2; }
+done <<'CASES'
+no arguments|no SOURCE file given|
+two sources|several SOURCE files need -d DIR, the folder for their reports|basic.cla many.cla
+unknown option|unknown option --frobnicate|--frobnicate basic.cla
+-o without a name|-o needs REPORT|basic.cla -o
+an unknown format|--format: expected text, json or html, not 'pdf'|--format=pdf basic.cla
+CASES
+# The help fits an 80-column terminal.
+for program in "$bin" "$(dirname "$bin")/lymvex"; do
+  [ -x "$program" ] || continue
+  "$program" --help | awk -v p="$program" 'length > 80 { print p ": help line over 80: " $0; bad = 1 }
+    END { exit bad }' >&2 || fail "$(basename "$program") --help: lines wider than 80 columns"
+done
 
 # The usual Unix forms: -h, combined and attached option values, - for standard input and output.
 expect_exit 0 "-h" -- "$bin" -h
@@ -115,23 +129,22 @@ chmod 000 unreadable.cla
 for source in missing.cla adir unreadable.cla; do
   if [ "$source" = unreadable.cla ] && [ -r unreadable.cla ]; then continue; fi  # root reads all
   expect_exit 1 "source $source" -- "$bin" "$source" -o "$work/bad.rpt"
-  expect_stderr "$source"
-  expect_stderr "Error "
+  expect_stderr "lymvex-report: $source: "
   [ -e "$work/bad.rpt" ] && fail "source $source left a report file"
 done
-# Errors in the system's own words, the program's code after them.
+# Errors end with the system's own words alone, as other Unix tools say them.
 expect_exit 1 "missing source" -- "$bin" missing.cla -o "$work/bad.rpt"
-expect_stderr "lymvex-report: missing.cla: No such file or directory (Error 2: File Not Found)"
+expect_whole_stderr "lymvex-report: missing.cla: No such file or directory"
 expect_exit 1 "directory as source" -- "$bin" adir
-expect_stderr "lymvex-report: adir: Is a directory"
+expect_whole_stderr "lymvex-report: adir: Is a directory"
 
 # A report that cannot be written: exit 1 with the error, nothing claimed complete.
 expect_exit 1 "report in a missing folder" -- "$bin" "$fixtures/basic.cla" -o "$work/no/such/r.rpt"
-expect_stderr "Error 3: Path Not Found"
+expect_whole_stderr "lymvex-report: $work/no/such/r.rpt: No such file or directory"
 expect_exit 1 "report on a full device" -- "$bin" "$fixtures/basic.cla" -o /dev/full
 expect_stderr "lymvex-report: /dev/full: No space left on device"
 expect_exit 1 "report onto a directory" -- "$bin" "$fixtures/basic.cla" -o adir
-expect_stderr "lymvex-report: adir: Is a directory"
+expect_whole_stderr "lymvex-report: adir: Is a directory"
 expect_exit 1 "report over its own source" -- "$bin" "$work/append.txt" -o "$work/append.txt"
 [ "$(head -1 "$work/append.txt")" = "kept" ] || fail "the source was overwritten by its report"
 
