@@ -13,11 +13,11 @@
 #include <string>
 
 #include "bench_support.h"
+#include "dialogs/report_viewer.h"
+#include "dialogs/run_reset.h"
 #include "parser/program_globals.h"
 #include "platform/terminal/terminal.h"
 #include "pty_probe.h"
-#include "report/report_viewer.h"
-#include "report/run_reset.h"
 
 namespace {
 

@@ -14,9 +14,11 @@ declare -A below=(
 platform="platform/files platform/lists platform/terminal platform/process platform/devices"
 below[parser]="text $platform"
 below[notices]="parser ${below[parser]}"
-below[report]="notices ${below[notices]}"
-below[shell]="report ${below[report]}"
-below[tools]="${below[report]} report"
+below[report]="${below[parser]} parser"
+below[batch]="report ${below[report]}"
+below[dialogs]="report notices ${below[notices]}"
+below[shell]="batch dialogs ${below[dialogs]}"
+below[tools]="${below[batch]} batch"
 below[main]="shell ${below[shell]}"
 
 layer_of() {  # the layer of a path below src/ or of a header named in an include

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_options.h"
 #include "parser/program_globals.h"
 #include "platform/process/file_size_limit.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/window_system.h"
-#include "report/batch_options.h"
 #include "report/report_layout.h"
 #include "shell/main_dialog.h"
 

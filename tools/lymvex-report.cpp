@@ -5,11 +5,11 @@
 #include <new>
 #include <string>
 
+#include "batch/batch_many.h"
+#include "batch/batch_options.h"
+#include "batch/batch_report.h"
 #include "platform/process/file_size_limit.h"
 #include "platform/process/worker_pool.h"
-#include "report/batch_many.h"
-#include "report/batch_options.h"
-#include "report/batch_report.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
-#include "platform/terminal/redraw.h"
 #include "report/report_variables.h"
 #include "report/reported_screen.h"
 #include "text/spinner.h"
@@ -45,7 +44,7 @@ bool OpenForRun(const ReportRun& run) {
                                                    run.DescriptorGiven)
                           : OpenReport(run.OnOpenFailure, run.Form);
   if (!opened) return false;
-  platform::RedrawOpenWindow();
+  if (run.Show) run.Show();
   if (!SameIdForAll()) {
     IdHeading = "Id Char ";
     IdUnderline = std::string(8, '\xC4');
@@ -83,7 +82,7 @@ ReportEnd PrintScreen(const ReportRun& run) {
     } else {
       CheckPageBreak(rec.TYPE);
       PrintBand(FieldLine);
-      platform::RedrawOpenWindow();
+      if (run.Show) run.Show();
       if (run.Abandon && run.Abandon()) {
         CloseReport();
         return ReportEnd::Abandoned;

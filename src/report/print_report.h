@@ -20,16 +20,19 @@ struct ReportRun {
   std::string_view DescriptorName;
   bool DescriptorGiven = false;  // the report closes it (a file made for it, named as above)
   platform::TextForm Form;       // the printer's unless told otherwise
+  // Called after the report opens and after every field line, so that a progress window bound to
+  // PageNumber and PageLine follows (the interactive program redraws its open window); none:
+  // nothing is shown.
+  void (*Show)() = nullptr;
 };
 
 // WorkFileFailed: a record could not be read back, so the report written lacks it.
 enum class ReportEnd { Completed, Abandoned, OpenFailed, WriteFailed, WorkFileFailed };
 
 // Expects the parse done and the work file open; the report variables as the generator set them
-// (ReportDevice; PageNumber, PageLine, IdHeading and IdUnderline at their start values). The open
-// window is redrawn after the report opens and after every field line, so a progress window bound
-// to PageNumber and PageLine follows. On every end the report is closed; the error code tells why
-// it failed to open or write.
+// (ReportDevice; PageNumber, PageLine, IdHeading and IdUnderline at their start values). The run's
+// Show is called after the report opens and after every field line. On every end the report is
+// closed; the error code tells why it failed to open or write.
 ReportEnd PrintReport(const ReportRun& run);
 
 // Parses the open source and prints its report as PrintReport does: the first screen, or with

@@ -1,15 +1,17 @@
 #include "shell/main_dialog.h"
 
+#include "dialogs/generate_report.h"
+#include "dialogs/run_reset.h"
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/id_chars.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/devices/report_output.h"
 #include "platform/files/file_error.h"
 #include "platform/process/program_end.h"
+#include "platform/terminal/display.h"
 #include "platform/terminal/window_system.h"
-#include "report/generate_report.h"
-#include "report/run_reset.h"
 #include "shell/file_dialog.h"
 
 namespace lymvex {
@@ -160,6 +162,7 @@ int ProgramMain(std::string_view source, const ReportOptions& options) {
   InputFileName = source;
   UseReadingOptions(options);
   platform::ResetWindowSystem();
+  platform::SetBeforeWaitShow(platform::PresentNow);
   platform::ClearScreen(' ', 0x07);
   MainDialog();
   return 0;

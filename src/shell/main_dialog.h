@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "report/batch_report.h"
-#include "report/generate_report.h"
+#include "batch/batch_report.h"
+#include "dialogs/generate_report.h"
 
 namespace lymvex {
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_report.h"
 #include "parser/id_chars.h"
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
-#include "report/batch_report.h"
 
 namespace {
 

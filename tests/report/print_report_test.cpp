@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "parser/parser_run.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "report/report_variables.h"
-#include "report/run_reset.h"
 #include "text/spinner.h"
 
 namespace lymvex {
@@ -24,7 +24,8 @@ using Lines = std::vector<std::string>;
 class PrintReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRun();
+    ResetParserRun();
+    ResetReportVariables();
     char pattern[] = "/tmp/print_report_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/run_reset.h"
 #include "parser/program_globals.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
-#include "report/run_reset.h"
 #include "shell/file_dialog_tree.h"
 #include "shell/main_dialog.h"
 

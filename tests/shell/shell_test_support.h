@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "dialogs/generate_report.h"
+#include "dialogs/run_reset.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/terminal/headless.h"
-#include "report/generate_report.h"
-#include "report/run_reset.h"
 #include "shell/main_dialog.h"
 
 namespace lymvex {

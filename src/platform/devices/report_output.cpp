@@ -15,13 +15,14 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
 #include "platform/terminal/cp437.h"
-#include "platform/terminal/display.h"
 
 namespace lymvex::platform {
 
 namespace {
 
 constexpr size_t FlushSize = 64 * 1024;
+
+BeforeWaitShow before_wait_show = nullptr;
 
 // Starts the print spooler with a pipe on its standard input; its chatter goes nowhere, so it
 // cannot write over the screen. Returns the pipe's write end, or -1 with errno set.
@@ -99,6 +100,10 @@ bool IsOneOf(const struct stat& opened, const std::vector<std::string>& names) {
 
 }  // namespace
 
+void SetBeforeWaitShow(BeforeWaitShow show) {
+  before_wait_show = show;
+}
+
 struct ReportOutput::Sink {
   int fd = -1;
   bool owns_fd = true;
@@ -128,7 +133,7 @@ struct ReportOutput::Sink {
   void Flush() {
     // A printer, a FIFO or the spooler may keep the write waiting: the screen shows what the
     // program last drew (the progress, "Printing:") before it does.
-    if (!regular && !buffer.empty()) PresentNow();
+    if (!regular && !buffer.empty() && before_wait_show) before_wait_show();
     struct sigaction ignore {
     }, saved{};
     // A reader that goes away (the spooler's, a FIFO's) must surface as a write error, not end

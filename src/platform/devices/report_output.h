@@ -38,6 +38,12 @@ struct TextForm {
 // Where the output goes when the named device cannot be opened.
 enum class OpenFailure { UsePrinter, Fail };
 
+// What shows the screen before a write that may keep the program waiting (a printer, a FIFO, the
+// spooler): the interactive program installs its present, so the user sees what it last drew;
+// none: nothing is shown.
+using BeforeWaitShow = void (*)();
+void SetBeforeWaitShow(BeforeWaitShow show);
+
 class ReportOutput {
  public:
   ReportOutput();

@@ -1,4 +1,4 @@
-#include "report/batch_report.h"
+#include "batch/batch_report.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +7,7 @@
 
 #include "parser/each_screen.h"
 #include "parser/id_chars.h"
+#include "parser/parser_run.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
@@ -17,7 +18,6 @@
 #include "platform/terminal/terminal.h"
 #include "report/print_report.h"
 #include "report/report_variables.h"
-#include "report/run_reset.h"
 
 namespace lymvex {
 
@@ -156,7 +156,10 @@ int BatchSession::Document(const BatchReportRequest& options) {
 
 int BatchSession::DocumentSource(const BatchReportRequest& options) {
   if (!ready_) return ExitFailed;
-  ResetRun();
+  // The run's state as the interactive program starts it; the batch command has no viewer and
+  // no message box to reset.
+  ResetParserRun();
+  ResetReportVariables();
   StartBatchIdCounters(options.Options.SameId);
   UseReadingOptions(options.Options);
   const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);

@@ -1,6 +1,6 @@
-#include "report/printer_dialog.h"
+#include "dialogs/printer_dialog.h"
 
-#include "report/road_test_support.h"
+#include "dialogs/road_test_support.h"
 
 namespace lymvex {
 namespace {

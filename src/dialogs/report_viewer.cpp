@@ -1,9 +1,11 @@
-#include "report/report_viewer.h"
+#include "dialogs/report_viewer.h"
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "dialogs/output_failure.h"
+#include "dialogs/viewer_loader.h"
 #include "notices/data_file.h"
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
@@ -15,8 +17,6 @@
 #include "platform/lists/entry_list.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
-#include "report/output_failure.h"
-#include "report/viewer_loader.h"
 
 namespace lymvex {
 

@@ -1,9 +1,9 @@
-#include "report/generate_report.h"
+#include "dialogs/generate_report.h"
 
+#include "dialogs/road_test_support.h"
 #include "parser/id_chars.h"
 #include "parser/work_file.h"
 #include "platform/files/text_file.h"
-#include "report/road_test_support.h"
 
 namespace lymvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/viewer_loader.h"
+#include "dialogs/viewer_loader.h"
 
 #include <string>
 

@@ -1,8 +1,12 @@
-#include "report/generate_report.h"
+#include "dialogs/generate_report.h"
 
 #include <functional>
 #include <string>
 
+#include "dialogs/destination_dialog.h"
+#include "dialogs/output_failure.h"
+#include "dialogs/printer_dialog.h"
+#include "dialogs/report_viewer.h"
 #include "notices/data_file.h"
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
@@ -19,13 +23,9 @@
 #include "platform/terminal/keys.h"
 #include "platform/terminal/redraw.h"
 #include "platform/terminal/window_system.h"
-#include "report/destination_dialog.h"
-#include "report/output_failure.h"
 #include "report/print_report.h"
-#include "report/printer_dialog.h"
 #include "report/report_layout.h"
 #include "report/report_variables.h"
-#include "report/report_viewer.h"
 #include "text/spinner.h"
 
 namespace lymvex {
@@ -154,6 +154,7 @@ void GenerateReport() {
   window.W.ToFront();
   ReportRun run;
   run.Abandon = EscPressed;
+  run.Show = platform::RedrawOpenWindow;
   if (temp_fd >= 0) {
     run.Descriptor = temp_fd;
     run.DescriptorName = temp_path;

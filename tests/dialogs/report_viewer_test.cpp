@@ -1,8 +1,8 @@
-#include "report/report_viewer.h"
+#include "dialogs/report_viewer.h"
 
+#include "dialogs/road_test_support.h"
+#include "dialogs/viewer_loader.h"
 #include "platform/terminal/display.h"
-#include "report/road_test_support.h"
-#include "report/viewer_loader.h"
 
 namespace lymvex {
 namespace {

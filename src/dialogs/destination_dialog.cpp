@@ -1,4 +1,4 @@
-#include "report/destination_dialog.h"
+#include "dialogs/destination_dialog.h"
 
 #include "notices/message_box.h"
 #include "notices/text_binding.h"

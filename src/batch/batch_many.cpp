@@ -1,4 +1,4 @@
-#include "report/batch_many.h"
+#include "batch/batch_many.h"
 
 #include <cstdio>
 #include <filesystem>

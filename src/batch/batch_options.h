@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "report/batch_report.h"
-#include "report/command_line.h"
+#include "batch/batch_report.h"
+#include "batch/command_line.h"
 
 namespace lymvex {
 

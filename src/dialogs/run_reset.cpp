@@ -1,9 +1,9 @@
-#include "report/run_reset.h"
+#include "dialogs/run_reset.h"
 
+#include "dialogs/report_viewer.h"
 #include "notices/message_box.h"
 #include "parser/parser_run.h"
 #include "report/report_variables.h"
-#include "report/report_viewer.h"
 
 namespace lymvex {
 

@@ -1,4 +1,4 @@
-#include "report/command_line.h"
+#include "batch/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/batch_report.h"
+#include "batch/batch_report.h"
 
 namespace lymvex {
 

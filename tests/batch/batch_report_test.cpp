@@ -1,4 +1,4 @@
-#include "report/batch_report.h"
+#include "batch/batch_report.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -11,15 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "dialogs/generate_report.h"
+#include "dialogs/run_reset.h"
 #include "notices/message_box.h"
 #include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
-#include "report/generate_report.h"
 #include "report/report_variables.h"
-#include "report/run_reset.h"
 
 namespace lymvex {
 

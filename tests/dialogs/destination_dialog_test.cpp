@@ -1,6 +1,6 @@
-#include "report/destination_dialog.h"
+#include "dialogs/destination_dialog.h"
 
-#include "report/road_test_support.h"
+#include "dialogs/road_test_support.h"
 
 namespace lymvex {
 namespace {

@@ -13,8 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "batch/batch_report.h"
 #include "platform/terminal/cp437.h"
-#include "report/batch_report.h"
 
 namespace lymvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/output_failure.h"
+#include "dialogs/output_failure.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "report/batch_options.h"
+#include "batch/batch_options.h"
 
 #include <charconv>
 
-#include "report/batch_many.h"
+#include "batch/batch_many.h"
 
 namespace lymvex {
 

@@ -1,4 +1,4 @@
-#include "report/printer_dialog.h"
+#include "dialogs/printer_dialog.h"
 
 #include "notices/text_binding.h"
 #include "platform/devices/printer_ready.h"
