@@ -162,7 +162,9 @@ void KeyedWorkFile::Add() {
 void KeyedWorkFile::Put() {
   if (!WriteHeld()) return;
   Service().file.Put(ToKeyed(Buffer));
-  Service().Note();
+  // A key already taken is the file's answer to this record, not a failure of the file: the
+  // record stays under its old key.
+  Service().Note(platform::LYMVEX_DUPKEY);
 }
 void KeyedWorkFile::Store() {
   if (holding_ && KeyOf(held_) == KeyOf(Buffer) && !WriteHeld()) return;

@@ -64,7 +64,9 @@ class KeyedWorkFile {
   void Empty();
   void Fetch();  // by the key in Buffer; not found sets a non-zero code
   void Add();
-  void Put();    // rewrites the record last fetched, with a changed key if the buffer has one
+  // Rewrites the record last fetched, with a changed key if the buffer has one; a key another
+  // record holds is refused (LYMVEX_DUPKEY) and the record stays as it was, which is no failure.
+  void Put();
   void Store();  // adds the buffer's record, or replaces the record of its key
 
   // The record of one key kept in memory while it is changed again and again (a screen row's

@@ -16,11 +16,21 @@ mkdir -p "$TMPDIR"
 
 # Golden reports, to a file and to standard output; "File Name:" shows the name as given.
 cd "$fixtures" || exit 1
-for golden in basic noscreen many; do
+# option_taken*: an OPTION whose first RADIO stands where another field's record is keeps its
+# record at row 0, column 0; the taken key is refused by the work file, which is no failure.
+for golden in basic noscreen many option_taken option_taken_bare; do
   expect_exit 0 "$golden to a file" -- "$bin" "$golden.cla" -o "$work/$golden.rpt"
   cmp "$work/$golden.rpt" "$golden.rpt" || fail "$golden: report differs from $golden.rpt"
   expect_exit 0 "$golden to standard output" -- "$bin" "$golden.cla"
   cmp "$work/out" "$golden.rpt" || fail "$golden: standard output differs from $golden.rpt"
+done
+for format in json html; do
+  expect_exit 0 "$format of an OPTION on a taken place" -- "$bin" --format "$format" option_taken.cla
+done
+mkdir "$work/taken"
+expect_exit 0 "-d of OPTIONs on taken places" -- "$bin" -d "$work/taken" option_taken.cla option_taken_bare.cla
+for name in option_taken option_taken_bare; do
+  cmp "$work/taken/$name.rpt" "$name.rpt" || fail "-d: $name.rpt differs"
 done
 expect_exit 0 "--same-id" -- "$bin" --same-id many.cla -o "$work/same.rpt"
 cmp "$work/same.rpt" many-same-id.rpt || fail "--same-id: report differs from many-same-id.rpt"

@@ -77,6 +77,11 @@ TEST_F(ControlsTest, WhatEachControlPaintsAndStores) {
       {"a RADIO without a text argument does not move the OPTION",
        " OPTION,USE(Choice)\n ROW(4,8) RADIO(3)\n ROW(5,8) RADIO('A')\n .\n",
        {RowAt(5, 8, radio + "A"), "entry 5,8 [ ] Choice | Option"}},
+      {"an OPTION whose first RADIO lands on a taken place stays at row 0 and column 0",
+       " ROW(3,5) CHECK('&Paid'),USE(CUS:PAID)\n OPTION,USE(CUS:TYPE)\n ROW(3,5) RADIO('Retail')\n"
+       " .\n",
+       {RowAt(3, 5, radio + "Retail"), "entry 0,0 [ ] CUS:TYPE | Option",
+        "entry 3,5 [ ] CUS:PAID | CheckBox"}},
       {"an ENTRY before any RADIO replaces the OPTION at row 0",
        " OPTION,USE(Choice)\n ROW(6,2) ENTRY(@S1),USE(Other)\n .\n",
        {RowAt(6, 2, "a"), "entry 0,0 [a] Other | @S1"}},
@@ -110,6 +115,7 @@ TEST_F(ControlsTest, WhatEachControlPaintsAndStores) {
     ScreenFieldFile.Empty();
     Parse("Main PROCEDURE\nScr SCREEN PRE(S)\n" + c.body + " .\n");
     EXPECT_EQ(Described(), c.records) << c.name;
+    EXPECT_FALSE(ScreenFieldFile.RecallFailure()) << c.name << ": the work file failed";
   }
 }
 

@@ -120,6 +120,27 @@ TEST_F(KeyedFileTest, FetchAddAndPutStoreOrReplaceAndReFileAChangedKey) {
   EXPECT_EQ(ErrorCode(), 33);
 }
 
+TEST_F(KeyedFileTest, PutUnderATakenKeyIsRefusedAndBothRecordsStayInTheStreamedWrites) {
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  file.Stream();
+  file.Add({{1, 3, 5}, "check"});
+  file.Add({{1, 0, 0}, "option"});
+  KeyedRecord rec;
+  file.Fetch({1, 0, 0}, rec);
+  ASSERT_EQ(ErrorCode(), 0);
+  rec.Key = {1, 3, 5};
+  file.Put(rec);
+  EXPECT_EQ(ErrorCode(), 40);
+  file.Flush();  // the refusal undid only itself, not the writes gathered before it
+  ASSERT_EQ(ErrorCode(), 0);
+  file.Fetch({1, 0, 0}, rec);
+  EXPECT_EQ(rec.Payload, "option  ");
+  file.Fetch({1, 3, 5}, rec);
+  EXPECT_EQ(rec.Payload, "check   ");
+  EXPECT_EQ(file.Count(), 2);
+}
+
 TEST_F(KeyedFileTest, StoreAddsOrReplacesTheRecordOfItsKey) {
   KeyedFile file(Width);
   CreateAndOpen(file);
