@@ -225,10 +225,12 @@ TEST_F(DataReportTest, TheJsonFieldsAreTheTextReportsFieldLines) {
       const auto add = [](std::vector<std::string>& names, const std::string& name) {
         if (names.empty() || names.back() != name) names.push_back(name);
       };
-      for (size_t at = text.find("Procedure Name: "); at != std::string::npos;
-           at = text.find("Procedure Name: ", at + 1)) {
+      // A procedure without a name ends its line at the colon, the blank after it cut.
+      const std::string label = "Procedure Name:";
+      for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+        const size_t from = at + label.size() + (text[at + label.size()] == ' ' ? 1 : 0);
         const size_t end = text.find("\r\n", at);
-        add(procedures, Cp437ToUtf8(Trimmed(text.substr(at + 16, end - at - 16))));
+        add(procedures, Cp437ToUtf8(Trimmed(text.substr(from, end - from))));
       }
       for (const auto& screen : json["screens"]) add(json_procedures, screen["procedure"]);
       if (text.find("does not contain any SCREEN") == std::string::npos) {
