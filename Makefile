@@ -1,5 +1,6 @@
 # Thin wrapper over CMake: `make` builds, `make run` starts Lymvex, `make test` runs every test,
-# `make install` installs (PREFIX, DESTDIR), `make package` builds the Debian package.
+# `make install` installs (PREFIX, DESTDIR), `make uninstall` removes it again, `make package`
+# builds the Debian package.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,7 +9,11 @@ WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure run test test-sanitize bench fuzz fuzz-long check install package clean
+# The sub-makes of CMake's build say nothing of the folders they enter.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure programs run test test-sanitize bench fuzz fuzz-long check install \
+	uninstall package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,7 +24,11 @@ deps:
 configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYMVEX_WERROR=$(WERROR) >/dev/null
 
-run: deps all
+# Only what is installed: the programs, their manual pages and documents, not the tests.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+run: deps programs
 	@if [ -x $(BUILD)/lymvex ]; then $(BUILD)/lymvex; \
 	else echo "The interactive program is not built yet; run 'make test'."; fi
 
@@ -36,12 +45,26 @@ bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash bench/run.sh $(BUILD)
 
-# Installs the programs, their manual pages and the README under $(DESTDIR)$(PREFIX).
-install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# Installs the programs (stripped: the debugging information stays in $(BUILD)), their manual
+# pages, the README, the licence and the examples under $(DESTDIR)$(PREFIX).
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# Removes every file the last install put, as CMake listed them (without DESTDIR, which is
+# given again), and Lymvex's own folders once empty.
+uninstall:
+	@manifest=$(BUILD)/install_manifest.txt; \
+	if [ ! -f "$$manifest" ]; then echo "Nothing was installed from $(BUILD)."; exit 0; fi; \
+	while IFS= read -r file || [ -n "$$file" ]; do \
+	  file="$(DESTDIR)$$file"; rm -f -- "$$file"; dir=$$(dirname -- "$$file"); \
+	  while case "$$dir" in */lymvex*) true;; *) false;; esac && rmdir -- "$$dir" 2>/dev/null; do \
+	    dir=$$(dirname -- "$$dir"); \
+	  done; \
+	done <"$$manifest"; \
+	rm -f -- "$$manifest"
 
 # Builds the Debian package into $(BUILD)/package.
-package: all
+package: programs
 	cd $(BUILD) && cpack -G DEB
 
 fuzz:

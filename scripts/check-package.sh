@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package `make package` built: its Depends name the runtime libraries, it
 # unpacks into a scratch root whose programs run and document a source, and lintian (when
-# installed) reports no error.
+# installed) reports no error and no unhardened program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=${1:-$(ls "${BUILD:-build}"/package/lymvex_*.deb)}
@@ -9,6 +9,8 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/lymvex-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 depends=$(dpkg-deb -f "$deb" Depends)
+[ "$(dpkg-deb -f "$deb" Suggests)" = cups-client ] ||
+  { echo "FAIL: the package does not suggest cups-client for the print spooler" >&2; exit 1; }
 for library in libncursesw6 libsqlite3-0; do
   grep -qw "$library" <<<"$depends" || { echo "FAIL: Depends lacks $library: $depends" >&2; exit 1; }
 done
@@ -28,6 +30,12 @@ if command -v lintian >/dev/null; then
     tee "$scratch/lintian" >&2 || true
   if grep -q "^E:" "$scratch/lintian"; then
     echo "FAIL: lintian reports errors" >&2
+    exit 1
+  fi
+  # The programs are built with Debian's hardening flags: stack protector, fortified calls,
+  # immediate binding.
+  if grep -q "hardening-" "$scratch/lintian"; then
+    echo "FAIL: lintian finds the programs unhardened" >&2
     exit 1
   fi
 else

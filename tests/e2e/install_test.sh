@@ -8,15 +8,30 @@ fixtures="${LYMVEX_FIXTURES:?}/report"
 root="$E2E_ROOT/root"
 prefix=/opt/lymvex-test
 
-# The build is there already: only the installation itself runs (-o all).
-make -s -C "$source_dir" -o all install BUILD="$LYMVEX_BIN_DIR" DESTDIR="$root" PREFIX="$prefix" \
-  >"$E2E_ROOT/install.log" 2>&1 || { cat "$E2E_ROOT/install.log" >&2; e2e_fail "make install"; }
+# The build is there already: only the installation itself runs (-o programs).
+make -s -C "$source_dir" -o programs install BUILD="$LYMVEX_BIN_DIR" DESTDIR="$root" \
+  PREFIX="$prefix" >"$E2E_ROOT/install.log" 2>&1 ||
+  { cat "$E2E_ROOT/install.log" >&2; e2e_fail "make install"; }
+! grep -q "Entering directory\|Leaving directory" "$E2E_ROOT/install.log" ||
+  e2e_fail "make install tells the folders its sub-makes enter"
+doc=share/doc/lymvex
 for file in bin/lymvex bin/lymvex-report share/man/man1/lymvex.1.gz \
-  share/man/man1/lymvex-report.1.gz share/doc/lymvex/README.md; do
+  share/man/man1/lymvex-report.1.gz $doc/README.md $doc/LICENSE $doc/copyright \
+  $doc/screens.schema.json $doc/examples/orders.cla $doc/examples/customers.cla \
+  $doc/examples/invoices.cla; do
   [ -e "$root$prefix/$file" ] || e2e_fail "make install did not install $prefix/$file"
 done
 [ -z "$(find "$root" -path "$root$prefix" -prune -o -type f -print)" ] ||
   e2e_fail "make install wrote outside DESTDIR/PREFIX: $(find "$root" -type f | head -3)"
+# Stripped programs: the debugging information stays in the build tree.
+for program in lymvex lymvex-report; do
+  ! readelf -S "$root$prefix/bin/$program" | grep -q "\.debug_\|\.symtab" ||
+    e2e_fail "the installed $program is not stripped"
+done
+grep -q "MIT License" "$root$prefix/$doc/LICENSE" || e2e_fail "the LICENSE is not the MIT licence"
+# The installed README speaks of the installed programs and of the files beside it.
+! grep -n "build/lymvex\|docs/screens" "$root$prefix/$doc/README.md" >&2 ||
+  e2e_fail "the installed README speaks of the build tree"
 
 # The installed programs run.
 cp "$fixtures/basic.cla" "$E2E_DIR/basic.cla"
@@ -27,6 +42,20 @@ e2e_wait_for "Input file name: basic.cla"
 e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "the installed lymvex: exit code $E2E_EXIT"
+
+# The manual's examples work on the installed examples, copied to a folder of one's own.
+examples="$E2E_DIR/examples"
+cp -r "$root$prefix/$doc/examples" "$examples"
+(
+  cd "$examples" && PATH="$root$prefix/bin:$PATH" &&
+    lymvex-report orders.cla >/dev/null &&
+    lymvex-report --format=json orders.cla -o orders.json &&
+    lymvex-report --format=html orders.cla -o orders.html &&
+    lymvex-report --lenient --all-screens invoices.cla -o invoices.rpt &&
+    mkdir reports && lymvex-report -j 4 ./*.cla -d reports 2>/dev/null &&
+    [ -s reports/orders.rpt ] && [ -s reports/customers.rpt ]
+) || e2e_fail "the manual's examples do not run on the installed examples"
+grep -q "LIN:Item" "$examples/invoices.rpt" || e2e_fail "--all-screens missed the second screen"
 
 # The manual pages: clean for groff's warnings, shown by man with their sections.
 for page in lymvex lymvex-report; do
@@ -46,4 +75,9 @@ for page in lymvex lymvex-report; do
   E2E_SESSION=$page e2e_wait_for "DESCRIPTION"
   e2e_tmux send-keys -t "$page" q
 done
+# make uninstall takes back what install put, and the folders of Lymvex's own.
+make -s -C "$source_dir" uninstall BUILD="$LYMVEX_BIN_DIR" DESTDIR="$root" \
+  >"$E2E_ROOT/uninstall.log" 2>&1 || { cat "$E2E_ROOT/uninstall.log" >&2; e2e_fail "make uninstall"; }
+[ -z "$(find "$root" -type f)" ] || e2e_fail "make uninstall left $(find "$root" -type f | head -3)"
+[ ! -e "$root$prefix/$doc" ] || e2e_fail "make uninstall left $prefix/$doc"
 echo "install: all checks passed"
