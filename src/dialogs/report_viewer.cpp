@@ -72,7 +72,7 @@ struct ViewerScreen {
     Background->Open();
     W->Open();
     W->Hide(Group);
-    HideModeWhereUnavailable();
+    OfferModeWhereAvailable();
   }
 
   // After the display changed its rows: the windows again, laid out for the new size, on the same
@@ -93,9 +93,13 @@ struct ViewerScreen {
     Status = text;
     W->Redraw(StatusLine);
   }
-  // The Mode button is offered only where the display can switch between 25 and 50 lines.
-  void HideModeWhereUnavailable() {
-    if (!platform::CanShowRows(50)) W->Hide(Mode);
+  // The Mode button is offered whenever the display can switch between 25 and 50 lines: a
+  // terminal resized to fewer rows takes it away, and one resized back offers it again.
+  void OfferModeWhereAvailable() {
+    if (platform::CanShowRows(50))
+      W->Show(Mode);
+    else
+      W->Hide(Mode);
   }
   void ShowStatusLine() {
     W->Hide(Group);
@@ -205,6 +209,7 @@ void Browse(ViewerScreen& s) {
   s.ShowStatus(viewing);
   s.PrintDevice.Clear();
   for (;;) {
+    s.OfferModeWhereAvailable();
     int field = s.W->Accept();
     bool esc = platform::LastKey() == KeyEsc;
     // A terminal made too small for 50 lines took the display back to 25.
@@ -212,6 +217,7 @@ void Browse(ViewerScreen& s) {
       s.FitDisplay();
       continue;
     }
+    if (field == 0) continue;  // the terminal gained or lost the room for 50 lines
     if (field == s.Group) {
       s.ShowStatusLine();
       if (esc) {

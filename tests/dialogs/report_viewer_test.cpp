@@ -236,6 +236,45 @@ TEST_F(ViewerTest, NoModeButtonWhereTheTerminalCannotShow50Lines) {
   EXPECT_EQ(DumpText(screen, 24, 1, 80).find("Mode"), std::string::npos);
 }
 
+// The terminal shrinks below 50 rows and grows back, from 25 lines and from 50: Mode goes with
+// the room for 50 lines and comes back with it, and then works.
+TEST_F(ViewerTest, ModeFollowsTheRoomFor50LinesAcrossResizes) {
+  Write("report.txt", Lines(100));
+  auto resize = [](int rows) {
+    ScriptInspect([rows] { SetTerminalRows(rows); });
+    ScriptResize(rows, 80);
+  };
+  auto mode_shown = [] {
+    return ScreenRowText(ScreenRows() - 1).find("Mode") != std::string::npos;
+  };
+  for (int shrunk : {30, 49}) {
+    SCOPED_TRACE(shrunk);
+    UseHeadless();
+    ScriptPauses(100);
+    if (shrunk == 49) ScriptKeys({AltKey('M')});
+    resize(shrunk);
+    ScriptInspect([&] {
+      EXPECT_EQ(ScreenRows(), 25);
+      EXPECT_FALSE(mode_shown());
+    });
+    ScriptKeys({AltKey('M')});  // not offered: nothing happens
+    resize(50);
+    ScriptInspect([&] {
+      EXPECT_EQ(ScreenRows(), 25);
+      EXPECT_TRUE(mode_shown());
+    });
+    ScriptKeys({AltKey('M')});
+    ScriptInspect([&] {
+      EXPECT_EQ(ScreenRows(), 50);
+      EXPECT_TRUE(mode_shown());
+      EXPECT_EQ(ScreenText(47, 1, 8), "line 47 ");
+    });
+    ScriptKeys({AltKey('X')});
+    RunToEnd([&] { View("report.txt"); });
+    EXPECT_EQ(ScreenRows(), 25);
+  }
+}
+
 TEST(ViewerLoaderTest, TheLoadingBarGrowsAtLinesStartingOnAMultipleOf100AndWraps) {
   char templ[] = "/tmp/lymvex-loader-XXXXXX";
   ASSERT_NE(mkdtemp(templ), nullptr);

@@ -156,6 +156,23 @@ e2e_screen | sed -n 1p | grep -qF "Page  1" || e2e_fail "the list lost its place
 # is centred where it can be seen.
 e2e_resize 80 25
 not_ready_box_at 9 "50 lines, then a 25-row terminal"
+# Mode goes with the room for 50 lines and comes back with it, from 25 lines and from 50.
+mode_offered() { e2e_screen | sed -n "$1p" | grep -qF "25/50 Mode"; }
+e2e_wait_gone "25/50 Mode"
+e2e_resize 80 50
+e2e_wait_for "25/50 Mode"
+e2e_keys M-m
+e2e_wait_for 'Viewing: RPT00001.$$$'
+sleep 0.2
+mode_offered 49 || e2e_fail "Mode offered again but no 50 lines after it"
+e2e_resize 80 49
+e2e_wait_gone "25/50 Mode"
+e2e_resize 80 50
+e2e_wait_for "25/50 Mode"
+mode_offered 24 || e2e_fail "after 49 rows and back: Mode not on row 24"
+e2e_keys M-m
+sleep 0.2
+mode_offered 49 || e2e_fail "after 49 rows and back: Mode does not switch to 50 lines"
 e2e_keys M-x
 expect_exit_0 "50-line mode"
 echo "PASS"

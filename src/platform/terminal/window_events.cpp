@@ -422,10 +422,11 @@ int Window::Accept() {
     w.Focus(w.NextSelectable(0, 1));
   }
   const int rows = ScreenRows();
+  const bool fifty = CanShowRows(50);
   for (;;) {
     w.changed = false;
     int event = NoEvent;
-    if (w.follows_display && ScreenRows() != rows) {
+    if (w.follows_display && (ScreenRows() != rows || CanShowRows(50) != fifty)) {
       w.event_field = 0;
       return 0;
     }

@@ -147,8 +147,8 @@ class Window {
   // again at the first field.
   int Accept();
   // From now on Accept also returns, with 0, when the display changes its number of rows (a
-  // terminal too small for 50 lines takes it back to 25), so that the window can be laid out
-  // again.
+  // terminal too small for 50 lines takes it back to 25) or the terminal starts or stops having
+  // room for 50 lines, so that the window can be laid out again.
   void FollowDisplaySize();
   int EventField() const;
   int FocusField() const;     // 0 when no field has the focus (after Complete())
