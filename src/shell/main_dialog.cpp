@@ -79,7 +79,8 @@ void MainDialog(ReportStep report) {
   Window& w = s.window;
   Decorate(w);
   w.AddPrompt(5, 10, "Input file &name:", NameField);
-  w.AddEntry(5, 27, 48, 48, BindText(InputFileName));
+  // The name scrolls in its 48 columns and takes as many characters as a path can be.
+  w.AddEntry(5, 27, 48, FileNameWidth, BindText(InputFileName));
   w.AddButton(5, 76, "\x19");
   w.AddCheck(6, 23, "Same Id character for all fields", SameIdOption);
   w.AddButton(23, 23, "    &Ok    |");

@@ -138,7 +138,7 @@ TEST_F(MainDialogTest, AMissingFileIsReportedRightAfterEnter) {
 
 TEST_F(MainDialogTest, ALongNameIsCutInTheMessage) {
   std::string name = "dir/" + std::string(60, 'n') + ".cla";
-  InputFileName = name;  // longer than the 48 that can be typed
+  InputFileName = name;  // longer than the 45 a message line holds
   ScriptKeys({AltO});
   ScriptInspect([&] { EXPECT_EQ(BoxLine(2), name.substr(0, 45)); });
   ScriptKeys({KeyEnter, KeyEsc});
@@ -180,6 +180,20 @@ TEST_F(MainDialogTest, ANameLongerThanTheEntryIsKeptWholeWhenTheEntryIsLeft) {
   EXPECT_EQ(InputFileName.Clipped(), name);
   EXPECT_EQ(report_calls, 1);
   EXPECT_TRUE(StopMessagesShown().empty());
+}
+
+TEST_F(MainDialogTest, TheNameEntryScrollsAndTakes255Characters) {
+  const std::string dir = std::string(120, 'd') + "/" + std::string(120, 'e');
+  std::filesystem::create_directories(dir_ / dir);
+  const std::string name = dir + "/main.cla";  // 250 characters
+  WriteFile(name, "MAIN PROCEDURE\r\n");
+  ScriptText(name + "xxxxxyyy");  // 258 characters: the last three do not fit
+  ScriptInspect([] { EXPECT_EQ(ScreenText(5, 27, 48), std::string(34, 'e') + "/main.claxxxxx"); });
+  for (int i = 0; i < 5; ++i) ScriptKeys({KeyBackspace});
+  ScriptKeys({KeyEnter, AltO, AltC});
+  Run();
+  EXPECT_EQ(InputFileName.Clipped(), name);
+  EXPECT_EQ(report_calls, 1);
 }
 
 TEST_F(MainDialogTest, OkOpensANameThatWasNeverAccepted) {
