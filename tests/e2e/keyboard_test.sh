@@ -1,5 +1,5 @@
 # Every dialog by the keyboard alone, with the keys of the window system's contract: editing keys
-# in the name entry, Tab and Shift-Tab, Space on the check box, the file dialog's mask and list
+# in the name entry (readline's Ctrl keys and the cursor's shape in overwrite mode too), Tab and Shift-Tab, Space on the check box, the file dialog's mask and list
 # keys and its Cancel, the destination group's arrows and their wrapping, Cancel in the
 # destination dialog, Esc in the printer dialog, and the viewer's list keys, Print-to group and
 # Esc in it.
@@ -23,12 +23,29 @@ expect_end() {
 : >"$E2E_ROOT/lpt1.out"
 E2E_ENV="LYMVEX_LPT1=$E2E_ROOT/lpt1.out" e2e_start
 e2e_wait_for "Input file name:"
+# What lymvex writes to the terminal, for the cursor's shape.
+e2e_tmux pipe-pane -t "$E2E_SESSION" -O "cat >> '$E2E_ROOT/output.raw'"
 # Editing: a typo mended with Home, Insert (overwrite) and back; End and Backspace.
 e2e_text "xany.clq"
 e2e_keys Home IC
 e2e_text "m"
+sleep 0.2
+# Overwriting shows as a block cursor (DECSCUSR 2), inserting as an underline (4).
+grep -qF $'\e[2 q' "$E2E_ROOT/output.raw" || e2e_fail "overwrite does not show on the cursor"
 e2e_keys IC End BSpace
 e2e_text "a"
+e2e_wait_for "Input file name: many.cla "
+sleep 0.2
+tail -c 200 "$E2E_ROOT/output.raw" | grep -qF $'\e[4 q' || e2e_fail "insert does not show on the cursor"
+# The readline keys: Ctrl-W a word back, Ctrl-A and Ctrl-E to the start and the end, Ctrl-U
+# and Ctrl-K clear to the start and to the end.
+e2e_text " tail"
+e2e_keys C-w BSpace C-a
+e2e_text "x"
+e2e_keys C-e
+e2e_text "y"
+e2e_wait_for "Input file name: xmany.clay "
+e2e_keys C-a Right C-u End Left C-k
 e2e_wait_for "Input file name: many.cla "
 # The arrow button by Tab and Enter; in the file dialog the mask "*.*" lists every file.
 e2e_keys Tab

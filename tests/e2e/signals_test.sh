@@ -78,5 +78,17 @@ for term in dumb no-such-terminal; do
   printf '%s\n' "$out" | head -1 | grep -q "^lymvex: .*terminal" ||
     { echo "FAIL: TERM=$term: no reason given: $out" >&2; exit 1; }
 done
+# An unknown type is named as such; without TERM the user is asked whether it is set.
+for term in no-such-terminal ""; do
+  out=$(cd "$E2E_DIR" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    TERM=$term timeout -s KILL 10 script -qec "'$LYMVEX_BIN_DIR/lymvex'" /dev/null </dev/null |
+    tr -d '\r' || true)
+  if [ -n "$term" ]; then
+    want="lymvex: the terminal type '$term' (TERM) is unknown on this system"
+  else
+    want="lymvex: cannot set up this terminal (is TERM set?)"
+  fi
+  [ "$out" = "$want" ] || { echo "FAIL: TERM='$term': '$out', not '$want'" >&2; exit 1; }
+done
 e2e_only_left "basic.cla " "refused terminals"
 echo "PASS"

@@ -117,6 +117,21 @@ e2e_screen | grep -qF "typed.cla" && e2e_fail "keys typed under the notice reach
 e2e_keys Escape
 expect_exit_0 "too small at the start"
 
+# --- Terminals without a screen of their own for full-screen programs: the screen is cleared
+# at the end, so the shell's prompt does not stand in the last dialog.
+for term in vt100 linux; do
+  infocmp "$term" >/dev/null 2>&1 || { echo "skipped $term: no terminfo entry"; continue; }
+  e2e_restart
+  E2E_TERM=$term e2e_start
+  e2e_tmux set-option -t "$E2E_SESSION" remain-on-exit on >/dev/null
+  e2e_wait_for "Input file name:"
+  e2e_keys Escape
+  expect_exit_0 "TERM=$term"
+  sleep 0.2
+  [ -z "$(e2e_screen | grep -v "^Pane is dead" | tr -d " \n")" ] ||
+    e2e_fail "TERM=$term: the screen is not cleared at the end"
+done
+
 # --- 50-line mode in a 50-row terminal: Mode switches the display, the message box is centred
 # on it, Mode goes back, and 25 lines come back by themselves on leaving.
 e2e_restart

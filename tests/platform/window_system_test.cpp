@@ -83,6 +83,13 @@ TEST_F(WindowSystem, EntryEditingKeys) {
       {{KeyHome, KeyInsert, 'z', 'y'}, "zyc"},
       {{'1', '2', '3', '4', '5', '6', '7', '8'}, "abc1234567"},  // 10 characters at most
       {{KeyHome, KeyRight, KeyBackspace, KeyEnd, '!'}, "bc!"},
+      // The readline keys: start and end, clear to the start or the end, a word back.
+      {{KeyCtrlA, 'z', KeyCtrlE, 'y'}, "zabcy"},
+      {{KeyLeft, KeyCtrlU}, "c"},
+      {{KeyLeft, KeyLeft, KeyCtrlK, 'x'}, "ax"},
+      {{' ', 'd', 'e', ' ', ' ', KeyCtrlW}, "abc "},
+      {{' ', 'd', 'e', KeyLeft, KeyCtrlW, KeyCtrlW}, "e"},
+      {{KeyCtrlA, KeyCtrlW, KeyCtrlU, 'q'}, "qabc"},
   };
   for (const auto& c : cases) {
     UseHeadless();
@@ -92,6 +99,18 @@ TEST_F(WindowSystem, EntryEditingKeys) {
     EXPECT_EQ(d.w.Accept(), d.entry);
     EXPECT_EQ(d.name, c.result) << c.result;
   }
+}
+
+TEST_F(WindowSystem, TheCursorShowsWhetherTheEntryOverwrites) {
+  Dialog d;
+  ScriptInspect([] { EXPECT_FALSE(CursorShowsOverwrite()); });
+  ScriptKeys({KeyInsert});
+  ScriptInspect([] { EXPECT_TRUE(CursorShowsOverwrite()); });
+  ScriptKeys({KeyInsert});
+  ScriptInspect([] { EXPECT_FALSE(CursorShowsOverwrite()); });
+  ScriptKeys({KeyInsert, KeyTab});  // overwriting ends with the entry
+  EXPECT_EQ(d.w.Accept(), d.entry);
+  EXPECT_FALSE(CursorShowsOverwrite());
 }
 
 TEST_F(WindowSystem, ABoundValueLongerThanTheLimitIsKeptWhole) {

@@ -12,6 +12,12 @@
 
 namespace lymvex::platform {
 
+// Where the cursor shows (row 0: hidden), and whether its entry overwrites instead of inserting.
+struct Cursor {
+  int row = 0, col = 0;  // 1-based on the screen
+  bool overwrite = false;
+};
+
 struct InputEvent {
   int key = KeyNone;
   int row = 0;  // 1-based screen position of a mouse event
@@ -24,9 +30,9 @@ class Display {
   Display(const Display&) = delete;  // a display owns the terminal (or the script) it talks to
   Display& operator=(const Display&) = delete;
   virtual ~Display() = default;
-  // Shows the screen; the cursor is hidden when cursor_row is 0.
-  virtual void Present(const std::vector<Cell>& cells, int rows, int cols, int cursor_row,
-                       int cursor_col) = 0;
+  // Shows the screen and the cursor.
+  virtual void Present(const std::vector<Cell>& cells, int rows, int cols,
+                       const Cursor& cursor) = 0;
   // The next input; waits at most timeout_ms (-1: until there is some). False on timeout.
   virtual bool Wait(InputEvent& event, int timeout_ms) = 0;
   virtual void Beep(int hertz, int centiseconds) = 0;

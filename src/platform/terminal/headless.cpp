@@ -13,7 +13,10 @@ std::vector<ToneSounded> tones;
 class HeadlessDisplay : public Display {
  public:
   explicit HeadlessDisplay(int max_rows) : max_rows_(max_rows) {}
-  void Present(const std::vector<Cell>&, int, int, int, int) override {}
+  void Present(const std::vector<Cell>&, int, int, const Cursor& cursor) override {
+    cursor_ = cursor;
+  }
+  Cursor cursor_;
   bool Wait(InputEvent& event, int timeout_ms) override {
     while (!script_.empty() && (script_.front().check || script_.front().pause)) {
       Step step = std::move(script_.front());
@@ -98,6 +101,11 @@ void ScriptInspect(std::function<void()> check) {
 }
 bool ScriptEmpty() {
   return Script().script_.empty();
+}
+
+bool CursorShowsOverwrite() {
+  PresentNow();
+  return Script().cursor_.row != 0 && Script().cursor_.overwrite;
 }
 
 const std::vector<ToneSounded>& TonesSounded() {

@@ -55,6 +55,9 @@ std::string ScreenRowText(int row);
 // The whole screen in UTF-8, one line a row: what ScriptExhausted shows.
 std::string ScreenDump();
 
+// Whether the cursor shows now, in the shape of an entry that overwrites.
+bool CursorShowsOverwrite();
+
 struct ToneSounded {
   int hertz, centiseconds;
 };

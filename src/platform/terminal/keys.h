@@ -1,5 +1,6 @@
 // Key codes of the window system. A printable key is its code page 437 byte (32-255); the others
-// are the codes below. Alt+letter is KeyAltA + (letter - 'A').
+// are the codes below. Alt+letter is KeyAltA + (letter - 'A'); Ctrl+letter is its control code
+// (Ctrl-A 1 ... Ctrl-Z 26), where it is not Backspace, Tab or Enter.
 #pragma once
 
 namespace lymvex::platform {
@@ -10,6 +11,12 @@ constexpr int KeyTab = 9;
 constexpr int KeyEnter = 13;
 constexpr int KeyEsc = 27;
 constexpr int KeySpace = 32;
+constexpr int KeyCtrlA = 1;
+constexpr int KeyCtrlE = 5;
+constexpr int KeyCtrlF = 6;
+constexpr int KeyCtrlK = 11;
+constexpr int KeyCtrlU = 21;
+constexpr int KeyCtrlW = 23;
 
 constexpr int KeyUp = 0x100;
 constexpr int KeyDown = 0x101;

@@ -45,14 +45,12 @@ void Compose() {
 }
 
 // The cursor shows in the entry that has the focus in the top window.
-void CursorOf(int& row, int& col) {
-  row = col = 0;
-  if (windows.empty()) return;
+Cursor CursorOf() {
+  if (windows.empty()) return {};
   const Window::Impl* w = windows.back();
   const Field* f = w->At(w->focus);
-  if (f == nullptr || f->kind != FieldKind::Entry || f->hidden) return;
-  row = w->row + f->row - 1;
-  col = w->col + f->col - 1 + (f->cursor - f->scroll);
+  if (f == nullptr || f->kind != FieldKind::Entry || f->hidden) return {};
+  return {w->row + f->row - 1, w->col + f->col - 1 + (f->cursor - f->scroll), f->overwrite};
 }
 
 }  // namespace
@@ -102,9 +100,7 @@ const std::vector<Cell>& ComposedScreen() {
 
 void PresentNow() {
   Compose();
-  int row, col;
-  CursorOf(row, col);
-  CurrentDisplay().Present(screen.composed, screen.rows, screen.cols, row, col);
+  CurrentDisplay().Present(screen.composed, screen.rows, screen.cols, CursorOf());
   screen.last_present = CoarseNow();
 }
 

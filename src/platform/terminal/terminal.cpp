@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/display.h"
@@ -24,6 +26,13 @@ namespace {
 
 bool active = false;
 SCREEN* terminal_screen = nullptr;
+int cursor_shape = 0;  // the shape the program gave the cursor; 0: the terminal's own
+
+// A string capability of the terminal, or null where it has none.
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
 
 // The terminal's modes as the program set them. A stop from outside (SIGSTOP, then `fg` or
 // SIGCONT) hands the terminal to the shell, which leaves it echoing and reading whole lines: on
@@ -111,8 +120,7 @@ class TerminalDisplay : public Display {
     }
   }
 
-  void Present(const std::vector<Cell>& cells, int rows, int cols, int cursor_row,
-               int cursor_col) override {
+  void Present(const std::vector<Cell>& cells, int rows, int cols, const Cursor& cursor) override {
     if (LINES < 24 || COLS < 80) {
       if (!small_) {
         erase();
@@ -142,12 +150,9 @@ class TerminalDisplay : public Display {
         old = cell;
         Put(r, c, cell);
       }
-    if (cursor_row >= 1 && cursor_row <= show_rows) {
-      curs_set(1);
-      move(cursor_row - 1, cursor_col - 1);
-    } else {
-      curs_set(0);
-    }
+    const bool cursor_shown = cursor.row >= 1 && cursor.row <= show_rows;
+    if (cursor_shown) move(cursor.row - 1, cursor.col - 1);
+    ShowCursor(cursor_shown, cursor.overwrite);
     refresh();
     // Curses has now set every mode the program runs in.
     if (!program_modes_known) program_modes_known = tcgetattr(STDIN_FILENO, &program_modes) == 0;
@@ -233,6 +238,7 @@ class TerminalDisplay : public Display {
     endwin();
     refresh();
     shown_.clear();
+    cursor_shape = 0;  // the shell may have set its own
     event = {KeyResize, 0, 0};
     return true;
   }
@@ -245,6 +251,28 @@ class TerminalDisplay : public Display {
   }
 
  private:
+  // Overwrite shows as a block and inserting as an underline, as on the PC, where the terminal
+  // can set its cursor's shape (DECSCUSR, terminfo's Ss); elsewhere as the very visible cursor.
+  void ShowCursor(bool shown, bool overwrite) {
+    constexpr int Block = 2, Underline = 4;
+    if (!shown) {
+      curs_set(0);
+      return;
+    }
+    if (const char* set_shape = Capability("Ss")) {
+      curs_set(1);
+      const int shape = overwrite ? Block : Underline;
+      if (shape != cursor_shape) {
+        refresh();  // curses' own output first, then the shape through stdio
+        putp(tiparm(set_shape, shape));
+        std::fflush(stdout);
+        cursor_shape = shape;
+      }
+    } else {
+      curs_set(overwrite ? 2 : 1);
+    }
+  }
+
   void Put(int r, int c, const Cell& cell) {
     int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
     attr_t attrs = A_NORMAL;
@@ -282,7 +310,8 @@ class TerminalDisplay : public Display {
       default:
         break;
     }
-    if (ch < 32) return KeyNone;
+    // Ctrl+letter is its control code; Ctrl-C and Ctrl-Z stay signals.
+    if (ch < 32) return ch >= KeyCtrlA && ch <= 26 ? static_cast<int>(ch) : KeyNone;
     int byte = UnicodeToCp437(static_cast<char32_t>(ch));
     return byte < 32 ? KeyNone : byte;
   }
@@ -343,7 +372,10 @@ bool UseTerminal(std::string& why) {
   std::setlocale(LC_ALL, "");
   terminal_screen = newterm(nullptr, stdout, stdin);
   if (terminal_screen == nullptr) {
-    why = "cannot set up this terminal (is TERM set?)";
+    const char* type = std::getenv("TERM");
+    why = type == nullptr || *type == '\0'
+              ? "cannot set up this terminal (is TERM set?)"
+              : "the terminal type '" + std::string(type) + "' (TERM) is unknown on this system";
     return false;
   }
   set_term(terminal_screen);
@@ -386,8 +418,21 @@ void RestoreTerminal() {
   if (!active) return;
   active = false;
   program_modes_known = false;  // a late SIGCONT must not take the given-back terminal again
+  if (cursor_shape != 0) {
+    const char* reset_shape = Capability("Se");
+    putp(reset_shape != nullptr ? reset_shape : tiparm(Capability("Ss"), 0));
+    std::fflush(stdout);
+    cursor_shape = 0;
+  }
   curs_set(1);
+  // A terminal without a screen of its own for full-screen programs (vt100, the Linux console)
+  // would keep the program's last picture under the shell's prompt.
+  const bool own_screen = Capability("smcup") != nullptr;
   endwin();
+  if (!own_screen) {
+    if (const char* clear_screen = Capability("clear")) putp(clear_screen);
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace lymvex::platform

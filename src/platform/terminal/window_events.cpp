@@ -54,6 +54,13 @@ void KeepCursorVisible(Field& f) {
   if (size <= f.width) f.scroll = 0;
 }
 
+// Readline's word back: the blanks before the cursor, then the word before them.
+int WordStartBefore(const std::string& text, int cursor) {
+  while (cursor > 0 && text[cursor - 1] == ' ') --cursor;
+  while (cursor > 0 && text[cursor - 1] != ' ') --cursor;
+  return cursor;
+}
+
 void EditEntry(Field& f, int key) {
   switch (key) {
     case KeyLeft:
@@ -63,11 +70,26 @@ void EditEntry(Field& f, int key) {
       ++f.cursor;
       break;
     case KeyHome:
+    case KeyCtrlA:
       f.cursor = 0;
       break;
     case KeyEnd:
+    case KeyCtrlE:
       f.cursor = static_cast<int>(f.edit.size());
       break;
+    case KeyCtrlU:
+      f.edit.erase(0, f.cursor);
+      f.cursor = 0;
+      break;
+    case KeyCtrlK:
+      f.edit.erase(f.cursor);
+      break;
+    case KeyCtrlW: {
+      const int from = WordStartBefore(f.edit, f.cursor);
+      f.edit.erase(from, f.cursor - from);
+      f.cursor = from;
+      break;
+    }
     case KeyInsert:
       f.overwrite = !f.overwrite;
       break;
