@@ -9,7 +9,6 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/temp_report_file.h"
 #include "platform/process/worker_pool.h"
-#include "platform/terminal/terminal.h"
 
 namespace lymvex {
 

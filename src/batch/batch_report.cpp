@@ -15,8 +15,8 @@
 #include "platform/files/private_dir.h"
 #include "platform/files/temp_report_file.h"
 #include "platform/files/text_file.h"
-#include "platform/terminal/terminal.h"
 #include "report/print_report.h"
+#include "report/report_layout.h"
 #include "report/report_variables.h"
 
 namespace lymvex {
@@ -159,7 +159,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   // The run's state as the interactive program starts it; the batch command has no viewer and
   // no message box to reset.
   ResetParserRun();
-  ResetReportVariables();
+  ResetReport();
   StartBatchIdCounters(options.Options.SameId);
   UseReadingOptions(options.Options);
   const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);

@@ -104,7 +104,7 @@ void ShowDeleteFailure(const std::string& path) {
 }  // namespace
 
 void GenerateReport() {
-  ResetReportVariables();
+  ResetReport();
   std::string temp_path;
   bool temp_made = false;  // a temporary file exists that is this run's to delete
   int temp_fd = -1;        // open on it since it was made exclusively; the report writes there

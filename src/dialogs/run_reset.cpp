@@ -3,6 +3,7 @@
 #include "dialogs/report_viewer.h"
 #include "notices/message_box.h"
 #include "parser/parser_run.h"
+#include "report/report_layout.h"
 #include "report/report_variables.h"
 
 namespace lymvex {
@@ -10,7 +11,7 @@ namespace lymvex {
 void ResetRun() {
   ResetParserRun();
   ResetMessageGlobals();
-  ResetReportVariables();
+  ResetReport();
   ResetViewer();
 }
 

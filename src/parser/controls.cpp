@@ -4,7 +4,6 @@
 #include <string>
 
 #include "parser/id_chars.h"
-#include "parser/parse_driver.h"
 #include "parser/parser_state.h"
 #include "parser/pictures.h"
 #include "parser/program_globals.h"
@@ -205,23 +204,42 @@ void HandleBox(BoxKind kind) {
 
 }  // namespace
 
+void NextAttributeWord() {
+  const FixedText apostrophe(1, "'");
+  for (;;) {
+    if (Parser.Pos < 1 || Parser.Pos > Parser.LineLen) {
+      Parser.Token.Clear();
+      return;
+    }
+    const char ch = Parser.Line.At(Parser.Pos);
+    if (ch == ',' || ch == ')' || ch == ' ') {
+      ++Parser.Pos;
+    } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+      ReadToken();
+      return;
+    } else if (ch == '(') {
+      // Groups do not nest: the first ")" outside a quoted literal ends the group.
+      ++Parser.Pos;
+      while (Parser.Pos <= Parser.LineLen) {
+        const char inner = Parser.Line.At(Parser.Pos);
+        if (inner == ')') {
+          ++Parser.Pos;
+          break;
+        }
+        ++Parser.Pos;
+        if (inner == '\'') SkipPast(apostrophe, Parser.Line, Parser.Pos);
+      }
+    } else {
+      ++Parser.Pos;
+    }
+  }
+}
+
 void ParseControl() {
   const std::string_view keyword = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
   Parser.ControlWord = keyword;
   if (Parser.TokenClass != WordToken) return;
-  if (LenientReading) {
-    Parser.ControlWord = Parser.ControlWord.Upper();
-    // A structure may stand after a position too, as in "ROW(2,1) REPEAT(16)".
-    const FixedText word = FixedText::Exact(keyword).Upper();
-    if (word == "REPEAT") {
-      OpenRepeat();
-      return;
-    }
-    if (word == "OPTION") {
-      OpenOption();
-      return;
-    }
-  }
+  if (LenientReading) Parser.ControlWord = Parser.ControlWord.Upper();
   ReadToken();
   if (TokenIs("(")) {
     ReadToken();

@@ -18,6 +18,10 @@ inline constexpr char ImageFill = '\xB0';
 // With Pos just after the ")" of ROW(...) or COL(...): handles the control on the rest of Line.
 void ParseControl();
 
+// The next attribute keyword of Line from Pos, in Token (blank when the line is used up); steps
+// over separators and parenthesised argument lists.
+void NextAttributeWord();
+
 // Reads SKIP, USE and NAME from Pos to the end of Line and stores the control's field record,
 // at row 0, column 0 while an OPTION waits for its first RADIO.
 void ScanAttributes();

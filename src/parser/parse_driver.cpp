@@ -147,17 +147,39 @@ void HandleSeekLine() {
   }
 }
 
+// The control after ROW(...) or COL(...); the lenient reading lets a structure stand there too,
+// as in "ROW(2,1) REPEAT(16)".
+void HandleControl() {
+  if (LenientReading) {
+    int32_t pos = Parser.Pos;
+    int32_t word_class = NoToken;
+    const FixedText word = FixedText::Exact(NextToken(LineText(), pos, word_class)).Upper();
+    if (word_class == WordToken && (word == "REPEAT" || word == "OPTION")) {
+      Parser.Pos = pos;
+      Parser.TokenClass = word_class;
+      Parser.ControlWord = word;
+      if (word == "REPEAT") {
+        OpenRepeat();
+      } else {
+        OpenOption();
+      }
+      return;
+    }
+  }
+  ParseControl();
+}
+
 void HandleColLine() {
   ReadToken();
   if (!TokenIs("(")) return;
   ReadToken();
   if (Parser.TokenClass != NumberToken) {
-    ParseControl();
+    HandleControl();
     return;
   }
   Parser.CurCol = TextToInteger(Parser.Token);
   ReadToken();
-  if (TokenIs(")")) ParseControl();
+  if (TokenIs(")")) HandleControl();
 }
 
 void ReadRepeatCount() {
@@ -245,7 +267,7 @@ void HandleScreenLine(bool after_semicolon) {
   const std::string_view word = ReadUpperToken();
   if (word == "ROW") {
     ParseRowCol();
-    if (TokenIs(")")) ParseControl();
+    if (TokenIs(")")) HandleControl();
   } else if (word == "COL") {
     HandleColLine();
   } else if (word == "OPTION") {
@@ -256,7 +278,7 @@ void HandleScreenLine(bool after_semicolon) {
     CloseStructure();
   } else if (after_semicolon && Parser.TokenClass == WordToken) {
     Parser.Pos = word_pos;
-    ParseControl();
+    HandleControl();
   }
 }
 
@@ -448,37 +470,6 @@ void SkipCommentLines() {
       }
     }
     if (!ReadSourceLine()) return;
-  }
-}
-
-void NextAttributeWord() {
-  const FixedText apostrophe(1, "'");
-  for (;;) {
-    if (Parser.Pos < 1 || Parser.Pos > Parser.LineLen) {
-      Parser.Token.Clear();
-      return;
-    }
-    const char ch = Parser.Line.At(Parser.Pos);
-    if (ch == ',' || ch == ')' || ch == ' ') {
-      ++Parser.Pos;
-    } else if (IsLetter(ch)) {
-      ReadToken();
-      return;
-    } else if (ch == '(') {
-      // Groups do not nest: the first ")" outside a quoted literal ends the group.
-      ++Parser.Pos;
-      while (Parser.Pos <= Parser.LineLen) {
-        const char inner = Parser.Line.At(Parser.Pos);
-        if (inner == ')') {
-          ++Parser.Pos;
-          break;
-        }
-        ++Parser.Pos;
-        if (inner == '\'') SkipPast(apostrophe, Parser.Line, Parser.Pos);
-      }
-    } else {
-      ++Parser.Pos;
-    }
   }
 }
 

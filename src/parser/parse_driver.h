@@ -18,7 +18,8 @@ ParseEnd ParseSource();
 // goes on with the next screen; otherwise it reads and closes as ParseSource does.
 ParseEnd ParseNextScreen(bool& found);
 
-// An OPTION or REPEAT structure opens at Pos, just after its keyword.
+// An OPTION or REPEAT structure opens at Pos, just after its keyword (the control handling
+// scans the attributes of an OPTION).
 void OpenOption();
 void OpenRepeat();
 
@@ -30,10 +31,6 @@ bool ReadSourceLine();
 // Passes over comment lines and OMIT blocks, leaving the line to handle in Text; the end of the
 // file shows in the source file's error code.
 void SkipCommentLines();
-
-// The next attribute keyword of Line from Pos, in Token (blank when the line is used up); steps
-// over separators and parenthesised argument lists.
-void NextAttributeWord();
 
 // The "(row,col)" after ROW or AT: may set CurRow and CurCol; leaves the last token in Token.
 void ParseRowCol();

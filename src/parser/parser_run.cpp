@@ -2,6 +2,7 @@
 
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
+#include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "text/spinner.h"
 
@@ -11,6 +12,7 @@ void ResetParserRun() {
   platform::ResetErrorState();
   ResetSpinner();
   ResetProgramGlobals();
+  ScreenFieldFile.Buffer.Clear();
   ResetParserState();
 }
 

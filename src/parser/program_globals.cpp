@@ -1,7 +1,5 @@
 #include "parser/program_globals.h"
 
-#include "parser/work_file.h"
-
 namespace lymvex {
 
 namespace {
@@ -40,7 +38,6 @@ void ResetProgramGlobals() {
   ProcedureName.Clear();
   LenientReading = 0;
   AllScreens = 0;
-  ScreenFieldFile.Buffer.Clear();
 }
 
 }  // namespace lymvex

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "report/data_report.h"
 
 namespace lymvex {

@@ -1,7 +1,7 @@
 // The JSON document of a source's screens; docs/screens.schema.json describes it.
 #include <nlohmann/json.hpp>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "report/data_report.h"
 
 namespace lymvex {

@@ -158,4 +158,9 @@ std::string ReportPath() {
   return Report.Path();
 }
 
+void ResetReport() {
+  CloseReport();
+  ResetReportVariables();
+}
+
 }  // namespace lymvex

@@ -40,6 +40,8 @@ bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
 bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {},
                             bool given = false);
 void PrintBand(int band);
+// Closes a report left open and gives the report variables their start values.
+void ResetReport();
 // Writes bytes as they are, without pages or line ends (the data formats of the report).
 void WriteReportBytes(std::string_view bytes);
 int BandHeight(int band);

@@ -1,7 +1,6 @@
 #include "report/report_variables.h"
 
 #include "parser/program_globals.h"
-#include "report/report_layout.h"
 
 namespace lymvex {
 
@@ -25,7 +24,6 @@ uint8_t PageLimit = StartPageLimit;
 FixedText PrinterType{PrinterTypeWidth, StartPrinterType};
 
 void ResetReportVariables() {
-  CloseReport();
   PageNumber = 0;
   PageLine = 0;
   ReportDevice.Clear();

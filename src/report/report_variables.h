@@ -19,7 +19,7 @@ extern FixedText ControlCharReplacement;  // width 1: "^"
 extern uint8_t PageLimit;                 // 60 lines a page
 extern FixedText PrinterType;             // width 32: "GENERIC PRINTER"
 
-// Closes a report left open and gives every variable above its start value.
+// Gives every variable above its start value (ResetReport closes a report left open first).
 void ResetReportVariables();
 
 }  // namespace lymvex

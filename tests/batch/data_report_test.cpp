@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "batch/batch_report.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codepage/cp437.h"
 
 namespace lymvex {
 namespace {

@@ -10,6 +10,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/lymvex_report_test.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "$0")/batch_lib.sh"
 
+# The batch command shows nothing, so it links no curses or terminfo library (ldd's list is read
+# whole, so that grep cannot end it early).
+if grep -qE 'lib(n)?curses|libtinfo' <<<"$(ldd "$bin")"; then
+  fail "lymvex-report links a curses library: $(ldd "$bin" | grep -E 'curses|tinfo' | tr -s ' \t\n' ' ')"
+fi
+
 leftover_workfolders() { ls -d "$TMPDIR"/lymvex-report.* 2>/dev/null | wc -l; }
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "parser/controls.h"
 #include "parser/parser_state.h"
 #include "parser/program_globals.h"
 #include "parser_test_support.h"

@@ -25,7 +25,7 @@ class PrintReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetParserRun();
-    ResetReportVariables();
+    ResetReport();
     char pattern[] = "/tmp/print_report_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -41,7 +41,7 @@ class PrintReportTest : public ::testing::Test {
   }
   void TearDown() override {
     ScreenFieldFile.Close();
-    ResetReportVariables();
+    ResetReport();
     fs::remove_all(dir_);
   }
 
@@ -132,7 +132,7 @@ TEST_F(PrintReportTest, EveryRowBetweenTwoRowImagesIsABlankLineWhateverTheFirstR
     SCOPED_TRACE(c.drawing.front());
     ScreenFieldFile.Empty();
     for (int16_t row : c.rows) Add(RowImage, row, 0, "", "R" + std::to_string(row));
-    ResetReportVariables();
+    ResetReport();
     ReportDevice = report_;
     EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
     const Lines lines = Report();
@@ -181,7 +181,7 @@ TEST_F(PrintReportTest, TheSameIdOptionBlanksTheIdColumnAndItsHeading) {
   EXPECT_EQ(lines[9], Field(" ", "CUS:NAME"));
 
   SameIdNumeric = 0;  // only both together drop the column
-  ResetReportVariables();
+  ResetReport();
   ReportDevice = report_;
   EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
   EXPECT_EQ(Report()[9], Field("x", "CUS:NAME"));

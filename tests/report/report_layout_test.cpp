@@ -21,7 +21,7 @@ class ReportLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramGlobals();
-    ResetReportVariables();
+    ResetReport();
   }
 };
 

@@ -8,13 +8,13 @@
 
 #include <cerrno>
 
+#include "platform/codepage/cp437.h"
 #include "platform/devices/ports.h"
 #include "platform/devices/printer_ready.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
-#include "platform/terminal/cp437.h"
 
 namespace lymvex::platform {
 

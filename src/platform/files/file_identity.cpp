@@ -1,6 +1,7 @@
 #include "platform/files/file_identity.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -70,6 +71,10 @@ FileStamp StampOf(std::string_view name) {
 bool IsRegularFile(std::string_view name) {
   struct stat info {};
   return stat(WithoutTrailingBlanks(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsTerminal(int fd) {
+  return isatty(fd) == 1;
 }
 
 }  // namespace lymvex::platform

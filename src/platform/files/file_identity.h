@@ -26,6 +26,9 @@ std::string ResolvedPlace(std::string_view name);
 // True when the name reaches a regular file (not a device, a folder or a pipe).
 bool IsRegularFile(std::string_view name);
 
+// Whether the open descriptor fd is a terminal (where text for a terminal is wanted).
+bool IsTerminal(int fd);
+
 // What tells one state of a file from another: which file the name reaches, its size and the
 // time of its last change; all 0 when there is none.
 struct FileStamp {

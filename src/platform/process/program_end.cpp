@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "platform/files/keyed_file.h"
-#include "platform/terminal/display.h"
-#include "platform/terminal/terminal.h"
 
 namespace lymvex::platform {
 
@@ -36,6 +34,8 @@ struct Slot {
   volatile sig_atomic_t used;
 };
 Slot slots[Slots];
+
+ProgramEnding ending;
 
 std::string Absolute(std::string_view path) {
   std::string full(path);
@@ -63,7 +63,7 @@ void RemoveOwnedFiles() {
 
 void OnSignal(int signal_number) {
   RemoveOwnedFiles();
-  RestoreTerminal();
+  if (ending.Restore) ending.Restore();
   _exit(128 + signal_number);
 }
 
@@ -73,8 +73,12 @@ void EndProgram(int exit_code) {
   // Ending here skips the steps that would have removed them (a temporary report made before
   // the work file failed, say): nothing of this run is left behind.
   RemoveOwnedFiles();
-  CurrentDisplay().End(exit_code);
-  std::abort();  // End never returns
+  if (ending.End) ending.End(exit_code);
+  std::exit(exit_code);
+}
+
+void SetProgramEnding(const ProgramEnding& chosen) {
+  ending = chosen;
 }
 
 void InstallSignalHandlers() {

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/window_system.h"
+#include "platform/terminal/cell.h"
+#include "platform/terminal/keys.h"
 
 namespace lymvex::platform {
 

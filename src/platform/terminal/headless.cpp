@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/terminal/display.h"
+#include "platform/terminal/window_system.h"
 
 namespace lymvex::platform {
 

@@ -2,10 +2,12 @@
 
 #include <chrono>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codepage/cp437.h"
+#include "platform/process/program_end.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/headless.h"
-#include "platform/terminal/window_impl.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/window_system_impl.h"
 
 namespace lymvex::platform {
 
@@ -66,13 +68,24 @@ std::chrono::nanoseconds CoarseNow() {
 
 std::unique_ptr<Display> MakeHeadlessDisplay(int max_rows);
 
+namespace {
+
+// The program ends through the display in use: the terminal gives itself back, the tests'
+// headless display throws.
+void EndOnDisplay(int exit_code) {
+  CurrentDisplay().End(exit_code);
+}
+
+}  // namespace
+
 void SetDisplay(std::unique_ptr<Display> d) {
   display = std::move(d);
+  SetProgramEnding({RestoreTerminal, EndOnDisplay});
 }
 
 Display& CurrentDisplay() {
   // Until start-up or a test chooses one, the display is a headless one without a script.
-  if (!display) display = MakeHeadlessDisplay(50);
+  if (!display) SetDisplay(MakeHeadlessDisplay(50));
   return *display;
 }
 

@@ -16,7 +16,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/key_sequences.h"
 
@@ -361,10 +361,6 @@ void RestoreAndTerminate() {
 
 bool IsInteractiveTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-}
-
-bool IsTerminal(int fd) {
-  return isatty(fd) == 1;
 }
 
 bool UseTerminal(std::string& why) {

@@ -8,8 +8,6 @@ namespace lymvex::platform {
 
 // Whether standard input and output are both an interactive terminal.
 bool IsInteractiveTerminal();
-// Whether the open descriptor fd is a terminal (where text for a terminal is wanted).
-bool IsTerminal(int fd);
 // Takes the terminal over and makes it the display; false, with a one-line reason, when it cannot
 // be set up or cannot show the screen (a terminal type that cannot move the cursor, as "dumb").
 bool UseTerminal(std::string& why);

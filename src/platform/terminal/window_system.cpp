@@ -4,7 +4,7 @@
 
 #include "platform/terminal/display.h"
 #include "platform/terminal/redraw.h"
-#include "platform/terminal/window_impl.h"
+#include "platform/terminal/window_system_impl.h"
 
 namespace lymvex::platform {
 

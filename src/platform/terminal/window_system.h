@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "platform/lists/entry_list.h"
+#include "platform/terminal/cell.h"
 #include "platform/terminal/keys.h"
 
 namespace lymvex::platform {
@@ -61,11 +62,6 @@ TextRef BindString(std::string& value);
 void ResetWindowSystem();
 
 // ---- the screen -------------------------------------------------------------------------------
-
-struct Cell {
-  uint8_t ch = ' ';
-  uint8_t attr = 0x07;
-};
 
 int ScreenRows();
 int ScreenCols();

@@ -1,4 +1,4 @@
-#include "platform/terminal/cp437.h"
+#include "platform/codepage/cp437.h"
 
 #include <array>
 #include <unordered_map>
