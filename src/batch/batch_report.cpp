@@ -10,6 +10,7 @@
 #include "parser/parser_run.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/private_dir.h"
@@ -45,6 +46,20 @@ void TellError(std::string_view name) {
   }
   std::fprintf(stderr, "%.*s: %.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
                static_cast<int>(name.size()), name.data(), said.c_str());
+}
+
+// The same for the report's destination: a port with the device it leads to, and the printer
+// of last resort by what is missing when the print spooler is not installed.
+void TellReportError(std::string_view report) {
+  if (platform::SpoolerMissing(report, platform::ErrorErrno())) {
+    std::fprintf(stderr,
+                 "%.*s: %.*s: the print spooler is missing: lp, of the package cups-client, is "
+                 "not installed\n",
+                 static_cast<int>(Program.size()), Program.data(), static_cast<int>(report.size()),
+                 report.data());
+    return;
+  }
+  TellError(platform::DeviceShown(report));
 }
 
 // The Id counters as the main dialog starts them; a ticked box then sets "x" at Ok.
@@ -235,12 +250,16 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     case ReportEnd::Completed:
       return ExitDone;
     case ReportEnd::OpenFailed:
-      TellError(shown);
+      TellReportError(shown);
       return ExitFailed;
     case ReportEnd::Abandoned:
     case ReportEnd::WriteFailed:
     case ReportEnd::WorkFileFailed:
-      TellError(end == ReportEnd::WorkFileFailed ? std::string_view(platform::ErrorFile()) : shown);
+      if (end == ReportEnd::WorkFileFailed) {
+        TellError(platform::ErrorFile());
+      } else {
+        TellReportError(shown);
+      }
       // The path really written: a port name leads to its device, not to a file of its name.
       if (!to_standard_output && opened) DiscardReportFile(ReportPath());
       return ExitFailed;

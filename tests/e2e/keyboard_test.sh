@@ -124,7 +124,7 @@ expect_end "Cancel in the destination dialog"
   e2e_fail "Cancel left files behind"
 
 e2e_restart
-E2E_ENV="LYMVEX_LPT3=$E2E_ROOT/lpt3.out" e2e_start
+E2E_ENV="LYMVEX_LPT3=$E2E_ROOT/offline/lpt3.out" e2e_start
 e2e_wait_for "Input file name:"
 e2e_text "basic.cla"
 e2e_keys Enter M-o
@@ -134,7 +134,7 @@ e2e_wait_for "The printer is offline!"
 e2e_wait_for "LPT3"
 e2e_keys Escape
 expect_end "Esc in the printer dialog"
-[ ! -e "$E2E_ROOT/lpt3.out" ] || e2e_fail "Esc in the printer dialog still printed"
+[ ! -e "$E2E_ROOT/offline/lpt3.out" ] || e2e_fail "Esc in the printer dialog still printed"
 
 # --- Esc on the arrow button is Cancel too.
 e2e_restart

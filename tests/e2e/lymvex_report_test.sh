@@ -161,6 +161,19 @@ expect_exit 1 "report on a full device" -- "$bin" "$fixtures/basic.cla" -o /dev/
 expect_stderr "lymvex-report: /dev/full: No space left on device"
 expect_exit 1 "report onto a directory" -- "$bin" "$fixtures/basic.cla" -o adir
 expect_whole_stderr "lymvex-report: adir: Is a directory"
+# Printers: a port's message names the path it leads to; a port pointed at a file not made yet
+# makes it, as the interactive program's readiness test expects; without lp the print spooler
+# is named as what is missing.
+expect_exit 1 "LPT1 into a missing folder" -- env LYMVEX_LPT1="$work/no/such/lpt1.out" "$bin" \
+  "$fixtures/basic.cla" -o LPT1
+expect_whole_stderr "lymvex-report: LPT1 ($work/no/such/lpt1.out): No such file or directory"
+expect_exit 0 "LPT1 to a file not made yet" -- env LYMVEX_LPT1="$work/printer.out" "$bin" \
+  "$fixtures/basic.cla" -o lpt1
+"$bin" "$fixtures/basic.cla" -o "$work/direct.rpt"
+cmp -s "$work/printer.out" "$work/direct.rpt" || fail "LPT1 to a file: not the report"
+expect_exit 1 "PRN without lp" -- env PATH=/nonexistent "$bin" "$fixtures/basic.cla" -o PRN
+expect_whole_stderr \
+  "lymvex-report: PRN: the print spooler is missing: lp, of the package cups-client, is not installed"
 expect_exit 1 "report over its own source" -- "$bin" "$work/append.txt" -o "$work/append.txt"
 [ "$(head -1 "$work/append.txt")" = "kept" ] || fail "the source was overwritten by its report"
 

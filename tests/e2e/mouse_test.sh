@@ -124,7 +124,7 @@ e2e_wait_exit
 
 # The printer dialog by mouse: Retry while LPT2 is not ready keeps it; Abort ends the report.
 e2e_restart
-E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/lpt2.out" e2e_start
+E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/offline/lpt2.out" e2e_start
 destination_for_basic
 e2e_click "${choice_lpt2[@]}"
 e2e_wait_for "(•) LPT2"
@@ -137,5 +137,5 @@ e2e_screen | grep -qF "The printer is offline!" || e2e_fail "Retry with the prin
 e2e_click "${abort[@]}"
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after Abort"
-[ ! -e "$E2E_ROOT/lpt2.out" ] && [ ! -e "$E2E_DIR/workfile" ] || e2e_fail "Abort printed or made a work file"
+[ ! -e "$E2E_ROOT/offline/lpt2.out" ] && [ ! -e "$E2E_DIR/workfile" ] || e2e_fail "Abort printed or made a work file"
 echo "PASS"

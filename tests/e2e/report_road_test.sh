@@ -101,10 +101,10 @@ choose 1
 expect_clean_end "LPT1"
 same_bytes "$E2E_ROOT/lpt1.out" "$expected" "LPT1"
 
-# A parallel port that is not ready: the printer dialog, Retry in vain, then Abort; the work file
-# is never made and nothing is printed.
+# A parallel port that is not ready (pointed at a folder not there yet): the printer dialog,
+# Retry in vain, then Abort; the work file is never made and nothing is printed.
 restart
-E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/lpt2.out" to_destination basic.cla
+E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/offline/lpt2.out" to_destination basic.cla
 choose 2
 e2e_wait_for "The printer is offline!"
 e2e_wait_for "LPT2"
@@ -113,17 +113,17 @@ e2e_wait_for "Please correct this situation"
 [ ! -e "$E2E_DIR/workfile" ] || e2e_fail "the work file was made before the printer was ready"
 e2e_keys M-a
 expect_clean_end "Abort"
-[ ! -e "$E2E_ROOT/lpt2.out" ] || e2e_fail "Abort still printed"
+[ ! -e "$E2E_ROOT/offline" ] || e2e_fail "Abort still printed"
 
 # The same port made ready while the dialog waits: Retry prints the report.
 restart
-E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/lpt2.out" to_destination basic.cla
+E2E_ENV="LYMVEX_LPT2=$E2E_ROOT/offline/lpt2.out" to_destination basic.cla
 choose 2
 e2e_wait_for "The printer is offline!"
-: >"$E2E_ROOT/lpt2.out"
+mkdir "$E2E_ROOT/offline"
 e2e_keys Enter
 expect_clean_end "Retry"
-same_bytes "$E2E_ROOT/lpt2.out" "$expected" "LPT2 after Retry"
+same_bytes "$E2E_ROOT/offline/lpt2.out" "$expected" "LPT2 after Retry"
 
 # Esc while the field lines print. LPT1 leads to a FIFO that this script holds open without
 # reading, so the report stops in the middle of its 3000 field lines until it is drained.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+
 namespace lymvex::platform {
 namespace {
 
@@ -58,6 +60,19 @@ TEST_F(PortsTest, AnOverrideNamesThePathOfItsDeviceOnly) {
   EXPECT_EQ(prn.Path, "/tmp/prn-out");
   setenv("LYMVEX_LPT2", "", 1);  // empty counts as unset
   EXPECT_EQ(RoutePort("LPT2").Path, "/dev/lp1");
+}
+
+TEST_F(PortsTest, MessagesNameThePathAPortLeadsTo) {
+  setenv("LYMVEX_COM2", "/tmp/serial.out", 1);
+  EXPECT_EQ(DeviceShown("LPT1"), "LPT1 (/dev/lp0)");
+  EXPECT_EQ(DeviceShown("com2  "), "com2 (/tmp/serial.out)");
+  EXPECT_EQ(DeviceShown("PRN"), "PRN");  // the spooler has no path
+  EXPECT_EQ(DeviceShown("report.txt"), "report.txt");
+  EXPECT_TRUE(SpoolerMissing("prn", ENOENT));
+  EXPECT_FALSE(SpoolerMissing("PRN", EACCES));
+  EXPECT_FALSE(SpoolerMissing("LPT1", ENOENT));
+  setenv("LYMVEX_PRN", "/tmp/prn.out", 1);
+  EXPECT_FALSE(SpoolerMissing("PRN", ENOENT));  // a path, missing as any file is
 }
 
 }  // namespace

@@ -87,7 +87,12 @@ TEST_F(PrinterReadyTest, AnOverriddenPortIsAsReadyAsItsTarget) {
   for (const char* name : {"LYMVEX_LPT1", "LYMVEX_LPT4", "LYMVEX_COM1"})
     setenv(name, path.c_str(), 1);
   for (const char* name : {"LPT1", "LPT4", "com1"}) EXPECT_TRUE(PrinterReady(name)) << name;
+  // A file not made yet is made by the report, as the batch command makes it: ready where its
+  // folder takes files, and the test itself makes nothing.
   setenv("LYMVEX_COM1", (dir_ + "/missing").c_str(), 1);
+  EXPECT_TRUE(PrinterReady("COM1"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/missing"));
+  setenv("LYMVEX_COM1", (dir_ + "/no/such/folder/printer.out").c_str(), 1);
   EXPECT_FALSE(PrinterReady("COM1"));
   unsetenv("LYMVEX_LPT4");
   unsetenv("LYMVEX_COM1");

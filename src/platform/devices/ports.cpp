@@ -2,6 +2,7 @@
 
 #include "platform/process/environment.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace lymvex::platform {
@@ -46,6 +47,17 @@ PortRoute RoutePort(std::string_view name) {
     route.SystemDevice = true;
   }
   return route;
+}
+
+std::string DeviceShown(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  const PortRoute route = RoutePort(name);
+  if (!route.IsPort || route.Path.empty()) return std::string(name);
+  return std::string(name) + " (" + route.Path + ")";
+}
+
+bool SpoolerMissing(std::string_view name, int error_errno) {
+  return error_errno == ENOENT && RoutePort(name).ToSpooler;
 }
 
 }  // namespace lymvex::platform

@@ -19,4 +19,10 @@ struct PortRoute {
 // Device names are matched as DOS matches them: without case, trailing blanks or a final ":".
 PortRoute RoutePort(std::string_view name);
 
+// The name as messages show it: a port with the path it leads to ("LPT1 (/dev/lp0)"), any
+// other name as it is.
+std::string DeviceShown(std::string_view name);
+// Whether the last failure to open name was the print spooler's `lp` missing from the system.
+bool SpoolerMissing(std::string_view name, int error_errno);
+
 }  // namespace lymvex::platform

@@ -97,6 +97,15 @@ bool PrinterReady(std::string_view name) {
   // A port pointed elsewhere is as ready as its target, whichever port it is; of the system's
   // own devices only LPT1 to LPT3 can be.
   if (route.SystemDevice && !CanBeReady(name)) return false;
+  // An override naming a file not made yet is ready when its folder takes one: the report
+  // output makes it, for both programs alike.
+  if (!route.SystemDevice && access(route.Path.c_str(), F_OK) != 0 && errno == ENOENT) {
+    const size_t slash = route.Path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : route.Path.substr(0, slash);
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+  }
   return OutputPathReady(route.Path);
 }
 

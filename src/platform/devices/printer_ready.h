@@ -1,6 +1,7 @@
 // The printer readiness test: would output sent to this printer name be accepted now? A port
-// routed elsewhere (LYMVEX_LPT1 ... LYMVEX_COM4) is as ready as its target; of the ports' own
-// devices only the parallel ports LPT1 to LPT3 can ever be ready.
+// routed elsewhere (LYMVEX_LPT1 ... LYMVEX_COM4) is as ready as its target, and a target file
+// not made yet as its folder, where the report will make it; of the ports' own devices only the
+// parallel ports LPT1 to LPT3 can ever be ready.
 #pragma once
 
 #include <string>
