@@ -12,6 +12,7 @@
 #include "platform/terminal/window_system.h"
 #include "report/report_layout.h"
 #include "shell/main_dialog.h"
+#include "text/escape_controls.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ constexpr char Usage[] =
     "report file shown in the viewer.\n";
 
 int UsageError(const std::string& reason) {
-  std::fprintf(stderr, "lymvex: %s (lymvex --help tells more)\n", reason.c_str());
+  std::fprintf(stderr, "lymvex: %s (lymvex --help tells more)\n",
+               lymvex::EscapeControls(reason).c_str());
   return ExitUsage;
 }
 
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
   }
   std::string why;
   if (!lymvex::platform::UseTerminal(why)) {
-    std::fprintf(stderr, "lymvex: %s\n", why.c_str());
+    std::fprintf(stderr, "lymvex: %s\n", lymvex::EscapeControls(why).c_str());
     return ExitUsage;
   }
   lymvex::platform::InstallSignalHandlers();

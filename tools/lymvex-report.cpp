@@ -9,7 +9,9 @@
 #include "batch/batch_options.h"
 #include "batch/batch_report.h"
 #include "platform/process/file_size_limit.h"
+#include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
+#include "text/escape_controls.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ int Run(int argc, char** argv) {
   if (!lymvex::ReadBatchOptions(argc, argv, options, problem)) {
     // The reason alone, so that it stays on the screen; the help is one option away.
     std::fprintf(stderr, "lymvex-report: %s\nTry 'lymvex-report --help' for more information.\n",
-                 problem.c_str());
+                 lymvex::EscapeControls(problem).c_str());
     return ExitUsage;
   }
   if (options.Help) {
@@ -34,6 +36,9 @@ int Run(int argc, char** argv) {
     std::puts("lymvex-report 1.0");
     return ExitDone;
   }
+  // Before any file of the run exists, so that an ending signal removes each one it makes; a
+  // reader of the report that goes away ends the run as they do.
+  lymvex::platform::InstallSignalHandlers(true);
   lymvex::platform::FailWritesBeyondFileSizeLimit();
   lymvex::BatchReportRequest request;
   request.Options = options.Report;

@@ -1,6 +1,8 @@
 #include "batch/batch_many.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,7 +10,9 @@
 #include "platform/files/directory.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/temp_report_file.h"
+#include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
+#include "text/escape_controls.h"
 
 namespace lymvex {
 
@@ -17,10 +21,33 @@ namespace {
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int StandardError = 2;
-constexpr int BarWidth = 30;
+constexpr size_t BarWidth = 30;
 constexpr size_t ShownNameWidth = 30;
+constexpr size_t UnknownWidth = 80;
 
-// The progress line on a terminal: cleared before anything else is said, drawn again after.
+// The characters of UTF-8 text (each taken as one column).
+size_t Characters(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// The last `width` characters of the text, "..." first when it had more.
+std::string LastCharacters(const std::string& text, size_t width) {
+  if (Characters(text) <= width) return text;
+  if (width <= 3) return std::string(width, '.');
+  size_t start = text.size();
+  for (size_t kept = 0; kept < width - 3 && start > 0;) {
+    --start;
+    if ((static_cast<unsigned char>(text[start]) & 0xc0) != 0x80) ++kept;
+  }
+  return "..." + text.substr(start);
+}
+
+// The progress line on a terminal: cleared before anything else is said, drawn again after. It
+// fits the terminal's width as it is at each drawing, short of the last column (where a
+// character would wrap the line on some terminals and leave it behind at the next drawing): the
+// bar narrows, then the name, then both go.
 class Progress {
  public:
   Progress(size_t total, bool shown) : total_(total), shown_(shown) {}
@@ -29,12 +56,19 @@ class Progress {
   }
   void Draw(size_t done, const std::string& name) {
     if (!shown_) return;
-    const int filled = total_ == 0 ? BarWidth : static_cast<int>(done * BarWidth / total_);
-    std::string shown = name.size() > ShownNameWidth
-                            ? "..." + name.substr(name.size() - (ShownNameWidth - 3))
-                            : name;
-    std::fprintf(stderr, "\r\x1b[K[%s%s] %zu/%zu %s", std::string(filled, '#').c_str(),
-                 std::string(BarWidth - filled, '.').c_str(), done, total_, shown.c_str());
+    const int columns = platform::TerminalColumns(StandardError);
+    const size_t room = (columns > 0 ? static_cast<size_t>(columns) : UnknownWidth) - 1;
+    const std::string counts = std::to_string(done) + "/" + std::to_string(total_);
+    const size_t bar = std::min(BarWidth, room * 2 / 5);
+    std::string line = counts;
+    if (bar > 0 && bar + 3 + counts.size() <= room) {
+      const size_t filled = total_ == 0 ? bar : done * bar / total_;
+      line = "[" + std::string(filled, '#') + std::string(bar - filled, '.') + "] " + counts;
+    }
+    if (line.size() > room) line.resize(room);
+    const size_t name_room = std::min(ShownNameWidth, room - line.size());
+    if (name_room >= 5) line += " " + LastCharacters(EscapeControls(name), name_room - 1);
+    std::fprintf(stderr, "\r\x1b[K%s", line.c_str());
     std::fflush(stderr);
   }
 
@@ -42,6 +76,11 @@ class Progress {
   size_t total_;
   bool shown_;
 };
+
+// One line on standard error, with every control character of the names in it escaped.
+void Tell(const std::string& message) {
+  std::fprintf(stderr, "lymvex-report: %s\n", EscapeControls(message).c_str());
+}
 
 std::string ReportPathFor(const std::string& directory, const std::string& source,
                           ReportFormat format) {
@@ -74,7 +113,7 @@ std::string CheckManySources(const std::vector<std::string>& sources) {
 int RunManySources(const ManySources& work) {
   const std::string unusable = platform::WritableDirectoryProblem(work.Directory);
   if (!unusable.empty()) {
-    std::fprintf(stderr, "lymvex-report: %s: %s\n", work.Directory.c_str(), unusable.c_str());
+    Tell(work.Directory + ": " + unusable);
     return ExitFailed;
   }
   const size_t total = work.Sources.size();
@@ -113,27 +152,39 @@ int RunManySources(const ManySources& work) {
   };
   jobs.Said = [&](std::string_view line) {
     progress.Clear();
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s\n", EscapeControls(line).c_str());
     progress.Draw(done, current);
   };
   jobs.Done = [&](size_t index, int code) {
     ++done;
     if (code != ExitDone) {
       ++failed;
-      if (code < 0) {
+      if (code == platform::JobLost) {
         progress.Clear();
-        std::fprintf(stderr, "lymvex-report: %s: the worker documenting it ended unexpectedly\n",
-                     work.Sources[index].c_str());
+        Tell(work.Sources[index] + ": the worker documenting it ended unexpectedly");
         discard_if_partial(index);
       }
     }
     progress.Draw(done, current);
   };
+  jobs.Unstarted = [&](size_t index, int error) {
+    ++done;
+    ++failed;
+    progress.Clear();
+    Tell(work.Sources[index] +
+         ": no worker could be started to document it: " + std::strerror(error));
+    progress.Draw(done, current);
+  };
   jobs.Unfinished = discard_if_partial;
 
-  const int stopped = platform::RunInWorkers(jobs, work.Jobs);
+  const platform::WorkEnd end = platform::RunInWorkers(jobs, work.Jobs);
   progress.Clear();
-  if (stopped != 0) platform::EndBySignal(stopped);
+  if (end.Signal != 0) platform::EndBySignal(end.Signal);
+  if (end.Error != 0) {
+    Tell(std::string("the workers could not be followed: ") + end.Call + ": " +
+         std::strerror(end.Error));
+    return ExitFailed;
+  }
   std::fprintf(stderr, "%zu documented, %zu failed\n", done - failed, failed);
   return failed == 0 ? ExitDone : ExitFailed;
 }

@@ -13,12 +13,13 @@
 #include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
-#include "platform/files/private_dir.h"
 #include "platform/files/temp_report_file.h"
 #include "platform/files/text_file.h"
+#include "platform/process/private_dir.h"
 #include "report/print_report.h"
 #include "report/report_layout.h"
 #include "report/report_variables.h"
+#include "text/escape_controls.h"
 
 namespace lymvex {
 
@@ -44,8 +45,8 @@ void TellError(std::string_view name) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     said = "Error " + std::to_string(platform::ErrorCode()) + ": " + text;
   }
-  std::fprintf(stderr, "%.*s: %.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
-               static_cast<int>(name.size()), name.data(), said.c_str());
+  std::fprintf(stderr, "%.*s: %s: %s\n", static_cast<int>(Program.size()), Program.data(),
+               EscapeControls(name).c_str(), said.c_str());
 }
 
 // The same for the report's destination: a port with the device it leads to, and the printer
@@ -164,7 +165,7 @@ int BatchSession::Document(const BatchReportRequest& options) {
     DiscardReport();
     SourceFile.Close();
     std::fprintf(stderr, "%.*s: %s: Not enough memory\n", static_cast<int>(Program.size()),
-                 Program.data(), options.Source.c_str());
+                 Program.data(), EscapeControls(options.Source).c_str());
     return ExitFailed;
   }
 }
@@ -197,7 +198,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   if (over_source) {
     std::fprintf(stderr, "%.*s: %s: the report would overwrite its own source file\n",
                  static_cast<int>(Program.size()), Program.data(),
-                 to_standard_output ? "standard output" : options.Report.c_str());
+                 EscapeControls(to_standard_output ? "standard output" : options.Report).c_str());
     return ExitFailed;
   }
   // Standard input is read through a copy, so the source is a regular file like any other.

@@ -108,7 +108,8 @@ for k in $(seq -w 0 299); do printf 'earlier\r\n' >"reports/s$k.rpt"; done
 "$bin" many.d/s000.cla -o whole.rpt || fail "the reference report failed"
 whole=$(wc -c <whole.rpt)
 complete() { find reports -name '*.rpt' -size "${whole}c" | wc -l; }
-"$bin" -j 2 many.d/*.cla -d reports 2>interrupt.err &
+# A script's background job starts with SIGINT ignored, which the command then keeps.
+env --default-signal=INT "$bin" -j 2 many.d/*.cla -d reports 2>interrupt.err &
 pid=$!
 deadline=$((SECONDS + 20))
 until [ "$(complete)" -ge 4 ] || [ $SECONDS -ge $deadline ]; do sleep 0.02; done

@@ -1,15 +1,23 @@
 #include "platform/process/worker_pool.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace lymvex::platform {
 namespace {
+
+bool Ended(const WorkEnd& end) {
+  return end.Signal == 0 && end.Error == 0;
+}
 
 TEST(WorkerPoolTest, EveryJobEndsOnceAndALostWorkerCostsOnlyItsJob) {
   for (int workers : {1, 3, 20}) {
@@ -26,11 +34,127 @@ TEST(WorkerPoolTest, EveryJobEndsOnceAndALostWorkerCostsOnlyItsJob) {
     jobs.Started = [&](size_t) { ++started; };
     jobs.Done = [&](size_t index, int code) { EXPECT_TRUE(ends.emplace(index, code).second); };
     jobs.Said = [&](std::string_view line) { said.emplace_back(line); };
-    EXPECT_EQ(RunInWorkers(jobs, workers), 0);
+    EXPECT_TRUE(Ended(RunInWorkers(jobs, workers)));
     EXPECT_GE(started, 8u);  // a job a lost worker held unbegun is handed out again
     ASSERT_EQ(ends.size(), 8u) << workers;
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(ends[i], i == 2 ? -1 : i == 5 ? 1 : 0) << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(ends[i], i == 2 ? JobLost : i == 5 ? 1 : 0) << i;
     EXPECT_EQ(said.size(), 7u);
+  }
+}
+
+// What a job prints is only words, whatever it holds: line ends and the bytes that once marked a
+// job's end (a file name made of them) neither end a job nor name one.
+TEST(WorkerPoolTest, NothingAJobPrintsCanPassForTheEndOfAJob) {
+  const std::string fakes[] = {
+      std::string("a\n\x01") + "0 -1",         // "job 0 failed"
+      std::string("a\n\x01") + "99999999 -1",  // a job that does not exist
+      std::string("\x01") + "1 0",
+      std::string(1, '\0') + "\n" + std::string(8, '\xff'),
+  };
+  for (int workers : {1, 2}) {
+    std::map<size_t, int> ends;
+    std::vector<std::string> said;
+    WorkerJobs jobs;
+    jobs.Count = 6;
+    jobs.Run = [&](size_t index) {
+      const std::string& fake = fakes[index % 4];
+      std::fprintf(stderr, "%zu: ", index);
+      std::fwrite(fake.data(), 1, fake.size(), stderr);
+      std::fputc('\n', stderr);
+      return index == 3 ? 1 : 0;
+    };
+    jobs.Done = [&](size_t index, int code) { EXPECT_TRUE(ends.emplace(index, code).second); };
+    jobs.Said = [&](std::string_view line) { said.emplace_back(line); };
+    EXPECT_TRUE(Ended(RunInWorkers(jobs, workers)));
+    ASSERT_EQ(ends.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(ends[i], i == 3 ? 1 : 0) << i;
+    // Each job's words come whole and before its end.
+    EXPECT_EQ(said.size(), 11u);  // one or two lines a job
+  }
+}
+
+// A job that throws ends its worker, not as a second copy of this program going on from the
+// call: only this process comes back from RunInWorkers. The job counts as lost, the rest run.
+TEST(WorkerPoolTest, AnExceptionInAWorkerEndsThatWorkerOnly) {
+  int seen[2];
+  ASSERT_EQ(pipe(seen), 0);
+  std::map<size_t, int> ends;
+  std::vector<std::string> said;
+  WorkerJobs jobs;
+  jobs.Count = 3;
+  jobs.Run = [](size_t index) -> int {
+    if (index == 1) throw std::runtime_error("out of luck");
+    return 0;
+  };
+  jobs.Done = [&](size_t index, int code) { ends[index] = code; };
+  jobs.Said = [&](std::string_view line) { said.emplace_back(line); };
+  EXPECT_TRUE(Ended(RunInWorkers(jobs, 1)));
+  const pid_t me = getpid();
+  ASSERT_EQ(write(seen[1], &me, sizeof me), static_cast<ssize_t>(sizeof me));
+  close(seen[1]);
+  pid_t back = 0;
+  size_t returns = 0;
+  while (read(seen[0], &back, sizeof back) == static_cast<ssize_t>(sizeof back)) ++returns;
+  close(seen[0]);
+  EXPECT_EQ(returns, 1u);
+  EXPECT_EQ(back, me);
+  EXPECT_EQ(ends, (std::map<size_t, int>{{0, 0}, {1, JobLost}, {2, 0}}));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("out of luck"), std::string::npos);
+}
+
+// With no descriptor to spare for a worker's pipes, every job is told as not started, with the
+// system's reason, and nothing passes as run.
+TEST(WorkerPoolTest, JobsNoWorkerCouldBeStartedForAreToldWithTheReason) {
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest_free = dup(0);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  for (rlim_t spare : {0, 2}) {  // none at all; the wake-up pipe but no worker's
+    std::map<size_t, int> unstarted;
+    size_t done = 0;
+    WorkerJobs jobs;
+    jobs.Count = 3;
+    jobs.Run = [](size_t) { return 0; };
+    jobs.Done = [&](size_t, int) { ++done; };
+    jobs.Unstarted = [&](size_t index, int error) { unstarted[index] = error; };
+    struct rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(lowest_free) + spare;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const WorkEnd end = RunInWorkers(jobs, 2);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(Ended(end));
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(unstarted, (std::map<size_t, int>{{0, EMFILE}, {1, EMFILE}, {2, EMFILE}})) << spare;
+  }
+}
+
+// An ending signal stops the work: passed on to every worker (which ends by it), each reaped,
+// the running jobs told as unfinished and the signal returned.
+TEST(WorkerPoolTest, AnEndingSignalIsPassedToTheWorkersAndTheyAreReaped) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    int pids[2];
+    ASSERT_EQ(pipe(pids), 0);
+    std::vector<size_t> unfinished;
+    WorkerJobs jobs;
+    jobs.Count = 4;
+    jobs.Run = [&](size_t) {
+      const pid_t me = getpid();
+      (void)!write(pids[1], &me, sizeof me);
+      if (getppid() != 1) kill(getppid(), signal_number);
+      pause();
+      return 0;
+    };
+    jobs.Unfinished = [&](size_t index) { unfinished.push_back(index); };
+    const WorkEnd end = RunInWorkers(jobs, 2);
+    close(pids[1]);
+    EXPECT_EQ(end.Signal, signal_number);
+    EXPECT_FALSE(unfinished.empty());
+    for (pid_t worker; read(pids[0], &worker, sizeof worker) == sizeof worker;) {
+      EXPECT_NE(kill(worker, 0), 0) << "worker " << worker << " outlived the stop";
+    }
+    close(pids[0]);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/files/file_identity.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,12 @@ bool IsRegularFile(std::string_view name) {
 
 bool IsTerminal(int fd) {
   return isatty(fd) == 1;
+}
+
+int TerminalColumns(int fd) {
+  struct winsize size {};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 }  // namespace lymvex::platform

@@ -28,6 +28,9 @@ bool IsRegularFile(std::string_view name);
 
 // Whether the open descriptor fd is a terminal (where text for a terminal is wanted).
 bool IsTerminal(int fd);
+// The columns of the terminal fd writes to as it says now (it may have been resized), or 0 when
+// fd is no terminal or does not tell.
+int TerminalColumns(int fd);
 
 // What tells one state of a file from another: which file the name reaches, its size and the
 // time of its last change; all 0 when there is none.

@@ -18,7 +18,8 @@ namespace {
 
 // The signals that end a run as an interrupt does: Ctrl-\ (SIGQUIT) is one more way to stop it,
 // and must give the terminal back and leave no file behind like the others.
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int EndingSignalList[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int SignalLimit = 65;
 
 // Paths kept in plain arrays, so the signal handler only reads memory, looks at files and calls
 // unlink. Each slot holds the file and its SQLite side files; a side file that was there when the
@@ -37,6 +38,34 @@ Slot slots[Slots];
 
 ProgramEnding ending;
 
+// A folder and the files it may hold, removed in that order.
+constexpr int FolderSlots = 2;
+constexpr int FolderFiles = 8;
+struct FolderSlot {
+  char folder[PATH_MAX];
+  char files[FolderFiles][PATH_MAX];
+  int file_count;
+  volatile sig_atomic_t used;
+};
+FolderSlot folder_slots[FolderSlots];
+
+bool start_noted = false;
+bool ignored_at_start[SignalLimit];
+struct sigaction before_diversion[SignalLimit];
+bool diverted = false;
+
+void NoteStart() {
+  if (start_noted) return;
+  start_noted = true;
+  auto note = [](int s) {
+    struct sigaction now {};
+    sigaction(s, nullptr, &now);
+    ignored_at_start[s] = (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN;
+  };
+  for (int s : EndingSignalList) note(s);
+  note(SIGPIPE);
+}
+
 std::string Absolute(std::string_view path) {
   std::string full(path);
   if (!full.empty() && full[0] == '/') return full;
@@ -45,6 +74,12 @@ std::string Absolute(std::string_view path) {
   std::string dir(cwd);
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + full;
+}
+
+bool Store(char* target, size_t room, const std::string& path) {
+  if (path.size() >= room) return false;
+  std::memcpy(target, path.c_str(), path.size() + 1);
+  return true;
 }
 
 void RemoveOwnedFiles() {
@@ -59,12 +94,33 @@ void RemoveOwnedFiles() {
       }
       slot.used = 0;
     }
+  for (FolderSlot& slot : folder_slots)
+    if (slot.used) {
+      for (int i = 0; i < slot.file_count; ++i) unlink(slot.files[i]);
+      rmdir(slot.folder);
+      slot.used = 0;
+    }
 }
 
-void OnSignal(int signal_number) {
+bool end_by_signal = false;
+
+[[noreturn]] void OnSignal(int signal_number) {
+  if (end_by_signal) EndBySignal(signal_number);
+  // The interactive program's way, which the shell that started it reports alike without
+  // taking the signal for its own.
   RemoveOwnedFiles();
   if (ending.Restore) ending.Restore();
   _exit(128 + signal_number);
+}
+
+void Install(int signal_number, void (*handler)(int), struct sigaction* saved) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int s : EndingSignalList) sigaddset(&action.sa_mask, s);
+  sigaddset(&action.sa_mask, SIGPIPE);
+  sigaction(signal_number, &action, saved);
 }
 
 }  // namespace
@@ -81,13 +137,58 @@ void SetProgramEnding(const ProgramEnding& chosen) {
   ending = chosen;
 }
 
-void InstallSignalHandlers() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int s : EndingSignals) sigaddset(&action.sa_mask, s);
-  for (int s : EndingSignals) sigaction(s, &action, nullptr);
+void InstallSignalHandlers(bool batch) {
+  NoteStart();
+  end_by_signal = batch;
+  for (int s : EndingSignalList)
+    if (!ignored_at_start[s]) Install(s, OnSignal, nullptr);
+  if (batch && !ignored_at_start[SIGPIPE]) Install(SIGPIPE, OnSignal, nullptr);
+}
+
+std::span<const int> EndingSignals() {
+  return EndingSignalList;
+}
+
+bool IgnoredAtStart(int signal_number) {
+  NoteStart();
+  return signal_number > 0 && signal_number < SignalLimit && ignored_at_start[signal_number];
+}
+
+void EndAsOnSignal(int signal_number) {
+  OnSignal(signal_number);
+}
+
+void EndBySignal(int signal_number) {
+  RemoveOwnedFiles();
+  if (ending.Restore) ending.Restore();
+  // A quit from the keyboard is a way to stop the run, not a request for a core dump.
+  if (signal_number == SIGQUIT) _exit(128 + signal_number);
+  signal(signal_number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+void DivertEndingSignals(void (*note)(int signal_number)) {
+  NoteStart();
+  for (int s : EndingSignalList)
+    if (!ignored_at_start[s]) Install(s, note, &before_diversion[s]);
+  diverted = true;
+}
+
+void EndDiversion() {
+  if (!diverted) return;
+  diverted = false;
+  for (int s : EndingSignalList)
+    if (!ignored_at_start[s]) sigaction(s, &before_diversion[s], nullptr);
+}
+
+void ForgetEveryFileOnSignal() {
+  for (Slot& slot : slots) slot.used = 0;
+  for (FolderSlot& slot : folder_slots) slot.used = 0;
 }
 
 void RemoveFileOnSignal(std::string_view path) {
@@ -114,6 +215,30 @@ void ForgetFileOnSignal(std::string_view path) {
   std::string full = Absolute(path);
   for (Slot& slot : slots)
     if (slot.used && full == slot.paths[0]) slot.used = 0;
+}
+
+void RemoveFolderOnSignal(std::string_view path, std::initializer_list<std::string_view> files) {
+  const std::string folder = Absolute(path);
+  ForgetFolderOnSignal(folder);
+  for (FolderSlot& slot : folder_slots) {
+    if (slot.used) continue;
+    if (!Store(slot.folder, sizeof slot.folder, folder)) return;
+    slot.file_count = 0;
+    for (std::string_view name : files) {
+      if (slot.file_count < FolderFiles && Store(slot.files[slot.file_count], sizeof slot.files[0],
+                                                 folder + "/" + std::string(name))) {
+        ++slot.file_count;
+      }
+    }
+    slot.used = 1;
+    return;
+  }
+}
+
+void ForgetFolderOnSignal(std::string_view path) {
+  const std::string folder = Absolute(path);
+  for (FolderSlot& slot : folder_slots)
+    if (slot.used && folder == slot.folder) slot.used = 0;
 }
 
 }  // namespace lymvex::platform

@@ -1,5 +1,6 @@
 #include "platform/process/worker_pool.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -7,22 +8,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <deque>
+#include <exception>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "platform/process/program_end.h"
 
 namespace lymvex::platform {
 
 namespace {
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// A worker's line that tells a job's end: the marker, the index, a blank, the code.
 // Each worker holds its next job already, so that it never waits for this process between two.
 constexpr size_t JobsHeld = 2;
-constexpr char DoneMarker = '\x01';
+// The exit of a worker whose job threw: the job is lost, the worker's files removed.
+constexpr int WorkerFault = 70;
+
+// A job's end as a worker sends it: well under PIPE_BUF, so written and read whole.
+struct JobEnd {
+  uint32_t Index;
+  int32_t Code;
+};
 
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t stop_signal = 0;
@@ -59,27 +69,51 @@ bool ReadAll(int fd, void* data, size_t size) {
   return true;
 }
 
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 struct Worker {
   pid_t pid = -1;
-  int orders = -1;   // indices to the worker
-  int replies = -1;  // its standard error, job ends included
-  std::string pending;
+  int orders = -1;  // indices to the worker
+  int ends = -1;    // JobEnd records from it
+  int said = -1;    // its standard error
+  std::string ends_pending;
+  std::string said_pending;
   std::deque<size_t> jobs;  // handed out, in order; the first is the one running
 };
 
-// The worker's side: its standard error is the replies pipe; it takes indices until the orders
-// pipe closes.
-[[noreturn]] void WorkerMain(const WorkerJobs& jobs, int orders, int replies) {
-  dup2(replies, STDERR_FILENO);
-  close(replies);
-  uint32_t index = 0;
-  while (ReadAll(orders, &index, sizeof index)) {
-    const int code = jobs.Run(index);
-    const std::string line =
-        std::string(1, DoneMarker) + std::to_string(index) + " " + std::to_string(code) + "\n";
-    WriteAll(STDERR_FILENO, line.data(), line.size());
+// Ends a worker whose job threw: its own files go, the job is lost, nothing unwinds further.
+[[noreturn]] void WorkerFailed(const WorkerJobs& jobs, const char* what) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+  try {
+    if (jobs.WorkerEnd) jobs.WorkerEnd();
+  } catch (...) {
   }
-  if (jobs.WorkerEnd) jobs.WorkerEnd();
+  std::fflush(stderr);
+  _exit(WorkerFault);
+}
+
+// The worker's side: its standard error is the said pipe; it takes indices until the orders
+// pipe closes and tells each end on the ends pipe, after its words.
+[[noreturn]] void WorkerMain(const WorkerJobs& jobs, int orders, int ends, int said) {
+  dup2(said, STDERR_FILENO);
+  close(said);
+  try {
+    uint32_t index = 0;
+    while (ReadAll(orders, &index, sizeof index) && index < jobs.Count) {
+      const JobEnd end{index, static_cast<int32_t>(jobs.Run(index))};
+      std::fflush(stderr);
+      if (!WriteAll(ends, &end, sizeof end)) break;
+    }
+    if (jobs.WorkerEnd) jobs.WorkerEnd();
+  } catch (const std::exception& e) {
+    WorkerFailed(jobs, e.what());
+  } catch (...) {
+    WorkerFailed(jobs, "unknown exception");
+  }
+  std::fflush(stderr);
   _exit(0);
 }
 
@@ -87,77 +121,98 @@ class Pool {
  public:
   explicit Pool(const WorkerJobs& jobs) : jobs_(jobs) {}
 
-  int Run(int workers) {
+  WorkEnd Run(int workers) {
     const size_t count = std::min(jobs_.Count, static_cast<size_t>(std::max(workers, 1)));
     for (size_t k = 0; k < count && Start(); ++k) {
     }
     for (Worker& w : workers_) Feed(w);
     while (Live() > 0) {
-      if (stop_signal != 0 && !stopping_) Stop();
-      Wait();
+      if (stop_signal != 0 && !stopping_) Stop(stop_signal);
+      if (!Wait()) {
+        Fail("poll", errno);
+        break;
+      }
     }
+    WorkEnd end;
+    end.Error = failure_;
+    end.Call = failed_call_;
+    end.Signal = failure_ == 0 ? stop_signal : 0;
     if (stopping_) {
       for (Worker& w : workers_) {
         if (!w.jobs.empty() && jobs_.Unfinished) jobs_.Unfinished(w.jobs.front());
       }
-      return stop_signal;
+      return end;
     }
     // No worker could be started for what is left.
     for (size_t index; NextJob(index);) {
-      if (jobs_.Done) jobs_.Done(index, -1);
+      if (jobs_.Unstarted) jobs_.Unstarted(index, start_error_);
     }
-    return 0;
+    return end;
   }
 
  private:
   bool Start() {
-    int orders[2], replies[2];
-    if (pipe2(orders, O_CLOEXEC) != 0) return false;
-    if (pipe2(replies, O_CLOEXEC) != 0) {
-      close(orders[0]);
-      close(orders[1]);
-      return false;
+    int orders[2], ends[2], said[2];
+    if (pipe2(orders, O_CLOEXEC) != 0) return NotStarted(errno, {});
+    if (pipe2(ends, O_CLOEXEC) != 0) return NotStarted(errno, {orders[0], orders[1]});
+    if (pipe2(said, O_CLOEXEC) != 0) {
+      return NotStarted(errno, {orders[0], orders[1], ends[0], ends[1]});
     }
     // No stop may reach the new worker before it has its own handling.
     sigset_t blocked, saved;
     sigemptyset(&blocked);
-    for (int s : StopSignals) sigaddset(&blocked, s);
+    for (int s : EndingSignals()) sigaddset(&blocked, s);
     sigprocmask(SIG_BLOCK, &blocked, &saved);
     const pid_t pid = fork();
     if (pid == 0) {
-      for (int s : StopSignals) signal(s, SIG_DFL);
+      EndDiversion();
+      ForgetEveryFileOnSignal();  // the parent's, not this worker's
+      sigaction(SIGPIPE, &saved_pipe_, nullptr);
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
       for (const Worker& other : workers_) {
         close(other.orders);
-        close(other.replies);
+        close(other.ends);
+        close(other.said);
       }
       close(wake_pipe[0]);
       close(wake_pipe[1]);
       close(orders[1]);
-      close(replies[0]);
-      WorkerMain(jobs_, orders[0], replies[1]);
+      close(ends[0]);
+      close(said[0]);
+      WorkerMain(jobs_, orders[0], ends[1], said[1]);
     }
+    const int fork_error = errno;
     sigprocmask(SIG_SETMASK, &saved, nullptr);
     close(orders[0]);
-    close(replies[1]);
-    if (pid < 0) {
-      close(orders[1]);
-      close(replies[0]);
-      return false;
-    }
+    close(ends[1]);
+    close(said[1]);
+    if (pid < 0) return NotStarted(fork_error, {orders[1], ends[0], said[0]});
+    // Words are read as they come, without waiting for more.
+    fcntl(said[0], F_SETFL, fcntl(said[0], F_GETFL) | O_NONBLOCK);
     Worker w;
     w.pid = pid;
     w.orders = orders[1];
-    w.replies = replies[0];
+    w.ends = ends[0];
+    w.said = said[0];
     workers_.push_back(w);
     return true;
   }
 
+  bool NotStarted(int error, std::initializer_list<int> opened) {
+    for (int fd : opened) close(fd);
+    start_error_ = error;
+    return false;
+  }
+
+ public:
+  void KeepPipeDisposition(const struct sigaction& saved) { saved_pipe_ = saved; }
+
+ private:
   size_t Live() const {
     size_t n = 0;
-    for (const Worker& w : workers_) n += w.replies >= 0 ? 1 : 0;
+    for (const Worker& w : workers_) n += w.ends >= 0 ? 1 : 0;
     return n;
   }
 
@@ -178,13 +233,13 @@ class Pool {
     while (w.orders >= 0 && w.jobs.size() < JobsHeld) {
       size_t next = 0;
       if (stopping_ || !NextJob(next)) {
-        close(w.orders);
-        w.orders = -1;
+        CloseFd(w.orders);
         return;
       }
       const auto index = static_cast<uint32_t>(next);
       if (!WriteAll(w.orders, &index, sizeof index)) {
-        returned_.push_front(next);  // its end shows on its replies
+        returned_.push_front(next);  // its end shows on its pipes
+        CloseFd(w.orders);
         return;
       }
       w.jobs.push_back(next);
@@ -192,78 +247,127 @@ class Pool {
     }
   }
 
-  void Stop() {
+  void Stop(int signal_number) {
     stopping_ = true;
     for (Worker& w : workers_) {
-      if (w.replies >= 0) kill(w.pid, stop_signal);
-      if (w.orders >= 0) {
-        close(w.orders);
-        w.orders = -1;
-      }
+      if (w.ends >= 0) kill(w.pid, signal_number);
+      CloseFd(w.orders);
     }
   }
 
-  void Wait() {
+  // The pool cannot go on watching its workers: each is stopped as a termination stops it and
+  // reaped; what it was doing is unfinished.
+  void Fail(const char* call, int error) {
+    failure_ = error;
+    failed_call_ = call;
+    Stop(SIGTERM);
+    for (Worker& w : workers_) {
+      if (w.ends < 0) continue;
+      CloseFd(w.ends);
+      CloseFd(w.said);
+      Reap(w);
+    }
+  }
+
+  static void Reap(const Worker& w) {
+    while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+  // False when poll itself failed; a signal only wakes it, to be looked at by the caller.
+  bool Wait() {
     std::vector<pollfd> fds{{wake_pipe[0], POLLIN, 0}};
     std::vector<size_t> owners{0};
     for (size_t i = 0; i < workers_.size(); ++i) {
-      if (workers_[i].replies < 0) continue;
-      fds.push_back({workers_[i].replies, POLLIN, 0});
+      const Worker& w = workers_[i];
+      if (w.ends < 0) continue;
+      fds.push_back({w.ends, POLLIN, 0});
       owners.push_back(i);
+      if (w.said >= 0) {
+        fds.push_back({w.said, POLLIN, 0});
+        owners.push_back(i);
+      }
     }
-    if (poll(fds.data(), fds.size(), -1) < 0) return;  // a signal: looked at by the caller
+    if (poll(fds.data(), fds.size(), -1) < 0) return errno == EINTR;
     if (fds[0].revents != 0) {
       char drain[64];
       (void)!read(wake_pipe[0], drain, sizeof drain);
     }
     for (size_t k = 1; k < fds.size(); ++k) {
       Worker& w = workers_[owners[k]];
-      if (fds[k].revents != 0 && w.replies == fds[k].fd) Read(w);
+      if (fds[k].revents == 0) continue;
+      if (fds[k].fd == w.said) {
+        ReadSaid(w);
+      } else if (fds[k].fd == w.ends) {
+        ReadEnds(w);
+      }
+    }
+    return true;
+  }
+
+  // Takes what the worker has said so far and passes on each whole line; at its end, the rest.
+  void ReadSaid(Worker& w, bool last = false) {
+    char buffer[4096];
+    while (w.said >= 0) {
+      const ssize_t n = read(w.said, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) CloseFd(w.said);
+        break;
+      }
+      w.said_pending.append(buffer, static_cast<size_t>(n));
+    }
+    size_t start = 0;
+    for (size_t end; (end = w.said_pending.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      if (jobs_.Said) jobs_.Said(std::string_view(w.said_pending).substr(start, end - start));
+    }
+    w.said_pending.erase(0, start);
+    if (last && !w.said_pending.empty()) {
+      if (jobs_.Said) jobs_.Said(w.said_pending);
+      w.said_pending.clear();
     }
   }
 
-  void Read(Worker& w) {
-    char buffer[4096];
-    const ssize_t n = read(w.replies, buffer, sizeof buffer);
+  void ReadEnds(Worker& w) {
+    char buffer[sizeof(JobEnd) * 64];
+    const ssize_t n = read(w.ends, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) return Ended(w);
-    w.pending.append(buffer, static_cast<size_t>(n));
-    size_t start = 0;
-    for (size_t end; (end = w.pending.find('\n', start)) != std::string::npos; start = end + 1) {
-      Line(w, std::string_view(w.pending).substr(start, end - start));
+    w.ends_pending.append(buffer, static_cast<size_t>(n));
+    // A job's words were written before its end: take them first, so they come before it.
+    ReadSaid(w);
+    size_t used = 0;
+    for (; w.ends_pending.size() - used >= sizeof(JobEnd); used += sizeof(JobEnd)) {
+      JobEnd end;
+      std::copy_n(w.ends_pending.data() + used, sizeof end, reinterpret_cast<char*>(&end));
+      // Only the job it is on can end; anything else means the worker is not itself.
+      if (w.jobs.empty() || end.Index != w.jobs.front()) {
+        kill(w.pid, SIGKILL);
+        w.ends_pending.clear();
+        return Ended(w);
+      }
+      w.jobs.pop_front();
+      if (jobs_.Done) jobs_.Done(end.Index, end.Code);
     }
-    w.pending.erase(0, start);
-  }
-
-  void Line(Worker& w, std::string_view line) {
-    if (line.empty() || line[0] != DoneMarker) {
-      if (jobs_.Said) jobs_.Said(line);
-      return;
-    }
-    const std::string text(line.substr(1));
-    char* rest = nullptr;
-    const size_t index = std::strtoul(text.c_str(), &rest, 10);
-    const int code = static_cast<int>(std::strtol(rest, nullptr, 10));
-    if (!w.jobs.empty()) w.jobs.pop_front();
-    if (jobs_.Done) jobs_.Done(index, code);
+    w.ends_pending.erase(0, used);
     Feed(w);
   }
 
-  // The worker closed its replies: it has ended, of its own accord or not.
+  // The worker closed its ends: it has ended, of its own accord or not.
   void Ended(Worker& w) {
-    close(w.replies);
-    w.replies = -1;
-    if (w.orders >= 0) close(w.orders);
-    w.orders = -1;
-    while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    CloseFd(w.ends);
+    CloseFd(w.orders);
+    Reap(w);
+    ReadSaid(w, true);  // what it said last, a crash's own words included
+    CloseFd(w.said);
     if (stopping_) return;  // its running job, if any, is unfinished
     if (!w.jobs.empty()) {
       const size_t lost = w.jobs.front();
       w.jobs.pop_front();
       returned_.insert(returned_.begin(), w.jobs.begin(), w.jobs.end());
       w.jobs.clear();
-      if (jobs_.Done) jobs_.Done(lost, -1);
+      if (jobs_.Done) jobs_.Done(lost, JobLost);
     }
     // A worker lost with work still waiting is replaced, so that the rest is still done.
     if ((!returned_.empty() || next_ < jobs_.Count) && Start()) Feed(workers_.back());
@@ -274,42 +378,41 @@ class Pool {
   size_t next_ = 0;
   std::deque<size_t> returned_;
   bool stopping_ = false;
+  int start_error_ = 0;
+  int failure_ = 0;
+  const char* failed_call_ = "";
+  struct sigaction saved_pipe_ {};
 };
 
 }  // namespace
 
-int RunInWorkers(const WorkerJobs& jobs, int workers) {
-  if (jobs.Count == 0) return 0;
-  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return 0;
+WorkEnd RunInWorkers(const WorkerJobs& jobs, int workers) {
+  if (jobs.Count == 0) return {};
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const int error = errno;
+    for (size_t index = 0; index < jobs.Count; ++index) {
+      if (jobs.Unstarted) jobs.Unstarted(index, error);
+    }
+    return {};
+  }
   stop_signal = 0;
-  struct sigaction note {
-  }, ignore{}, saved[3]{}, saved_pipe{};
-  note.sa_handler = NoteStop;
-  sigemptyset(&note.sa_mask);
-  for (size_t k = 0; k < 3; ++k) sigaction(StopSignals[k], &note, &saved[k]);
+  DivertEndingSignals(NoteStop);
   // A worker that is gone must show as its closed pipe, not end this process.
+  struct sigaction ignore {
+  }, saved_pipe{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &saved_pipe);
 
   Pool pool(jobs);
-  const int stopped = pool.Run(workers);
+  pool.KeepPipeDisposition(saved_pipe);
+  const WorkEnd end = pool.Run(workers);
 
   sigaction(SIGPIPE, &saved_pipe, nullptr);
-  for (size_t k = 0; k < 3; ++k) sigaction(StopSignals[k], &saved[k], nullptr);
+  EndDiversion();
   close(wake_pipe[0]);
   close(wake_pipe[1]);
   wake_pipe[0] = wake_pipe[1] = -1;
-  return stopped;
-}
-
-void EndBySignal(int signal_number) {
-  signal(signal_number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);
+  return end;
 }
 
 int ProcessorCount() {

@@ -1,6 +1,8 @@
 // Work shared out to child processes. Each worker is a fork of this process that runs one job at a
 // time for the indices it is handed and keeps its own state (its program-wide variables, its work
-// file) from job to job. What a worker writes on standard error comes back here line by line.
+// file) from job to job. What a worker writes on standard error comes back here line by line; the
+// end of each job comes back on a channel of its own, as fixed-size records, so that nothing a
+// job prints (a file name holding line ends, say) can pass for one.
 #pragma once
 
 #include <cstddef>
@@ -9,29 +11,40 @@
 
 namespace lymvex::platform {
 
+// The code Done is told for a job whose worker ended while on it.
+constexpr int JobLost = -1;
+
 struct WorkerJobs {
   size_t Count = 0;
-  // In a worker: the job of an index; 0 when it succeeded.
+  // In a worker: the job of an index; 0 when it succeeded. An exception ends the worker (and
+  // loses the job), never unwinds out of it.
   std::function<int(size_t index)> Run;
   // In a worker, after its last job, before it ends.
   std::function<void()> WorkerEnd;
   // Here: a job handed to a worker.
   std::function<void(size_t index)> Started;
-  // Here: a job ended with the code Run returned, or -1 when its worker ended while on it.
+  // Here: a job ended with the code Run returned, or JobLost.
   std::function<void(size_t index, int code)> Done;
+  // Here: a job for which no worker could be started, with the system's reason (an errno).
+  std::function<void(size_t index, int error)> Unstarted;
   // Here: a line (without its line end) a worker wrote on standard error.
   std::function<void(std::string_view line)> Said;
-  // Here, after a signal stopped the work: a job that was running and did not end.
+  // Here, after a signal or a failure of the pool stopped the work: a job that was running and
+  // did not end.
   std::function<void(size_t index)> Unfinished;
 };
 
-// Runs every job in at most `workers` workers (and never more than there are jobs). An interrupt,
-// termination or hang-up is passed on to every worker; once all of them have ended, Unfinished is
-// told of the jobs cut short and the signal's number returned. 0 when every job ran.
-int RunInWorkers(const WorkerJobs& jobs, int workers);
+// How the work ended: every job run (all zero), an ending signal passed on to every worker, or a
+// failure of the pool itself (the call and its errno); in the last two cases the workers have
+// ended and been reaped, and Unfinished told of the jobs cut short.
+struct WorkEnd {
+  int Signal = 0;
+  int Error = 0;
+  const char* Call = "";
+};
 
-// Ends this process as the signal would, with its default action.
-[[noreturn]] void EndBySignal(int signal_number);
+// Runs every job in at most `workers` workers (and never more than there are jobs).
+WorkEnd RunInWorkers(const WorkerJobs& jobs, int workers);
 
 // The number of processors this process may run on (at least 1).
 int ProcessorCount();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/codepage/cp437.h"
+#include "platform/process/program_end.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/key_sequences.h"
 
@@ -55,10 +56,10 @@ bool TerminalGone() {
   return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Ends the run as the hang-up of the terminal does: its handler removes the program's files.
+// Ends the run as the hang-up of the terminal does, even where SIGHUP is ignored: no input can
+// come any more.
 [[noreturn]] void EndAsHangUp() {
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);  // where nothing handles it
+  EndAsOnSignal(SIGHUP);
 }
 
 constexpr char SmallNotice[] = "Please make this window at least 80 columns by 24 rows.";

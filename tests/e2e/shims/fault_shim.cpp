@@ -2,10 +2,13 @@
 //   LYMVEX_FAIL_READ=PATH     reads of PATH fail with EIO once 64 KiB of it have been read
 //   LYMVEX_FAIL_MALLOC=PATH   the first allocation after PATH is opened fails, as when the
 //                             address space runs out (ulimit -v) while the report is written
+//   LYMVEX_FAIL_FORK=1        fork fails with EAGAIN, as beyond the user's process limit
+//   LYMVEX_FAIL_POLL=1        a poll of more than one descriptor fails with ENOMEM
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -91,6 +94,28 @@ ssize_t read(int fd, void* buffer, size_t count) {
     return -1;
   }
   return real_read(fd, buffer, count);
+}
+
+pid_t fork(void) {
+  typedef pid_t (*fork_fn)(void);
+  static fork_fn real_fork;
+  if (!real_fork) real_fork = reinterpret_cast<fork_fn>(dlsym(RTLD_NEXT, "fork"));
+  if (getenv("LYMVEX_FAIL_FORK")) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return real_fork();
+}
+
+int poll(struct pollfd* fds, nfds_t count, int timeout) {
+  typedef int (*poll_fn)(struct pollfd*, nfds_t, int);
+  static poll_fn real_poll;
+  if (!real_poll) real_poll = reinterpret_cast<poll_fn>(dlsym(RTLD_NEXT, "poll"));
+  if (count > 1 && getenv("LYMVEX_FAIL_POLL")) {
+    errno = ENOMEM;
+    return -1;
+  }
+  return real_poll(fds, count, timeout);
 }
 
 }  // extern "C"

@@ -10,8 +10,8 @@ namespace lymvex::platform {
 
 // Makes PREFIX.XXXXXX under $TMPDIR (or /tmp when that is unset, or when the folder's path would
 // be longer than Limit characters); its path, or "" with the error code set. From the moment it
-// exists until RemovePrivateDir, an interrupt, quit, hang-up, termination or broken pipe deletes
-// the named files of the folder and the folder itself, then ends the process as that signal would.
+// exists until RemovePrivateDir, a signal that ends the program (program_end.h) deletes the named
+// files of the folder and the folder itself.
 std::string MakePrivateDir(std::string_view prefix, size_t limit,
                            std::initializer_list<std::string_view> files = {});
 

@@ -1,4 +1,4 @@
-#include "platform/files/private_dir.h"
+#include "platform/process/private_dir.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,54 +10,9 @@
 #include <system_error>
 
 #include "platform/files/file_error.h"
+#include "platform/process/program_end.h"
 
 namespace lymvex::platform {
-
-namespace {
-
-constexpr int CleanSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr size_t MaxFiles = 8;
-constexpr size_t MaxPath = 512;
-
-// Fixed storage, so the handler needs nothing that is not safe inside a signal.
-char folder_path[MaxPath];
-char file_paths[MaxFiles][MaxPath];
-size_t file_count = 0;
-volatile sig_atomic_t armed = 0;
-
-void CleanUpAndReraise(int signal_number) {
-  if (armed) {
-    for (size_t i = 0; i < file_count; ++i) unlink(file_paths[i]);
-    rmdir(folder_path);
-  }
-  ::signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
-bool Store(char (&target)[MaxPath], const std::string& path) {
-  if (path.size() >= MaxPath) return false;
-  path.copy(target, path.size());
-  target[path.size()] = '\0';
-  return true;
-}
-
-void ArmCleanUp(const std::string& path, std::initializer_list<std::string_view> files) {
-  armed = 0;
-  file_count = 0;
-  if (!Store(folder_path, path)) return;
-  for (std::string_view name : files) {
-    if (file_count < MaxFiles && Store(file_paths[file_count], path + "/" + std::string(name))) {
-      ++file_count;
-    }
-  }
-  struct sigaction action {};
-  action.sa_handler = CleanUpAndReraise;
-  sigemptyset(&action.sa_mask);
-  for (int s : CleanSignals) sigaction(s, &action, nullptr);
-  armed = 1;
-}
-
-}  // namespace
 
 std::string MakePrivateDir(std::string_view prefix, size_t limit,
                            std::initializer_list<std::string_view> files) {
@@ -73,11 +28,12 @@ std::string MakePrivateDir(std::string_view prefix, size_t limit,
   // No signal may fall between the folder's creation and its clean-up being in place.
   sigset_t blocked, saved;
   sigemptyset(&blocked);
-  for (int s : CleanSignals) sigaddset(&blocked, s);
+  for (int s : EndingSignals()) sigaddset(&blocked, s);
+  sigaddset(&blocked, SIGPIPE);
   sigprocmask(SIG_BLOCK, &blocked, &saved);
   const bool made = mkdtemp(path.data()) != nullptr;
   const int made_errno = errno;
-  if (made) ArmCleanUp(path, files);
+  if (made) RemoveFolderOnSignal(path, files);
   sigprocmask(SIG_SETMASK, &saved, nullptr);
   if (!made) {
     SetErrorFromErrno(made_errno, path);
@@ -128,7 +84,7 @@ bool CopyDescriptorToFile(int fd, std::string_view fd_name, const std::string& p
 
 void RemovePrivateDir(const std::string& path) {
   if (path.empty()) return;
-  armed = 0;
+  ForgetFolderOnSignal(path);
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }
