@@ -51,10 +51,17 @@ std::string EscapeControls(std::string_view text) {
     }
     if (byte < 0x80) {
       switch (byte) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: AppendHex(out, byte);
+        case '\n':
+          out += "\\n";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        default:
+          AppendHex(out, byte);
       }
       ++at;
       continue;

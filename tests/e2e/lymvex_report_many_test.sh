@@ -91,6 +91,12 @@ if command -v script >/dev/null; then
   grep -q '\] 3/3' "$work/tty" || fail "no progress bar on a terminal"
   tr '\r' '\n' <"$work/tty" | grep -q '^.\[K3 documented, 0 failed' ||
     fail "on a terminal the summary does not replace the bar"
+  # In a narrow terminal each drawing fits short of the last column, so none wraps onto a line
+  # of its own that the next drawing would leave behind.
+  script -qec "stty cols 40; '$bin' basic.cla many.cla noscreen.cla -d '$work/out.d' -j 1" /dev/null >"$work/tty"
+  widest=$(tr '\r' '\n' <"$work/tty" | sed 's/\x1b\[K//g' | awk '{ if (length($0) > w) w = length($0) } END { print w }')
+  [ "$widest" -le 39 ] || fail "in 40 columns a progress line is $widest characters wide"
+  grep -q '\] 3/3' "$work/tty" || fail "no progress bar in 40 columns"
 else
   echo "SKIP: no script(1) to give the command a terminal" >&2
 fi

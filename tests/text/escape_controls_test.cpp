@@ -16,10 +16,14 @@ TEST(EscapeControlsTest, WhatCouldActOnATerminalShowsAsAnEscapeAndNothingElseCha
       {"\x1b]2;title\a\x1b[2J\x1b[31mred", "\\x1b]2;title\\x07\\x1b[2J\\x1b[31mred"},
       {"del\x7f", "del\\x7f"},
       {"caf\xc3\xa9 \xe2\x96\x88 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x96\x88 \xf0\x9f\x98\x80"},
-      {"c1 \xc2\x9b" "31m", "c1 \\xc2\\x9b31m"},             // CSI written in UTF-8
-      {"raw \x9b" "31m", "raw \\x9b31m"},                    // CSI as one byte
-      {"cut \xe2\x96", "cut \\xe2\\x96"},                   // a sequence cut short
-      {"long \xc0\xaf", "long \\xc0\\xaf"},                 // an overlong slash
+      {"c1 \xc2\x9b"
+       "31m",
+       "c1 \\xc2\\x9b31m"},  // CSI written in UTF-8
+      {"raw \x9b"
+       "31m",
+       "raw \\x9b31m"},                      // CSI as one byte
+      {"cut \xe2\x96", "cut \\xe2\\x96"},    // a sequence cut short
+      {"long \xc0\xaf", "long \\xc0\\xaf"},  // an overlong slash
       {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
   };
   for (const Case& c : cases) {
