@@ -10,10 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lymvex;
   fuzzing::StartSource(data, size);
-  ReportedSource reported;
+  TypedSource reported;
   reported.Source = "source.cla";
-  ParseEachScreen([&reported](int) {
-    if (std::optional<ReportedScreen> screen = ReadReportedScreen()) {
+  ParseEachScreen([&reported](int, bool found) {
+    if (!found) return true;
+    if (std::optional<TypedScreen> screen = ReadTypedScreen()) {
       reported.Screens.push_back(std::move(*screen));
     }
     return true;

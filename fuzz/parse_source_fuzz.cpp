@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lymvex;
   fuzzing::StartSource(data, size);
-  ParseEachScreen([](int) { return true; });
+  ParseEachScreen([](int, bool) { return true; });
   if (SourceFile.IsOpen()) abort();
   return 0;
 }

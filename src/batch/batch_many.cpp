@@ -83,7 +83,7 @@ void Tell(const std::string& message) {
 }
 
 std::string ReportPathFor(const std::string& directory, const std::string& source,
-                          ReportFormat format) {
+                          const ReportFormat& format) {
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';
   return path + ReportNameFor(source, format);
@@ -91,9 +91,8 @@ std::string ReportPathFor(const std::string& directory, const std::string& sourc
 
 }  // namespace
 
-std::string ReportNameFor(const std::string& source, ReportFormat format) {
-  return std::filesystem::path(source).filename().stem().string() +
-         std::string(ReportExtension(format));
+std::string ReportNameFor(const std::string& source, const ReportFormat& format) {
+  return std::filesystem::path(source).filename().stem().string() + std::string(format.Extension);
 }
 
 std::string CheckManySources(const std::vector<std::string>& sources) {
@@ -128,7 +127,7 @@ int RunManySources(const ManySources& work) {
     if (!session) session.emplace();
     BatchReportRequest request = work.Common;
     request.Source = work.Sources[index];
-    request.Report = ReportPathFor(work.Directory, request.Source, work.Common.Format);
+    request.Report = ReportPathFor(work.Directory, request.Source, *work.Common.Format);
     request.HasReport = true;
     return session->Document(request);
   };
@@ -139,14 +138,14 @@ int RunManySources(const ManySources& work) {
   std::map<size_t, platform::FileStamp> before;
   auto discard_if_partial = [&](size_t index) {
     const std::string report =
-        ReportPathFor(work.Directory, work.Sources[index], work.Common.Format);
+        ReportPathFor(work.Directory, work.Sources[index], *work.Common.Format);
     if (platform::StampOf(report) != before[index] && platform::IsRegularFile(report)) {
       platform::DeleteFile(report);
     }
   };
   jobs.Started = [&](size_t index) {
     before[index] =
-        platform::StampOf(ReportPathFor(work.Directory, work.Sources[index], work.Common.Format));
+        platform::StampOf(ReportPathFor(work.Directory, work.Sources[index], *work.Common.Format));
     current = work.Sources[index];
     progress.Draw(done, current);
   };

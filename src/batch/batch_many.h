@@ -20,7 +20,7 @@ struct ManySources {
 
 // The report's name for a source: its file name without its last extension, then the format's
 // (".rpt" for the text report, ".json", ".html").
-std::string ReportNameFor(const std::string& source, ReportFormat format = ReportFormat::Text);
+std::string ReportNameFor(const std::string& source, const ReportFormat& format = TextFormat());
 
 // "" when the sources can be documented into the folder together; else why not (two sources
 // that would share a report, a source that has no name of its own).

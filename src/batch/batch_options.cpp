@@ -99,9 +99,11 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
       {"newline", 0, "NEWLINE", choice(options.Form.CrLf, "crlf", "lf")},
       {"format", 0, "FORMAT",
        [&](std::string_view value) -> std::string {
-         const std::optional<ReportFormat> format = ReportFormatNamed(value);
-         if (!format) return "expected text, json or html, not '" + std::string(value) + "'";
-         options.Format = *format;
+         const ReportFormat* format = ReportFormatNamed(value);
+         if (!format) {
+           return "expected " + ReportFormatNames() + ", not '" + std::string(value) + "'";
+         }
+         options.Format = format;
          return "";
        }},
   };
@@ -122,8 +124,7 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
   } else if (options.Sources.size() > 1) {
     problem = "several SOURCE files need -d DIR, the folder for their reports";
   }
-  if (problem.empty() && options.Format != ReportFormat::Text &&
-      (options.Form.Utf8 || options.Form.CrLf)) {
+  if (problem.empty() && !options.Format->FormApplies && (options.Form.Utf8 || options.Form.CrLf)) {
     problem = "--encoding and --newline shape the text report only; json and html are UTF-8";
   }
   return problem.empty();

@@ -12,11 +12,11 @@
 namespace lymvex {
 
 struct BatchOptions {
-  ReportOptions Report;                      // how every source is documented
-  FormChoice Form;                           // --encoding, --newline
-  ReportFormat Format = ReportFormat::Text;  // --format
-  std::vector<std::string> Sources;          // as given; "-" is standard input
-  std::string Output;                        // -o; "-" or none is standard output
+  ReportOptions Report;                        // how every source is documented
+  FormChoice Form;                             // --encoding, --newline
+  const ReportFormat* Format = &TextFormat();  // --format
+  std::vector<std::string> Sources;            // as given; "-" is standard input
+  std::string Output;                          // -o; "-" or none is standard output
   bool HasOutput = false;
   std::string Directory;  // -d: the folder of many sources' reports
   bool HasDirectory = false;

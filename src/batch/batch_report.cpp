@@ -99,36 +99,13 @@ bool IsStandardStream(const std::string& name) {
   return name == StandardStream;
 }
 
-// Parses the source and writes its report in the asked format; the data formats read the same
-// records, screen by screen. Parsed tells how the parse ended (see ParseAndPrintReport). Opened
-// tells whether this source's report was opened, so that only it is deleted on failure:
-// the output's last path may be an earlier source's complete report.
+// Parses the source and writes its report in the asked format. Parsed tells how the parse ended
+// (see ParseAndWriteReport). Opened tells whether this source's report was opened, so that only
+// it is deleted on failure: the output's last path may be an earlier source's complete report.
 ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, bool& opened,
                       ParseEnd& parsed) {
-  opened = false;
-  ReportEnd end = ReportEnd::OpenFailed;
-  if (options.Format == ReportFormat::Text) {
-    end = ParseAndPrintReport(run, parsed);
-    if (parsed != ParseEnd::Done) return end;
-  } else {
-    ReportedSource source;
-    source.Source = options.Source;
-    source.SameId = SameIdForAll();
-    bool recall_failed = false;
-    parsed = ParseEachScreen([&](int) {
-      std::optional<ReportedScreen> screen = ReadReportedScreen();
-      // Records the work file failed to give back would be missing from the data; nothing is
-      // written then.
-      recall_failed = ScreenFieldFile.RecallFailure();
-      if (screen && !recall_failed) source.Screens.push_back(std::move(*screen));
-      return !recall_failed;
-    });
-    if (parsed != ParseEnd::Done) return end;
-    if (recall_failed) return ReportEnd::WorkFileFailed;
-    end = WriteDataReport(
-        run, options.Format == ReportFormat::Json ? JsonReport(source) : HtmlReport(source));
-  }
-  opened = end != ReportEnd::OpenFailed;
+  const ReportEnd end = ParseAndWriteReport(run, *options.Format, options.Source, parsed);
+  opened = parsed == ParseEnd::Done && end != ReportEnd::OpenFailed;
   return end;
 }
 

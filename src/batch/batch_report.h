@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "report/data_report.h"
+#include "report/report_formats.h"
 
 namespace lymvex {
 
@@ -31,7 +31,7 @@ struct FormChoice {
 struct BatchReportRequest {
   ReportOptions Options;
   FormChoice Form;
-  ReportFormat Format = ReportFormat::Text;  // the report's own, or one of the data formats
+  const ReportFormat* Format = &TextFormat();  // the report's own, or one of the data formats
   std::string Source;  // shown after "File Name:" as given; "-" reads standard input
   std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;

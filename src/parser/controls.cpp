@@ -59,6 +59,7 @@ void HandlePause() {
   if (!TakeTextArgument(false)) return;
   PaintText();
   Parser.FormatText = "Pause";
+  Parser.Kind = ControlKind::Pause;
   Parser.UseText = Parser.Token.View();
   Parser.GridChar.Clear();
   Parser.IdChar.Clear();
@@ -95,6 +96,7 @@ void HandleButton() {
   PaintText();
   KeyAtControl(EntryField);
   Parser.FormatText = "Button";
+  Parser.Kind = ControlKind::Button;
   Parser.IdChar.Clear();
   StoreFieldRecord();
 }
@@ -127,6 +129,7 @@ void HandleDisplayArea() {
   const auto shown = static_cast<size_t>(std::min(width, ScreenFieldRecord::BodyWidth));
   Parser.FieldImage = std::string(shown, Parser.GridChar.At(1));
   Parser.FormatText = "@S" + std::string(NumberText(width).View());
+  Parser.Kind = ControlKind::Entry;
   KeyAtControl(DisplayField);
   StoreFieldRecord();
   PaintFieldImage();
@@ -159,6 +162,7 @@ void HandleCheck() {
   if (!TakeMarkedArgument(CheckMark)) return;
   PaintText();
   Parser.FormatText = "CheckBox";
+  Parser.Kind = ControlKind::Check;
   Parser.GridChar.Clear();
   Parser.IdChar.Clear();
   ScanAttributes();
@@ -185,12 +189,14 @@ void HandleBox(BoxKind kind) {
       Parser.GridChar.Clear();
       Parser.IdChar.Clear();
       Parser.FormatText = "Image";
+      Parser.Kind = ControlKind::Image;
       break;
     case BoxKind::Text:
       // A text box is a data field: it is drawn with its Id character, like an entry.
       NextAlphaId();
       Parser.FillChar = Parser.GridChar;
       Parser.FormatText = "Text";
+      Parser.Kind = ControlKind::Text;
       break;
   }
   // Only the first 80 characters of a row can show; a wider box is cut there.

@@ -25,7 +25,7 @@ struct IdCounters {
 
 }  // namespace
 
-ParseEnd ParseEachScreen(const std::function<bool(int screen)>& each) {
+ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each) {
   const IdCounters start;
   ParseEnd end = ParseEnd::Done;
   for (int screen = 0;; ++screen) {
@@ -40,7 +40,7 @@ ParseEnd ParseEachScreen(const std::function<bool(int screen)>& each) {
     bool found = false;
     end = ParseNextScreen(found);
     if (end != ParseEnd::Done || (!found && screen > 0)) break;
-    if (!each(screen) || !SourceFile.IsOpen()) break;
+    if (!each(screen, found) || !SourceFile.IsOpen()) break;
   }
   // The source stays open only when the reading stopped between screens; closing it keeps the
   // error that ended the parse.

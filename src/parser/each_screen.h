@@ -11,10 +11,10 @@ namespace lymvex {
 // Expects SourceFile open at its first line and the work file open and empty. Each runs after
 // every screen is parsed, with the work file holding that screen's records only and
 // ProcedureName naming its procedure; Screen counts from 0. A source without a screen gives one
-// call with an empty work file. Each returns false to stop. The Id counters start afresh for every
-// screen as they stood for the first. SourceFile is closed once nothing more is to be read, and
-// at the end. A parse that fails (ParseSource tells how) ends the screens before Each runs for
-// it, and its end is returned with its error.
-ParseEnd ParseEachScreen(const std::function<bool(int screen)>& each);
+// call with an empty work file and Found false. Each returns false to stop. The Id counters start
+// afresh for every screen as they stood for the first. SourceFile is closed once nothing more is to
+// be read, and at the end. A parse that fails (ParseSource tells how) ends the screens before Each
+// runs for it, and its end is returned with its error.
+ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each);
 
 }  // namespace lymvex

@@ -373,6 +373,7 @@ void OpenOption() {
   Parser.InOption = true;
   Parser.OptionPending = true;
   Parser.FormatText = "Option";
+  Parser.Kind = ControlKind::Option;
   Parser.GridChar.Clear();
   Parser.IdChar.Clear();
   ScanAttributes();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "parser/control_kind.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {
@@ -26,9 +27,10 @@ struct ParserState {
   FixedText ControlWord{6};
   FixedText UseText{60};  // the line's label; the control's USE text once its attributes are read
   FixedText FormatText{32};
-  FixedText GridChar{1};  // how the field is drawn in the row images
-  FixedText IdChar{1};    // the field's Id character in the field lists
-  int32_t TextLen = 0;    // characters of Token to paint
+  ControlKind Kind = ControlKind::Other;  // the control FormatText names, for the field record
+  FixedText GridChar{1};                  // how the field is drawn in the row images
+  FixedText IdChar{1};                    // the field's Id character in the field lists
+  int32_t TextLen = 0;                    // characters of Token to paint
   int32_t CurRow = 0;
   int32_t CurCol = 0;
   int32_t RowBase = 0;  // the SCREEN's AT position minus 1

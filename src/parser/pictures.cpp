@@ -129,6 +129,7 @@ void ParsePicture() {
                           ? Parser.Line.View().substr(static_cast<size_t>(pic_start - 1),
                                                       static_cast<size_t>(length))
                           : std::string_view();
+  Parser.Kind = ControlKind::Entry;
 }
 
 void DateTimeImage() {

@@ -86,6 +86,28 @@ void PaintText() {
   PaintRows(row, rows, col, Parser.Token, Parser.TextLen);
 }
 
+namespace {
+
+// The copies PaintText and PaintFieldImage make of the control being stored: an entry is
+// multiplied only by the lenient reading's REPEAT, a text-painting control by either REPEAT, a
+// box and an OPTION never.
+PaintedCopies CopiesOfControl() {
+  const ControlKind kind = Parser.Kind;
+  const bool paints_text =
+      kind == ControlKind::Button || kind == ControlKind::Check || kind == ControlKind::Pause;
+  if (Parser.RepeatOpen && (paints_text || kind == ControlKind::Entry)) {
+    const int32_t width = kind == ControlKind::Entry ? Parser.FieldWidth : Parser.TextLen;
+    return {Parser.RepeatRows, Parser.RepeatCols, std::max(Parser.EveryRows, 1),
+            Parser.EveryCols >= 1 ? Parser.EveryCols : std::max(width, 1)};
+  }
+  if (!Parser.RepeatOpen && Parser.RepeatCount != 0 && paints_text) {
+    return {Parser.RepeatCount, 1, 1, 1};
+  }
+  return {};
+}
+
+}  // namespace
+
 void StoreFieldRecord() {
   // The three fields fill the whole body, so a record already at the key is simply replaced.
   ScreenFieldRecord& record = ScreenFieldFile.Buffer;
@@ -93,6 +115,8 @@ void StoreFieldRecord() {
   record.SetIDCHAR(Parser.IdChar.View());
   record.SetUSE(Parser.UseText.View().substr(0, ScreenFieldRecord::UseWidth));
   record.SetFORMAT(Parser.FormatText.View());
+  record.KIND = Parser.Kind;
+  record.COPIES = CopiesOfControl();
   ScreenFieldFile.Store();
 }
 

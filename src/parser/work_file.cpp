@@ -1,5 +1,7 @@
 #include "parser/work_file.h"
 
+#include <cstring>
+
 #include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 #include "platform/files/keyed_file.h"
@@ -24,15 +26,50 @@ platform::RecordKey KeyOf(const ScreenFieldRecord& rec) {
   return {rec.TYPE, rec.ROW, rec.COL};
 }
 
+// The payload: the body, then the kind's byte and the four copy counts, little-endian.
+constexpr size_t KindAt = ScreenFieldRecord::BodyWidth;
+constexpr size_t CopiesAt = KindAt + 1;
+constexpr int PayloadWidth = static_cast<int>(CopiesAt + 4 * sizeof(int32_t));
+
+void PutNumber(std::string& payload, size_t at, int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  for (size_t i = 0; i < sizeof bits; ++i) payload[at + i] = static_cast<char>(bits >> (8 * i));
+}
+
+int32_t NumberAt(const std::string& payload, size_t at) {
+  uint32_t bits = 0;
+  for (size_t i = 0; i < sizeof bits; ++i)
+    bits |= uint32_t{static_cast<uint8_t>(payload[at + i])} << (8 * i);
+  return static_cast<int32_t>(bits);
+}
+
 platform::KeyedRecord ToKeyed(const ScreenFieldRecord& rec) {
-  return {KeyOf(rec), std::string(rec.BODY.View())};
+  std::string payload(static_cast<size_t>(PayloadWidth), '\0');
+  std::memcpy(payload.data(), rec.BODY.View().data(), KindAt);
+  payload[KindAt] = static_cast<char>(rec.KIND);
+  const PaintedCopies& c = rec.COPIES;
+  const int32_t numbers[] = {c.Rows, c.Columns, c.RowStep, c.ColumnStep};
+  for (size_t i = 0; i < std::size(numbers); ++i)
+    PutNumber(payload, CopiesAt + i * sizeof(int32_t), numbers[i]);
+  return {KeyOf(rec), std::move(payload)};
 }
 
 void FromKeyed(const platform::KeyedRecord& keyed, ScreenFieldRecord& rec) {
   rec.TYPE = static_cast<uint8_t>(keyed.Key[0]);
   rec.ROW = static_cast<int16_t>(keyed.Key[1]);
   rec.COL = static_cast<uint8_t>(keyed.Key[2]);
-  rec.BODY = keyed.Payload;
+  const std::string& payload = keyed.Payload;
+  rec.BODY = std::string_view(payload).substr(0, KindAt);
+  rec.KIND = ControlKind::Other;
+  rec.COPIES = PaintedCopies{};
+  // A payload of an older layout ends in blanks, which name no kind: its control shows once.
+  const auto kind = static_cast<uint8_t>(payload[KindAt]);
+  if (kind >= static_cast<uint8_t>(ControlKind::Other)) return;
+  rec.KIND = static_cast<ControlKind>(kind);
+  PaintedCopies& c = rec.COPIES;
+  int32_t* numbers[] = {&c.Rows, &c.Columns, &c.RowStep, &c.ColumnStep};
+  for (size_t i = 0; i < std::size(numbers); ++i)
+    *numbers[i] = NumberAt(payload, CopiesAt + i * sizeof(int32_t));
 }
 
 }  // namespace
@@ -52,10 +89,12 @@ void ScreenFieldRecord::Clear() {
   ROW = 0;
   COL = 0;
   BODY.Clear();
+  KIND = ControlKind::Other;
+  COPIES = PaintedCopies{};
 }
 
 struct KeyedWorkFile::State {
-  platform::KeyedFile file{ScreenFieldRecord::BodyWidth};
+  platform::KeyedFile file{PayloadWidth};
   platform::SavedError failure;  // the first failed record operation
 
   // Keeps the operation's failure unless it is the expected end of a search or a reading.

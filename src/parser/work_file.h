@@ -8,13 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "parser/control_kind.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {
 
 enum ScreenFieldType : uint8_t { RowImage = 0, EntryField = 1, DisplayField = 2 };
 
-// SCF:IDCHAR, SCF:USE and SCF:FORMAT overlay the 80 characters of SCF:BODY (1 + 36 + 43).
+// SCF:IDCHAR, SCF:USE and SCF:FORMAT overlay the 80 characters of SCF:BODY (1 + 36 + 43). A
+// field record also carries, outside the body, the kind of control that made it and its painted
+// copies; a row image leaves them at their start values.
 struct ScreenFieldRecord {
   static constexpr int BodyWidth = 80;
   static constexpr int UseWidth = 36;
@@ -24,6 +27,8 @@ struct ScreenFieldRecord {
   int16_t ROW = 0;
   uint8_t COL = 0;
   FixedText BODY{BodyWidth};
+  ControlKind KIND = ControlKind::Other;
+  PaintedCopies COPIES;
 
   FixedText IDCHAR() const { return BODY.Slice(1, 1); }
   FixedText USE() const { return BODY.Slice(2, UseWidth); }
@@ -32,7 +37,7 @@ struct ScreenFieldRecord {
   void SetUSE(std::string_view value);
   void SetFORMAT(std::string_view value);
 
-  // Type, row and column 0, the body blank.
+  // Type, row and column 0, the body blank, kind and copies at their start values.
   void Clear();
 };
 

@@ -1,28 +1,26 @@
 // The report's data formats beside the printed text: JSON for programs (one document per source,
 // its screens, their rows and fields) and one self-contained HTML page for people. Both are made
-// from the screens the work file hands over (reported_screen.h), never from the source again.
+// from the typed screens the one reader gives (typed_screen.h), never from the source again.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "report/print_report.h"
-#include "report/reported_screen.h"
+#include "report/report_formats.h"
+#include "report/typed_screen.h"
 
 namespace lymvex {
 
-enum class ReportFormat { Text, Json, Html };
+std::string JsonReport(const TypedSource& source);
+std::string HtmlReport(const TypedSource& source);
 
-// "text", "json" or "html"; nullopt for any other name.
-std::optional<ReportFormat> ReportFormatNamed(std::string_view name);
-// The file-name extension of a format's report: ".rpt", ".json", ".html".
-std::string_view ReportExtension(ReportFormat format);
+// The writer of a document made from the whole source: it gathers every screen found, then
+// opens the report as the text report does, writes the document and closes it.
+std::unique_ptr<FormatWriter> DocumentWriter(const ReportRun& run, std::string_view source,
+                                             std::string (*document)(const TypedSource&));
 
-std::string JsonReport(const ReportedSource& source);
-std::string HtmlReport(const ReportedSource& source);
-
-// Opens the report as PrintReport does, writes the document of the data format and closes it.
-ReportEnd WriteDataReport(const ReportRun& run, std::string_view document);
+// The source's name as valid UTF-8: kept as it is when it already is, else read as code page 437.
+std::string NameAsUtf8(std::string_view name);
 
 }  // namespace lymvex

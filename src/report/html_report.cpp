@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "report/data_report.h"
 
@@ -83,7 +84,7 @@ std::string Cp437Escaped(std::string_view bytes) {
   return Escaped(platform::Cp437ToUtf8(bytes));
 }
 
-std::string FieldTitle(const ReportedField& field) {
+std::string FieldTitle(const ScreenField& field) {
   std::string title = "USE " + field.Use;
   title += field.Format.empty() || field.Format.front() != '@' ? ", " : ", picture ";
   title += field.Format;
@@ -100,45 +101,68 @@ struct DrawnLine {
 
 // The cells a field takes in its row: its picture's, or else the unbroken run of drawn
 // characters from its first cell (a button's bar, a box, a check box's mark).
-int CellsOf(const ReportedField& field, const std::string& text, int64_t first) {
-  if (const std::optional<int32_t> width = FieldWidth(field)) return *width;
+int CellsOf(const ScreenField& field, const std::string& text, int64_t first) {
+  if (field.Width) return *field.Width;
   int64_t end = first;
   while (end <= static_cast<int64_t>(text.size()) && text[end - 1] != ' ') ++end;
   return static_cast<int>(end - first);
 }
 
-// The screen drawing: every row from the first to the last row image, rows without one blank.
-std::vector<DrawnLine> DrawnLines(const ReportedScreen& screen) {
+// The copies of a field whose place falls inside [low, high]: the first and last copy number
+// along one direction, none when first > last.
+std::pair<int64_t, int64_t> CopiesWithin(int64_t place, int64_t step, int64_t count, int64_t low,
+                                         int64_t high) {
+  step = std::max<int64_t>(step, 1);
+  if (place > high || count < 1) return {1, 0};
+  const int64_t first = place >= low ? 0 : (low - place + step - 1) / step;
+  return {first, std::min(count - 1, (high - place) / step)};
+}
+
+// The screen drawing: every row from the first to the last row image, rows without one blank;
+// every painted copy of a field owns its cells.
+std::vector<DrawnLine> DrawnLines(const TypedScreen& screen) {
   std::vector<DrawnLine> lines;
   if (screen.Rows.empty()) return lines;
   const int64_t first_row = screen.Rows.front().Row;
-  for (const ReportedRow& row : screen.Rows) {
+  for (const ScreenRow& row : screen.Rows) {
     lines.resize(static_cast<size_t>(row.Row - first_row));
     lines.push_back({row.Text, {}});
   }
-  for (size_t f = 0; f < screen.Fields.size(); ++f) {
-    const ReportedField& field = screen.Fields[f];
-    const int64_t at = field.Row + screen.RowOffset - first_row;
-    if (at < 0 || at >= static_cast<int64_t>(lines.size())) continue;
+  const auto mark = [&lines](const ScreenField& field, int owner, int64_t at, int64_t first) {
     DrawnLine& line = lines[static_cast<size_t>(at)];
-    const int64_t first = field.Col + screen.ColOffset;
-    if (first < 1 || first > ScreenFieldRecord::BodyWidth) continue;
     const int64_t last = std::min<int64_t>(first + CellsOf(field, line.Text, first) - 1,
                                            ScreenFieldRecord::BodyWidth);
-    if (last < first) continue;
+    if (last < first) return;
     if (static_cast<int64_t>(line.Text.size()) < last)
       line.Text.resize(static_cast<size_t>(last), ' ');
     line.Owner.resize(line.Text.size(), NoField);
     // Cells an earlier field took stay its own.
     for (int64_t c = first; c <= last; ++c) {
-      int& owner = line.Owner[static_cast<size_t>(c - 1)];
-      if (owner == NoField) owner = static_cast<int>(f);
+      int& cell = line.Owner[static_cast<size_t>(c - 1)];
+      if (cell == NoField) cell = owner;
+    }
+  };
+  const auto line_count = static_cast<int64_t>(lines.size());
+  for (size_t f = 0; f < screen.Fields.size(); ++f) {
+    const ScreenField& field = screen.Fields[f];
+    const PaintedCopies& copies = field.Copies;
+    const int64_t row = field.Row + screen.Header.RowOffset - first_row;
+    const int64_t col = field.Column + screen.Header.ColumnOffset;
+    const auto [row_from, row_to] =
+        CopiesWithin(row, copies.RowStep, copies.Rows, 0, line_count - 1);
+    const auto [col_from, col_to] =
+        CopiesWithin(col, copies.ColumnStep, copies.Columns, 1, ScreenFieldRecord::BodyWidth);
+    for (int64_t r = row_from; r <= row_to; ++r) {
+      for (int64_t c = col_from; c <= col_to; ++c) {
+        mark(field, static_cast<int>(f), row + r * std::max(copies.RowStep, 1),
+             col + c * std::max(copies.ColumnStep, 1));
+      }
     }
   }
   return lines;
 }
 
-void AppendDrawing(std::string& page, const ReportedScreen& screen) {
+void AppendDrawing(std::string& page, const TypedScreen& screen) {
   page += "<pre class=\"screen\">";
   for (DrawnLine& line : DrawnLines(screen)) {
     line.Owner.resize(line.Text.size(), NoField);
@@ -152,9 +176,9 @@ void AppendDrawing(std::string& page, const ReportedScreen& screen) {
       if (owner == NoField) {
         page += cells;
       } else {
-        const ReportedField& field = screen.Fields[static_cast<size_t>(owner)];
+        const ScreenField& field = screen.Fields[static_cast<size_t>(owner)];
         page += "<span class=\"f ";
-        page += field.Type == DisplayField ? "display" : "entry";
+        page += field.Section == FieldSection::Display ? "display" : "entry";
         page += "\" title=\"" + FieldTitle(field) + "\">" + cells + "</span>";
       }
       start = end;
@@ -164,9 +188,9 @@ void AppendDrawing(std::string& page, const ReportedScreen& screen) {
   page += "</pre>\n";
 }
 
-void AppendFieldTable(std::string& page, const ReportedScreen& screen, uint8_t type,
+void AppendFieldTable(std::string& page, const TypedScreen& screen, FieldSection section,
                       std::string_view heading, bool same_id) {
-  const auto of_type = [type](const ReportedField& f) { return f.Type == type; };
+  const auto of_type = [section](const ScreenField& f) { return f.Section == section; };
   if (std::none_of(screen.Fields.begin(), screen.Fields.end(), of_type)) return;
   page += "<h3>";
   page += heading;
@@ -175,29 +199,29 @@ void AppendFieldTable(std::string& page, const ReportedScreen& screen, uint8_t t
   page +=
       "<th class=\"use\" scope=\"col\">USE Variable</th>"
       "<th class=\"format\" scope=\"col\">Format</th></tr></thead>\n<tbody>\n";
-  for (const ReportedField& field : screen.Fields) {
+  for (const ScreenField& field : screen.Fields) {
     if (!of_type(field)) continue;
     page += "<tr>";
-    if (!same_id) page += "<td class=\"id\">" + Cp437Escaped(field.IdChar) + "</td>";
+    if (!same_id) page += "<td class=\"id\">" + Cp437Escaped(field.Id) + "</td>";
     page += "<td class=\"use\">" + Cp437Escaped(field.Use) + "</td><td class=\"format\">" +
             Cp437Escaped(field.Format) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n";
 }
 
-void AppendScreen(std::string& page, const ReportedScreen& screen, size_t number, bool same_id) {
+void AppendScreen(std::string& page, const TypedScreen& screen, size_t number, bool same_id) {
   page += "<section class=\"screen-section\" id=\"screen-" + std::to_string(number) + "\">\n";
-  page += "<h2>Procedure Name: " + Cp437Escaped(screen.Procedure) + "</h2>\n";
+  page += "<h2>Procedure Name: " + Cp437Escaped(screen.Header.Procedure) + "</h2>\n";
   page += "<h3>Screen layout</h3>\n";
   AppendDrawing(page, screen);
-  AppendFieldTable(page, screen, EntryField, "Entry Fields", same_id);
-  AppendFieldTable(page, screen, DisplayField, "Display Fields", same_id);
+  AppendFieldTable(page, screen, FieldSection::Entry, "Entry Fields", same_id);
+  AppendFieldTable(page, screen, FieldSection::Display, "Display Fields", same_id);
   page += "</section>\n";
 }
 
 }  // namespace
 
-std::string HtmlReport(const ReportedSource& source) {
+std::string HtmlReport(const TypedSource& source) {
   const std::string name = Escaped(NameAsUtf8(source.Source));
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -213,7 +237,7 @@ std::string HtmlReport(const ReportedSource& source) {
     page += "<nav>\n<h2>Screens</h2>\n<ol>\n";
     for (size_t i = 0; i < source.Screens.size(); ++i) {
       page += "<li><a href=\"#screen-" + std::to_string(i + 1) + "\">" +
-              Cp437Escaped(source.Screens[i].Procedure) + "</a></li>\n";
+              Cp437Escaped(source.Screens[i].Header.Procedure) + "</a></li>\n";
     }
     page += "</ol>\n</nav>\n";
   }
@@ -225,6 +249,10 @@ std::string HtmlReport(const ReportedSource& source) {
   }
   page += "</main>\n</body>\n</html>\n";
   return page;
+}
+
+std::unique_ptr<FormatWriter> HtmlWriter(const ReportRun& run, std::string_view source) {
+  return DocumentWriter(run, source, HtmlReport);
 }
 
 }  // namespace lymvex

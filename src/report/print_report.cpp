@@ -2,10 +2,10 @@
 
 #include "parser/each_screen.h"
 #include "parser/program_globals.h"
-#include "parser/work_file.h"
 #include "platform/files/file_error.h"
+#include "report/report_formats.h"
 #include "report/report_variables.h"
-#include "report/reported_screen.h"
+#include "report/typed_screen.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"
 
@@ -13,30 +13,34 @@ namespace lymvex {
 
 namespace {
 
-constexpr uint8_t NoTypeYet = 9;
+enum class Section { None, Layout, Entry, Display };
 
-int SectionHeading(uint8_t record_type) {
-  switch (record_type) {
-    case RowImage:
+Section SectionOf(const ScreenRecord& record) {
+  if (std::holds_alternative<ScreenRow>(record)) return Section::Layout;
+  return std::get<ScreenField>(record).Section == FieldSection::Display ? Section::Display
+                                                                        : Section::Entry;
+}
+
+int SectionHeading(Section section) {
+  switch (section) {
+    case Section::Layout:
       return LayoutHeading;
-    case EntryField:
+    case Section::Entry:
       return EntryHeading;
     default:
       return DisplayHeading;
   }
 }
 
-}  // namespace
-
-void CheckPageBreak(uint8_t record_type) {
+// Before every layout or field line: starts a new page, with the section's heading again, when
+// the page has no room left above its footer.
+void CheckPageBreak(Section section) {
   if (PageLine + BandHeight(PageFooter) >= PageLimit) {
     PrintBand(PageFooter);
     PrintBand(PageHeader);
-    PrintBand(SectionHeading(record_type));
+    PrintBand(SectionHeading(section));
   }
 }
-
-namespace {
 
 bool OpenForRun(const ReportRun& run) {
   const bool opened = run.Descriptor >= 0
@@ -55,33 +59,32 @@ bool OpenForRun(const ReportRun& run) {
 // The sections of the screen in the work file, or the no-screen notice when it holds nothing.
 // Completed when the report may go on; on any other end the report is closed.
 ReportEnd PrintScreen(const ReportRun& run) {
-  uint8_t last_type = NoTypeYet;
+  Section last_section = Section::None;
   // Whether a row image was printed is kept apart from its row, since row 0 is a screen row too.
   bool row_printed = false;
-  int16_t last_row = 0;
+  int32_t last_row = 0;
+  bool printed = false;
 
-  ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
-  ScreenFieldFile.Rewind();
-  for (;;) {
-    ScreenFieldFile.Next();
-    if (platform::ErrorCode() != platform::LYMVEX_OK) break;
+  ScreenReader reader;
+  while (const std::optional<ScreenRecord> record = reader.Next()) {
     AdvanceSpinner();
-    if (rec.TYPE != last_type) {
-      PrintBand(SectionHeading(rec.TYPE));
-      last_type = rec.TYPE;
+    printed = true;
+    const Section section = SectionOf(*record);
+    if (section != last_section) {
+      PrintBand(SectionHeading(section));
+      last_section = section;
     }
-    PrepareForReport(rec);
-    if (rec.TYPE == RowImage) {
+    if (const ScreenRow* row = std::get_if<ScreenRow>(&*record)) {
       if (row_printed) {
-        for (int row = last_row + 1; row < rec.ROW; ++row) PrintBand(BlankLine);
+        for (int32_t blank = last_row + 1; blank < row->Row; ++blank) PrintBand(BlankLine);
       }
-      CheckPageBreak(rec.TYPE);
-      PrintBand(LayoutLine);
-      last_row = rec.ROW;
+      CheckPageBreak(section);
+      PrintRecord(*record);
+      last_row = row->Row;
       row_printed = true;
     } else {
-      CheckPageBreak(rec.TYPE);
-      PrintBand(FieldLine);
+      CheckPageBreak(section);
+      PrintRecord(*record);
       if (run.Show) run.Show();
       if (run.Abandon && run.Abandon()) {
         CloseReport();
@@ -90,14 +93,14 @@ ReportEnd PrintScreen(const ReportRun& run) {
     }
   }
 
-  if (ScreenFieldFile.Count() == 0) PrintBand(NoScreenNotice);
   // A record the work file failed to give back leaves the report short of it: what was written
   // goes, and never takes the place of a file.
-  if (ScreenFieldFile.RecallFailure()) {
+  if (reader.Failed()) {
     DiscardReport();
-    ScreenFieldFile.RecallFailure();
+    reader.Failed();
     return ReportEnd::WorkFileFailed;
   }
+  if (!printed) PrintBand(NoScreenNotice);
   return ReportEnd::Completed;
 }
 
@@ -105,7 +108,33 @@ ReportEnd Finish() {
   return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
 }
 
+// The text report: every further screen from a page of its own, the page numbers running on.
+class TextReportWriter : public FormatWriter {
+ public:
+  explicit TextReportWriter(const ReportRun& run) : run_(run) {}
+
+  ReportEnd Screen(int number, bool) override {
+    if (number == 0) {
+      if (!OpenForRun(run_)) return ReportEnd::OpenFailed;
+    } else {
+      // The new page's header names the screen's procedure.
+      PrintBand(PageFooter);
+      PrintBand(PageHeader);
+    }
+    return PrintScreen(run_);
+  }
+  ReportEnd Finish() override { return lymvex::Finish(); }
+  void Discard() override { DiscardReport(); }
+
+ private:
+  const ReportRun& run_;
+};
+
 }  // namespace
+
+std::unique_ptr<FormatWriter> TextWriter(const ReportRun& run, std::string_view) {
+  return std::make_unique<TextReportWriter>(run);
+}
 
 ReportEnd PrintReport(const ReportRun& run) {
   if (!OpenForRun(run)) return ReportEnd::OpenFailed;
@@ -114,30 +143,7 @@ ReportEnd PrintReport(const ReportRun& run) {
 }
 
 ReportEnd ParseAndPrintReport(const ReportRun& run, ParseEnd& parsed) {
-  ReportEnd end = ReportEnd::Completed;
-  parsed = ParseEachScreen([&](int screen) {
-    if (screen == 0) {
-      if (!OpenForRun(run)) {
-        end = ReportEnd::OpenFailed;
-        return false;
-      }
-    } else {
-      // Every further screen starts a page of its own, whose header names its procedure.
-      PrintBand(PageFooter);
-      PrintBand(PageHeader);
-    }
-    end = PrintScreen(run);
-    return end == ReportEnd::Completed;
-  });
-  if (parsed != ParseEnd::Done) {
-    // The pages of the screens before are no report of the source; the parse's error is what
-    // is told.
-    const platform::SavedError error = platform::SaveError();
-    DiscardReport();
-    platform::RestoreError(error);
-    return ReportEnd::Abandoned;
-  }
-  return end == ReportEnd::Completed ? Finish() : end;
+  return ParseAndWriteReport(run, TextFormat(), InputFileName.Clipped(), parsed);
 }
 
 }  // namespace lymvex

@@ -37,13 +37,7 @@ ReportEnd PrintReport(const ReportRun& run);
 
 // Parses the open source and prints its report as PrintReport does: the first screen, or with
 // AllScreens each screen in source order from a page of its own, the page numbers running on.
-// Expects the work file open and empty and SourceFile open at its first line; closes SourceFile.
-// Parsed tells how the parse ended. When it failed, the error state tells the failure, and a
-// report begun for the screens before it is discarded (the end is then Abandoned).
+// The text format's ParseAndWriteReport (report_formats.h).
 ReportEnd ParseAndPrintReport(const ReportRun& run, ParseEnd& parsed);
-
-// Before every layout or field line: starts a new page, with the section's heading again, when
-// the page has no room left above its footer.
-void CheckPageBreak(uint8_t record_type);
 
 }  // namespace lymvex

@@ -12,8 +12,10 @@ namespace lymvex {
 namespace {
 
 constexpr char HLine = '\xC4';  // the single horizontal line of the PC box characters
+constexpr size_t FormatColumnWidth = 20;
 
 platform::ReportOutput Report;
+const ScreenRecord* Printing = nullptr;  // the record PrintRecord prints
 // By band number.
 const std::vector<int> BandHeights = {0, 3, 1, 1, 1, 6, 6, 1, 4, 3};
 
@@ -59,10 +61,6 @@ std::vector<std::string> FieldHeading(std::string_view title) {
           .Done()};
 }
 
-const ScreenFieldRecord& Record() {
-  return ScreenFieldFile.Buffer;
-}
-
 platform::ReportLayout Layout() {
   platform::ReportLayout layout;
   layout.PageLength = PageLimit;
@@ -90,11 +88,9 @@ std::vector<std::string> BandLines(int band) {
               Line().At(1, "    Procedure Name:").At(21, Printable(ProcedureName), 32).Done(),
               Line().At(1, "         File Name:").At(21, Printable(InputFileName), 60).Done()};
     case FieldLine:
-      return {Line()
-                  .At(8, Record().IDCHAR(), 1)
-                  .At(15, Record().USE(), ScreenFieldRecord::UseWidth)
-                  .At(53, Record().FORMAT(), 20)
-                  .Done()};
+    case LayoutLine:
+      if (Printing == nullptr) return {};
+      return {RecordLine(*Printing)};
     case PageFooter:
       return {platform::PrinterControl(PrinterType.Clipped(), "FORMFEED")};
     case BlankLine:
@@ -103,8 +99,6 @@ std::vector<std::string> BandLines(int band) {
       return FieldHeading("    Entry Fields:");
     case DisplayHeading:
       return FieldHeading("    Display Fields:");
-    case LayoutLine:
-      return {Line().At(1, Record().BODY, ScreenFieldRecord::BodyWidth).Done()};
     case LayoutHeading:
       return {"", "", "    Screen layout:", ""};
     case NoScreenNotice:
@@ -112,6 +106,18 @@ std::vector<std::string> BandLines(int band) {
     default:
       return {};
   }
+}
+
+std::string RecordLine(const ScreenRecord& record) {
+  if (const ScreenRow* row = std::get_if<ScreenRow>(&record)) {
+    return Line().At(1, std::string_view(row->Text).substr(0, ScreenFieldRecord::BodyWidth)).Done();
+  }
+  const ScreenField& field = std::get<ScreenField>(record);
+  return Line()
+      .At(8, std::string_view(field.Id).substr(0, 1))
+      .At(15, std::string_view(field.Use).substr(0, ScreenFieldRecord::UseWidth))
+      .At(53, std::string_view(field.Format).substr(0, FormatColumnWidth))
+      .Done();
 }
 
 std::vector<std::string> FilesTheReportKeeps() {
@@ -138,6 +144,11 @@ bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextF
 
 void PrintBand(int band) {
   Report.Print(band);
+}
+void PrintRecord(const ScreenRecord& record) {
+  Printing = &record;
+  Report.Print(std::holds_alternative<ScreenRow>(record) ? LayoutLine : FieldLine);
+  Printing = nullptr;
 }
 void WriteReportBytes(std::string_view bytes) {
   Report.Write(bytes);

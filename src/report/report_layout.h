@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/devices/report_output.h"
+#include "report/typed_screen.h"
 
 namespace lymvex {
 
@@ -24,8 +25,10 @@ enum ReportBand : int {
 };
 
 // The band's lines as they print now, from the report variables, ProcedureName, InputFileName
-// and the work file's record buffer.
+// and the record being printed (PrintRecord).
 std::vector<std::string> BandLines(int band);
+// The line a record of the screen prints as: its layout line, or its field line.
+std::string RecordLine(const ScreenRecord& record);
 
 // Opens the report on ReportDevice in the given form; PageNumber 0, PageLine 1. A device that
 // cannot be opened is replaced by the standard printer PRN unless the caller wants the failure
@@ -42,6 +45,8 @@ bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextF
 void PrintBand(int band);
 // Closes a report left open and gives the report variables their start values.
 void ResetReport();
+// Prints a record's line: the LayoutLine band for a row, the FieldLine band for a field.
+void PrintRecord(const ScreenRecord& record);
 // Writes bytes as they are, without pages or line ends (the data formats of the report).
 void WriteReportBytes(std::string_view bytes);
 int BandHeight(int band);

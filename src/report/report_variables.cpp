@@ -13,7 +13,7 @@ constexpr uint8_t StartPageLimit = 60;
 constexpr std::string_view StartPrinterType = "GENERIC PRINTER";
 }  // namespace
 
-int16_t PageNumber = 0;
+int32_t PageNumber = 0;
 uint8_t PageLine = 0;
 FixedText ReportDevice{FileNameWidth};
 FixedText IdHeading{IdColumnWidth};

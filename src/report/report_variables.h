@@ -8,7 +8,7 @@
 
 namespace lymvex {
 
-extern int16_t PageNumber;      // maintained by the report output
+extern int32_t PageNumber;      // maintained by the report output
 extern uint8_t PageLine;        // lines used on the current page, maintained by the report output
 extern FixedText ReportDevice;  // a port name or a file path, as wide as the names that choose it
 extern FixedText IdHeading;     // width 8: "Id Char " or blank

@@ -22,6 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Cp437ToUtf8;
 
+const ReportFormat& Json() {
+  return *ReportFormatNamed("json");
+}
+const ReportFormat& Html() {
+  return *ReportFormatNamed("html");
+}
+
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -169,15 +176,16 @@ class DataReportTest : public ::testing::Test {
     return names;
   }
 
-  std::string Report(const std::string& source, ReportFormat format, bool same_id) {
+  std::string Report(const std::string& source, const ReportFormat& format, bool same_id) {
     return Report(source, format, ReportOptions{.SameId = same_id});
   }
-  std::string Report(const std::string& source, ReportFormat format, const ReportOptions& options) {
+  std::string Report(const std::string& source, const ReportFormat& format,
+                     const ReportOptions& options) {
     BatchReportRequest request;
     request.Source = source;
-    request.Report = "out" + std::string(ReportExtension(format));
+    request.Report = "out" + std::string(format.Extension);
     request.HasReport = true;
-    request.Format = format;
+    request.Format = &format;
     request.Options = options;
     EXPECT_EQ(RunBatchReport(request), 0) << source;
     return Read(request.Report);
@@ -196,10 +204,9 @@ TEST_F(DataReportTest, TheJsonFieldsAreTheTextReportsFieldLines) {
       SCOPED_TRACE(source + (options.SameId ? " --same-id" : "") +
                    (options.Lenient ? " --lenient" : "") +
                    (options.AllScreens ? " --all-screens" : ""));
-      const std::string text = Report(source, ReportFormat::Text, options);
+      const std::string text = Report(source, TextFormat(), options);
       const std::vector<FieldLine> printed = PrintedFields(text);
-      const nlohmann::json json =
-          nlohmann::json::parse(Report(source, ReportFormat::Json, options));
+      const nlohmann::json json = nlohmann::json::parse(Report(source, Json(), options));
       EXPECT_EQ(json["source"], source);
       EXPECT_EQ(json["same_id"], options.SameId);
       std::vector<nlohmann::json> fields;
@@ -245,10 +252,10 @@ TEST_F(DataReportTest, EveryFixtureGivesValidUtf8AndAWellFormedPage) {
     for (const ReportOptions& options :
          {ReportOptions{}, ReportOptions{.Lenient = true, .AllScreens = true}}) {
       SCOPED_TRACE(source + (options.AllScreens ? " --lenient --all-screens" : ""));
-      const std::string json = Report(source, ReportFormat::Json, options);
+      const std::string json = Report(source, Json(), options);
       EXPECT_TRUE(ValidUtf8(json));
       EXPECT_TRUE(nlohmann::json::accept(json));
-      const std::string page = Report(source, ReportFormat::Html, options);
+      const std::string page = Report(source, Html(), options);
       EXPECT_TRUE(ValidUtf8(page));
       EXPECT_EQ(PageProblem(page), "");
     }
@@ -257,7 +264,7 @@ TEST_F(DataReportTest, EveryFixtureGivesValidUtf8AndAWellFormedPage) {
 
 TEST_F(DataReportTest, MarkupQuotesAndPcCharactersFromTheSourceStayText) {
   fs::copy_file(std::string(LYMVEX_FIXTURES) + "/report/markup.cla", "markup.cla");
-  const std::string page = Report("markup.cla", ReportFormat::Html, false);
+  const std::string page = Report("markup.cla", Html(), false);
   EXPECT_EQ(PageProblem(page), "");
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("<b>"), std::string::npos);
@@ -267,8 +274,7 @@ TEST_F(DataReportTest, MarkupQuotesAndPcCharactersFromTheSourceStayText) {
   EXPECT_NE(page.find("title=\"USE &#39;N\u00c4me&quot;&lt;&lt;i&gt;&amp;amp;&#39;, picture @s8\""),
             std::string::npos);
 
-  const nlohmann::json json =
-      nlohmann::json::parse(Report("markup.cla", ReportFormat::Json, false));
+  const nlohmann::json json = nlohmann::json::parse(Report("markup.cla", Json(), false));
   const auto& screen = json["screens"].at(0);
   EXPECT_EQ(screen["procedure"], "Edit(Rec,'<script>alert(1)");
   EXPECT_EQ(screen["rows"][0]["text"], " <script>alert(\"x\")</script>");
@@ -280,11 +286,10 @@ TEST_F(DataReportTest, MarkupQuotesAndPcCharactersFromTheSourceStayText) {
 
 TEST_F(DataReportTest, ASourceWithoutAScreenHasNoScreens) {
   fs::copy_file(std::string(LYMVEX_FIXTURES) + "/report/noscreen.cla", "noscreen.cla");
-  const nlohmann::json json =
-      nlohmann::json::parse(Report("noscreen.cla", ReportFormat::Json, false));
+  const nlohmann::json json = nlohmann::json::parse(Report("noscreen.cla", Json(), false));
   EXPECT_TRUE(json["screens"].is_array());
   EXPECT_TRUE(json["screens"].empty());
-  EXPECT_NE(Report("noscreen.cla", ReportFormat::Html, false)
+  EXPECT_NE(Report("noscreen.cla", Html(), false)
                 .find("This procedure does not contain any SCREEN structure!"),
             std::string::npos);
 }

@@ -251,12 +251,12 @@ TEST_F(WorkFileFaultTest, AFailingSourceLeavesTheSessionsEarlierReportAlone) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Json, ReportFormat::Html}) {
+  for (const ReportFormat& format : ReportFormats()) {
     BatchReportRequest request;
     request.Source = source;
     request.HasReport = true;
-    request.Format = format;
-    const std::string first = dir_ + "/first" + std::string(ReportExtension(format));
+    request.Format = &format;
+    const std::string first = dir_ + "/first" + std::string(format.Extension);
     for (long n = 1;; ++n) {
       SCOPED_TRACE("SQLite call " + std::to_string(n) + " of the second source failed");
       BatchSession session;
@@ -267,7 +267,7 @@ TEST_F(WorkFileFaultTest, AFailingSourceLeavesTheSessionsEarlierReportAlone) {
       calls = 0;
       fail_at = n;
       fired = false;
-      request.Report = dir_ + "/second" + std::string(ReportExtension(format));
+      request.Report = dir_ + "/second" + std::string(format.Extension);
       session.Document(request);
       fail_at = 0;
       if (!fired) break;

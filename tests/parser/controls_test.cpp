@@ -119,6 +119,68 @@ TEST_F(ControlsTest, WhatEachControlPaintsAndStores) {
   }
 }
 
+// The kind of control and its painted copies are the control's own, whatever its format says.
+TEST_F(ControlsTest, EveryFieldRecordCarriesItsControlsKindAndCopies) {
+  struct Case {
+    const char* name;
+    bool lenient;
+    std::string body;  // one field, at row 2, column 3
+    ControlKind kind;
+    PaintedCopies copies;
+  } cases[] = {
+      {"entry", false, " ROW(2,3) ENTRY(@S4),USE(A)\n", ControlKind::Entry, {}},
+      {"a lenient STRING(n) is an entry", true, "F ROW(2,3) STRING(5)\n", ControlKind::Entry, {}},
+      {"button", false, " ROW(2,3) BUTTON('Ok')\n", ControlKind::Button, {}},
+      {"check", false, " ROW(2,3) CHECK('Paid'),USE(P)\n", ControlKind::Check, {}},
+      {"option at its first radio",
+       false,
+       " OPTION,USE(T)\n ROW(2,3) RADIO('A')\n .\n",
+       ControlKind::Option,
+       {}},
+      {"pause", false, " ROW(2,3) PAUSE('Wait')\n", ControlKind::Pause, {}},
+      {"text", false, " ROW(2,3) TEXT(2,4),USE(N)\n", ControlKind::Text, {}},
+      {"image", false, " ROW(2,3) IMAGE(2,4)\n", ControlKind::Image, {}},
+      {"REPEAT(n) paints a button on n rows",
+       false,
+       " REPEAT(4)\n ROW(2,3) BUTTON('Ok')\n .\n",
+       ControlKind::Button,
+       {4, 1, 1, 1}},
+      {"REPEAT(n) paints an entry once",
+       false,
+       " REPEAT(4)\n ROW(2,3) ENTRY(@S4),USE(A)\n .\n",
+       ControlKind::Entry,
+       {}},
+      {"a lenient REPEAT paints an entry in every copy, its width apart",
+       true,
+       " ROW(2,3) REPEAT(16,10)\n ROW(2,3) ENTRY(@S4),USE(A)\n .\n",
+       ControlKind::Entry,
+       {16, 10, 1, 4}},
+      {"EVERY sets the steps",
+       true,
+       " ROW(2,3) REPEAT(3,2),EVERY(2,9)\n ROW(2,3) CHECK('x'),USE(C)\n .\n",
+       ControlKind::Check,
+       {3, 2, 2, 9}},
+  };
+  for (const auto& c : cases) {
+    ResetParserGlobals();
+    LenientReading = c.lenient ? 1 : 0;
+    ScreenFieldFile.Empty();
+    Parse("Main PROCEDURE\nScr SCREEN PRE(S)\n" + c.body + " .\n");
+    // The one field record, after the row images.
+    const ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+    ScreenFieldFile.Rewind();
+    do {
+      ScreenFieldFile.Next();
+      ASSERT_EQ(platform::ErrorCode(), platform::LYMVEX_OK) << c.name << ": no field record";
+    } while (record.TYPE == RowImage);
+    EXPECT_EQ(record.ROW, 2) << c.name;
+    EXPECT_EQ(record.COL, 3) << c.name;
+    EXPECT_EQ(record.KIND, c.kind) << c.name;
+    EXPECT_EQ(record.COPIES, c.copies) << c.name;
+  }
+  LenientReading = 0;
+}
+
 TEST_F(ControlsTest, ScreenOffsetsMoveThePaintingNotTheRecords) {
   Parse(
       "Main PROCEDURE\nScr SCREEN AT(5,20)\n ROW(2,3) ENTRY(@S2),USE(A)\n"

@@ -147,7 +147,7 @@ TEST_F(LenientReadingTest, EveryScreenInTurnWithItsOwnProcedureAndIdCharacters) 
     AllScreens = all ? 1 : 0;
     SourceFile.Open(path, platform::ReadWriteDenyNone);
     std::vector<Seen> seen;
-    ParseEachScreen([&](int screen) {
+    ParseEachScreen([&](int screen, bool) {
       EXPECT_EQ(screen, static_cast<int>(seen.size()));
       seen.push_back({std::string(ProcedureName.Clipped()), Described(), ScreenFieldFile.Name()});
       return true;
@@ -173,7 +173,7 @@ TEST_F(LenientReadingTest, AFileWithoutAScreenIsOneCallWithNothing) {
     AllScreens = all ? 1 : 0;
     SourceFile.Open((dir_ / "source.cla").string(), platform::ReadWriteDenyNone);
     int calls = 0;
-    ParseEachScreen([&](int) {
+    ParseEachScreen([&](int, bool) {
       ++calls;
       EXPECT_EQ(ScreenFieldFile.Count(), 0);
       return true;

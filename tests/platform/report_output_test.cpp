@@ -70,7 +70,7 @@ class ReportOutputTest : public ::testing::Test {
 
   std::string dir_, path_, saved_path_;
   ReportLayout layout_;
-  int16_t page_number_ = -1;
+  int32_t page_number_ = -1;
   uint8_t page_line_ = 0;
   int bodies_ = 0;
 };

@@ -53,15 +53,14 @@ TEST_F(ReportLayoutTest, ControlCharactersInTheNamesShowAsCarets) {
 }
 
 TEST_F(ReportLayoutTest, AFieldLineHasIdUseAndTheFirstTwentyOfTheFormat) {
-  ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
-  rec.SetIDCHAR("a");
-  rec.SetUSE(std::string(36, 'U'));
-  rec.SetFORMAT("@s12345678901234567890XYZ");
-  EXPECT_EQ(BandLines(FieldLine), std::vector<std::string>{"       a      " + std::string(36, 'U') +
-                                                           "  @s123456789012345678"});
-  rec.Clear();
-  rec.SetUSE("CUS:NAME");
-  EXPECT_EQ(BandLines(FieldLine), std::vector<std::string>{"              CUS:NAME"});
+  ScreenField field;
+  field.Id = "a";
+  field.Use = std::string(36, 'U');
+  field.Format = "@s12345678901234567890XYZ";
+  EXPECT_EQ(RecordLine(field), "       a      " + std::string(36, 'U') + "  @s123456789012345678");
+  field = ScreenField();
+  field.Use = "CUS:NAME";
+  EXPECT_EQ(RecordLine(field), "              CUS:NAME");
 }
 
 TEST_F(ReportLayoutTest, TheHeadingsCarryTheIdColumnOrLeaveItBlank) {
@@ -89,9 +88,7 @@ TEST_F(ReportLayoutTest, TheHeadingsCarryTheIdColumnOrLeaveItBlank) {
 }
 
 TEST_F(ReportLayoutTest, TheOtherBands) {
-  ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
-  rec.BODY = std::string(79, '.') + "|";
-  EXPECT_EQ(BandLines(LayoutLine), std::vector<std::string>{std::string(79, '.') + "|"});
+  EXPECT_EQ(RecordLine(ScreenRow{0, std::string(79, '.') + "|"}), std::string(79, '.') + "|");
   EXPECT_EQ(BandLines(PageFooter), std::vector<std::string>{"\x0C"});
   EXPECT_EQ(BandLines(BlankLine), std::vector<std::string>{""});
   EXPECT_EQ(BandLines(LayoutHeading), (std::vector<std::string>{"", "", "    Screen layout:", ""}));

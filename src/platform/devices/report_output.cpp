@@ -285,7 +285,7 @@ void ReportOutput::Start(const ReportLayout& layout) {
 }
 
 void ReportOutput::Publish() {
-  if (layout_.PageNumber) *layout_.PageNumber = static_cast<int16_t>(page_number_);
+  if (layout_.PageNumber) *layout_.PageNumber = page_number_;
   if (layout_.PageLine) *layout_.PageLine = static_cast<uint8_t>(page_line_);
 }
 

@@ -23,7 +23,7 @@ struct ReportLayout {
   // number). Lines carry no line end; an empty line is an empty string.
   std::function<std::vector<std::string>(int band)> Render;
   // The counters the bands show, kept up to date by the output.
-  int16_t* PageNumber = nullptr;
+  int32_t* PageNumber = nullptr;
   uint8_t* PageLine = nullptr;
 };
 
@@ -99,7 +99,7 @@ class ReportOutput {
   std::string path_;
   bool printed_any_ = false;
   bool last_was_footer_ = false;
-  int page_number_ = 0;
+  int32_t page_number_ = 0;
   int page_line_ = 0;
 };
 

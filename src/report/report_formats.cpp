@@ -1,0 +1,68 @@
+#include "report/report_formats.h"
+
+#include <array>
+
+#include "parser/each_screen.h"
+#include "platform/files/file_error.h"
+
+namespace lymvex {
+
+// Each format's writer, in the file of its own format.
+std::unique_ptr<FormatWriter> TextWriter(const ReportRun& run, std::string_view source);
+std::unique_ptr<FormatWriter> JsonWriter(const ReportRun& run, std::string_view source);
+std::unique_ptr<FormatWriter> HtmlWriter(const ReportRun& run, std::string_view source);
+
+namespace {
+
+constexpr std::array Formats = {
+    ReportFormat{"text", ".rpt", true, TextWriter},
+    ReportFormat{"json", ".json", false, JsonWriter},
+    ReportFormat{"html", ".html", false, HtmlWriter},
+};
+
+}  // namespace
+
+std::span<const ReportFormat> ReportFormats() {
+  return Formats;
+}
+
+const ReportFormat& TextFormat() {
+  return Formats.front();
+}
+
+const ReportFormat* ReportFormatNamed(std::string_view name) {
+  for (const ReportFormat& format : Formats) {
+    if (format.Name == name) return &format;
+  }
+  return nullptr;
+}
+
+std::string ReportFormatNames() {
+  std::string names;
+  for (size_t i = 0; i < Formats.size(); ++i) {
+    if (i > 0) names += i + 1 == Formats.size() ? " or " : ", ";
+    names += Formats[i].Name;
+  }
+  return names;
+}
+
+ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
+                              std::string_view source, ParseEnd& parsed) {
+  const std::unique_ptr<FormatWriter> writer = format.Writer(run, source);
+  ReportEnd end = ReportEnd::Completed;
+  parsed = ParseEachScreen([&](int screen, bool found) {
+    end = writer->Screen(screen, found);
+    return end == ReportEnd::Completed;
+  });
+  if (parsed != ParseEnd::Done) {
+    // What was made of the screens before is no report of the source; the parse's error is
+    // what is told.
+    const platform::SavedError error = platform::SaveError();
+    writer->Discard();
+    platform::RestoreError(error);
+    return ReportEnd::Abandoned;
+  }
+  return end == ReportEnd::Completed ? writer->Finish() : end;
+}
+
+}  // namespace lymvex

@@ -1,0 +1,54 @@
+// The report's formats as peers behind one table: the printed text, JSON and HTML. Each has a
+// name (as --format gives it), the extension of its report file, whether the text form
+// (--encoding, --newline) applies to it, and a writer that is handed the screens one by one as
+// the parse leaves them in the work file. A new format is one file with its writer and one row.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "parser/parse_driver.h"
+#include "report/print_report.h"
+
+namespace lymvex {
+
+// A format's writer for one documentation of a source.
+class FormatWriter {
+ public:
+  virtual ~FormatWriter() = default;
+  // The screen the work file holds now (ScreenReader reads it); Number counts from 0, and Found
+  // is false for the one call of a source without a screen. Completed lets the run go on; on any
+  // other end the report is closed.
+  virtual ReportEnd Screen(int number, bool found) = 0;
+  // After the last screen: the rest of the report written and the report closed.
+  virtual ReportEnd Finish() = 0;
+  // The parse failed: whatever was begun is dropped, the error state left as it is.
+  virtual void Discard() = 0;
+};
+
+struct ReportFormat {
+  std::string_view Name;
+  std::string_view Extension;  // with its dot
+  bool FormApplies = false;    // --encoding and --newline shape it
+  // The writer of a run to Run's output; Source is the name as given, whole.
+  std::unique_ptr<FormatWriter> (*Writer)(const ReportRun& run, std::string_view source) = nullptr;
+};
+
+std::span<const ReportFormat> ReportFormats();
+// The printed text report: the default.
+const ReportFormat& TextFormat();
+// The format of that name; nullptr for any other.
+const ReportFormat* ReportFormatNamed(std::string_view name);
+// "text, json or html": the names, for a message.
+std::string ReportFormatNames();
+
+// Parses the open source and writes its report in the format: the first screen, or with
+// AllScreens each screen in source order. Expects the work file open and empty and SourceFile
+// open at its first line; closes SourceFile. Parsed tells how the parse ended; when it failed,
+// the error state tells the failure and a report begun is dropped (the end is then Abandoned).
+ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
+                              std::string_view source, ParseEnd& parsed);
+
+}  // namespace lymvex
