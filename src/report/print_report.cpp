@@ -1,6 +1,5 @@
 #include "report/print_report.h"
 
-#include "parser/each_screen.h"
 #include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 #include "report/report_formats.h"

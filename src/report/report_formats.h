@@ -10,23 +10,9 @@
 #include <string_view>
 
 #include "parser/parse_driver.h"
-#include "report/print_report.h"
+#include "report/report_run.h"
 
 namespace lymvex {
-
-// A format's writer for one documentation of a source.
-class FormatWriter {
- public:
-  virtual ~FormatWriter() = default;
-  // The screen the work file holds now (ScreenReader reads it); Number counts from 0, and Found
-  // is false for the one call of a source without a screen. Completed lets the run go on; on any
-  // other end the report is closed.
-  virtual ReportEnd Screen(int number, bool found) = 0;
-  // After the last screen: the rest of the report written and the report closed.
-  virtual ReportEnd Finish() = 0;
-  // The parse failed: whatever was begun is dropped, the error state left as it is.
-  virtual void Discard() = 0;
-};
 
 struct ReportFormat {
   std::string_view Name;

@@ -52,7 +52,7 @@ struct ScreenHeader {
 
 struct TypedScreen {
   ScreenHeader Header;
-  std::vector<ScreenRow> Rows;  // in row order
+  std::vector<ScreenRow> Rows;      // in row order
   std::vector<ScreenField> Fields;  // entry fields, then display fields, each by row and column
 };
 
