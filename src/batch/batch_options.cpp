@@ -35,8 +35,11 @@ const char BatchUsage[] =
     "                       processors)\n"
     "  --encoding=ENCODING  cp437 (as printers take it) or utf-8\n"
     "  --newline=NEWLINE    crlf or lf\n"
-    "                       (both: utf-8 and lf when the report goes to a terminal;\n"
-    "                       cp437 and crlf anywhere else)\n"
+    "                       (both: utf-8, or ASCII where the locale has no UTF-8,\n"
+    "                       and lf when the report goes to a terminal; cp437 and\n"
+    "                       crlf anywhere else)\n"
+    "  --pages              whole pages, each ending in a form feed, on a terminal\n"
+    "                       too (there, pages are otherwise parted by a rule)\n"
     "  --format=FORMAT      text (the printed report, the default), json (the\n"
     "                       screens as data) or html (one page: the screen drawn,\n"
     "                       its fields marked); json and html are UTF-8 and take no\n"
@@ -97,6 +100,7 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
        }},
       {"encoding", 0, "ENCODING", choice(options.Form.Utf8, "utf-8", "cp437")},
       {"newline", 0, "NEWLINE", choice(options.Form.CrLf, "crlf", "lf")},
+      {"pages", 0, "", SetsFlag(options.Form.Pages)},
       {"format", 0, "FORMAT",
        [&](std::string_view value) -> std::string {
          const ReportFormat* format = ReportFormatNamed(value);

@@ -13,7 +13,7 @@ namespace lymvex {
 
 struct BatchOptions {
   ReportOptions Report;                        // how every source is documented
-  FormChoice Form;                             // --encoding, --newline
+  FormChoice Form;                             // --encoding, --newline, --pages
   const ReportFormat* Format = &TextFormat();  // --format
   std::vector<std::string> Sources;            // as given; "-" is standard input
   std::string Output;                          // -o; "-" or none is standard output

@@ -15,6 +15,7 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/temp_report_file.h"
 #include "platform/files/text_file.h"
+#include "platform/process/environment.h"
 #include "platform/process/private_dir.h"
 #include "report/print_report.h"
 #include "report/report_layout.h"
@@ -205,8 +206,12 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   ReportRun run;
   run.OnOpenFailure = ReportOpenFailure::Fail;
   const bool terminal = to_standard_output && platform::IsTerminal(StandardOutput);
-  run.Form.Utf8 = options.Form.Utf8.value_or(terminal);
+  const bool utf8_terminal = terminal && platform::LocaleIsUtf8();
+  run.Form.Utf8 = options.Form.Utf8.value_or(utf8_terminal);
+  run.Form.Ascii = !options.Form.Utf8 && terminal && !utf8_terminal;
   run.Form.CrLf = options.Form.CrLf.value_or(!terminal);
+  // Filled pages would scroll the report off the screen; the printed form is asked for.
+  run.Form.Pages = !terminal || options.Form.Pages;
   if (to_standard_output) {
     run.Descriptor = StandardOutput;
     run.DescriptorName = "standard output";

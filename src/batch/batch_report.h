@@ -21,11 +21,14 @@ struct ReportOptions {
 // The reading and the screens asked for, into the parser's program-wide options.
 void UseReadingOptions(const ReportOptions& options);
 
-// The report's encoding and line end as asked; what is not asked follows the output: UTF-8 and
-// LF on a terminal, the printer's code page 437 and CR LF anywhere else.
+// The report's encoding and line end as asked; what is not asked follows the output: on a
+// terminal the locale's characters (UTF-8, or ASCII stand-ins where the locale has no UTF-8) and
+// LF, with its pages parted by a rule instead of filled unless Pages asks for them; the
+// printer's code page 437 and CR LF, in whole pages, anywhere else.
 struct FormChoice {
   std::optional<bool> Utf8;
   std::optional<bool> CrLf;
+  bool Pages = false;
 };
 
 struct BatchReportRequest {

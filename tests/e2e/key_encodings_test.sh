@@ -88,4 +88,20 @@ for term in xterm-256color screen-256color tmux-256color; do
   [ "$E2E_EXIT" -eq 0 ] || e2e_fail "$term: exit code $E2E_EXIT"
 done
 [ "$ran" -eq 1 ] || echo "skipped: none of the terminal types is known here"
+
+# An ESCDELAY of the user's own is honoured: Home whose Esc comes 0.6 s ahead of the rest is
+# still Home (by default that Esc would be Cancel), and a bare Esc takes effect only after it.
+e2e_restart
+E2E_ENV="ESCDELAY=1500" e2e_start
+e2e_wait_for "Input file name:"
+e2e_text "xyz"
+e2e_tmux send-keys -t "$E2E_SESSION" -l $'\e' \; run-shell 'sleep 0.6' \; \
+  send-keys -t "$E2E_SESSION" -l '[H'
+e2e_text "A"
+e2e_wait_for "Input file name: Axyz"
+e2e_keys Escape
+sleep 0.5
+[ -s "$(e2e_state exit)" ] && e2e_fail "ESCDELAY=1500: a bare Esc acted within 0.5 s"
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "ESCDELAY: exit code $E2E_EXIT"
 echo "PASS"

@@ -64,8 +64,8 @@ echo "kept" >"$work/append.txt"
 "$bin" basic.cla >>"$work/append.txt" || fail "append to standard output"
 [ "$(head -1 "$work/append.txt")" = "kept" ] || fail "standard output was truncated"
 
-# Text for terminals: UTF-8 and LF by choice, and by default when standard output is a terminal;
-# files, pipes and devices keep the printer's bytes unless told.
+# Text for terminals: UTF-8 and LF by choice, and by default when standard output is a terminal
+# (its pages parted by rules); files, pipes and devices keep the printer's bytes unless told.
 expect_exit 0 "UTF-8 and LF" -- "$bin" --encoding=utf-8 --newline=lf basic.cla
 cmp "$work/out" basic-utf8.rpt || fail "UTF-8 with LF differs from basic-utf8.rpt"
 expect_exit 0 "LF alone" -- "$bin" --newline lf basic.cla
@@ -77,10 +77,25 @@ cmp "$work/out" basic.rpt || fail "--encoding cp437 --newline crlf differs from 
 if command -v script >/dev/null; then
   # The terminal's own LF-to-CR-LF turned off, so what the program wrote arrives as written.
   on_terminal() { script -qec "stty -onlcr; $*" /dev/null; }
-  on_terminal "'$bin' basic.cla" >"$work/tty.out" || fail "report to a terminal: exit $?"
-  cmp "$work/tty.out" basic-utf8.rpt || fail "on a terminal: not UTF-8 with LF"
-  on_terminal "'$bin' --encoding cp437 --newline crlf basic.cla" >"$work/tty.out"
-  cmp "$work/tty.out" basic.rpt || fail "on a terminal, cp437 and crlf asked: not the printer's bytes"
+  # On a terminal the pages are not filled: an empty line and a rule part them, and the report
+  # ends with its last line, so the screen shows it rather than blank lines.
+  on_terminal "LC_ALL=C.UTF-8 '$bin' --all-screens three.cla" >"$work/tty.out" ||
+    fail "report to a terminal: exit $?"
+  cmp "$work/tty.out" three-terminal.txt || fail "on a terminal: not the pages parted by rules"
+  # --pages keeps the printed pages there, in the terminal's characters or in those asked for.
+  on_terminal "LC_ALL=C.UTF-8 '$bin' --pages basic.cla" >"$work/tty.out"
+  cmp "$work/tty.out" basic-utf8.rpt || fail "on a terminal with --pages: not UTF-8 with LF"
+  on_terminal "'$bin' --pages --encoding cp437 --newline crlf basic.cla" >"$work/tty.out"
+  cmp "$work/tty.out" basic.rpt || fail "on a terminal, cp437, crlf and pages asked: not the printer's bytes"
+  # The locale's character set: without UTF-8, the stand-ins the interactive program draws.
+  for locale in C POSIX; do
+    on_terminal "LC_ALL=$locale '$bin' basic.cla" >"$work/tty.out"
+    cmp "$work/tty.out" basic-ascii.txt || fail "on a terminal under LC_ALL=$locale: not ASCII"
+  done
+  on_terminal "LC_ALL=C '$bin' --encoding utf-8 --pages basic.cla" >"$work/tty.out"
+  cmp "$work/tty.out" basic-utf8.rpt || fail "on a terminal under LC_ALL=C, utf-8 asked: not UTF-8"
+  # Files and pipes keep the printed pages whatever the locale.
+  LC_ALL=C "$bin" basic.cla | cmp -s - basic.rpt || fail "a pipe under LC_ALL=C: not the printer's bytes"
 else
   echo "SKIP: no script(1) to give the report a terminal" >&2
 fi

@@ -132,6 +132,32 @@ TEST_F(ReportOutputTest, TheTerminalsFormWritesUtf8WithLfAndKeepsControlsAsTheyA
   EXPECT_EQ(Read(path_).substr(0, 13), "head\r\n\r\n\xC4\xB3 \x1B\x09");
 }
 
+// For a terminal's screen: the pages break where printed ones do, but are not filled; an empty
+// line and a rule part them, and nothing follows the last line, whoever ends the page.
+TEST_F(ReportOutputTest, WithoutPagesARulePartsThePagesAndNothingFillsThem) {
+  const std::string rule(80, '-');
+  ReportOutput out;
+  out.SetForm({.Ascii = true, .CrLf = false, .Pages = false});
+  ASSERT_TRUE(out.Open(path_, layout_));
+  for (int i = 0; i < 5; ++i) out.Print(Body);
+  out.Print(Tall);  // does not fit, as on paper
+  EXPECT_EQ(page_number_, 2);
+  EXPECT_EQ(page_line_, 5);
+  out.Print(Footer);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(path_), "Page 1\n\nbody 1\nbody 2\nbody 3\nbody 4\nbody 5\n\n" + rule +
+                             "\nPage 2\n\ntall\n\nend\n");
+
+  // The stand-ins of a terminal without UTF-8 keep controls as they are.
+  layout_.Render = [](int band) -> std::vector<std::string> {
+    return {band == Body ? "\xC4\xBA\xC9 \x1B\xFB" : "head"};
+  };
+  ASSERT_TRUE(out.Open(path_, layout_));
+  out.Print(Body);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(Read(path_), "head\n\n-|+ \x1B?\n");
+}
+
 TEST_F(ReportOutputTest, PrinterControlsAreLookedUpByName) {
   EXPECT_EQ(PrinterControl("GENERIC PRINTER", "FORMFEED"), "\x0C");
   EXPECT_EQ(PrinterControl("GENERIC PRINTER", "BOLD"), "BOLD");

@@ -118,6 +118,13 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes, bool keep_contr
   }
 }
 
+void AppendCp437AsAscii(std::string& out, std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    out.push_back(byte < 0x20 ? c : Cp437ToAscii(byte));
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

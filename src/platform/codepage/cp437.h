@@ -19,5 +19,7 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // The same, appended to out; with keep_controls the bytes below 0x20 (a page feed, a line end)
 // stay as they are, as a printed report needs them.
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes, bool keep_controls);
+// The same with the ASCII stand-ins, for a terminal without UTF-8; controls stay as they are.
+void AppendCp437AsAscii(std::string& out, std::string_view bytes);
 
 }  // namespace lymvex::platform

@@ -21,6 +21,9 @@ namespace lymvex::platform {
 namespace {
 
 constexpr size_t FlushSize = 64 * 1024;
+// The rule between the pages of a report without pages: as wide as a page, of the single line.
+constexpr size_t PageRuleWidth = 80;
+constexpr char PageRuleChar = '\xC4';
 
 BeforeWaitShow before_wait_show = nullptr;
 
@@ -122,10 +125,12 @@ struct ReportOutput::Sink {
     if (buffer.size() >= FlushSize) Flush();
   }
   void Write(std::string_view bytes) {
-    if (!form.Utf8) {
-      buffer.append(bytes);
-    } else {
+    if (form.Utf8) {
       AppendCp437AsUtf8(buffer, bytes, true);
+    } else if (form.Ascii) {
+      AppendCp437AsAscii(buffer, bytes);
+    } else {
+      buffer.append(bytes);
     }
     if (buffer.size() >= FlushSize) Flush();
   }
@@ -312,6 +317,11 @@ void ReportOutput::PrintLines(int band) {
 }
 
 void ReportOutput::PrintHeader() {
+  if (!sink_->form.Pages && page_number_ > 0) {
+    sink_->EndLine();
+    sink_->Write(std::string(PageRuleWidth, PageRuleChar));
+    sink_->EndLine();
+  }
   ++page_number_;
   page_line_ = 0;
   Publish();
@@ -320,6 +330,15 @@ void ReportOutput::PrintHeader() {
 
 void ReportOutput::PrintFooter() {
   const int footer_height = Height(layout_.FooterBand);
+  if (!sink_->form.Pages) {
+    // The page ends where it is, counted as full so that the pages break where printed ones do;
+    // the next header draws the rule.
+    page_line_ = layout_.PageLength;
+    Publish();
+    printed_any_ = true;
+    last_was_footer_ = true;
+    return;
+  }
   while (page_line_ < layout_.PageLength - footer_height) {
     sink_->EndLine();
     ++page_line_;

@@ -28,11 +28,16 @@ struct ReportLayout {
 };
 
 // How the report's bytes are written: as printed, or as a terminal or a text tool wants them
-// (every code page 437 character as UTF-8; lines ending in LF alone). Control characters
-// below blank, such as the form feed, stay as they are in both.
+// (every code page 437 character as UTF-8, or as its ASCII stand-in for a terminal without
+// UTF-8; lines ending in LF alone). Control characters below blank, such as the form feed, stay
+// as they are in all of them. Without Pages, as a terminal's screen wants it, a page is not
+// filled and ended with the form feed: one empty line and a rule part it from the next, and
+// the last page ends with its last line.
 struct TextForm {
   bool Utf8 = false;
+  bool Ascii = false;  // the stand-ins; Utf8 goes first
   bool CrLf = true;
+  bool Pages = true;
 };
 
 // Where the output goes when the named device cannot be opened.

@@ -389,8 +389,9 @@ bool UseTerminal(std::string& why) {
     return false;
   }
   active = true;
-  // An Esc waits this long for the rest of a key sequence, which a slow link may deliver late.
-  set_escdelay(KeySequenceWaitMs);
+  // An Esc waits this long for the rest of a key sequence, which a slow link may deliver late;
+  // an ESCDELAY of the user's own (which curses has read) knows the link better.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(KeySequenceWaitMs);
   cbreak();  // Ctrl-C stays a signal
   noecho();
   nonl();
