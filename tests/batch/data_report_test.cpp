@@ -240,7 +240,7 @@ TEST_F(DataReportTest, TheJsonFieldsAreTheTextReportsFieldLines) {
         add(procedures, Cp437ToUtf8(Trimmed(text.substr(from, end - from))));
       }
       for (const auto& screen : json["screens"]) add(json_procedures, screen["procedure"]);
-      if (text.find("does not contain any SCREEN") == std::string::npos) {
+      if (!json["screens"].empty()) {
         EXPECT_EQ(json_procedures, procedures);
       }
     }
@@ -292,6 +292,64 @@ TEST_F(DataReportTest, ASourceWithoutAScreenHasNoScreens) {
   EXPECT_NE(Report("noscreen.cla", Html(), false)
                 .find("This procedure does not contain any SCREEN structure!"),
             std::string::npos);
+}
+
+// The text report, JSON and HTML read one typed screen, so they name the same procedures, the
+// same screens and the same source.
+TEST_F(DataReportTest, EveryFormatTellsTheSameProceduresScreensAndName) {
+  const std::string long_name = std::string(100, 'n') + ".cla";
+  const struct {
+    const char* name;
+    std::string file, source;
+    ReportOptions options;
+    std::vector<std::string> procedures;  // as every format shows them
+  } cases[] = {
+      {"control characters in the procedure name show as carets",
+       "ctl.cla",
+       "Edit PROCEDURE(a\tb\fc\x01"
+       "d)\nS SCREEN\n ROW(1,1) STRING('x')\n .\n",
+       {},
+       {"Edit(a^b^c^d)"}},
+      {"a screen without controls is a screen of every format",
+       "empty.cla",
+       "A PROCEDURE\nS SCREEN\n .\nB PROCEDURE\nT SCREEN\n ROW(1,1) STRING('x')\n .\n"
+       "C PROCEDURE\nU SCREEN\n .\n",
+       {.AllScreens = true},
+       {"A", "B", "C"}},
+      {"the first screen has no controls", "first.cla", "A PROCEDURE\nS SCREEN\n .\n", {}, {"A"}},
+      {"the whole name in JSON and HTML, the header's 60 characters in the text",
+       long_name,
+       "A PROCEDURE\nS SCREEN\n ROW(1,1) STRING('x')\n .\n",
+       {},
+       {"A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(c.file, std::ios::binary) << c.source;
+    const std::string text = Report(c.file, TextFormat(), c.options);
+    std::vector<std::string> printed;
+    for (size_t at = text.find("Procedure Name: "); at != std::string::npos;
+         at = text.find("Procedure Name: ", at + 1)) {
+      printed.push_back(text.substr(at + 16, text.find_first_of("\r\n", at) - at - 16));
+    }
+    EXPECT_EQ(printed, c.procedures);
+    EXPECT_NE(text.find("File Name: " + c.file.substr(0, 60) + "\r\n"), std::string::npos);
+
+    const nlohmann::json json = nlohmann::json::parse(Report(c.file, Json(), c.options));
+    std::vector<std::string> in_json;
+    for (const auto& screen : json["screens"]) in_json.push_back(screen["procedure"]);
+    EXPECT_EQ(in_json, c.procedures);
+    EXPECT_EQ(json["source"], c.file);
+
+    const std::string page = Report(c.file, Html(), c.options);
+    std::vector<std::string> in_page;
+    for (size_t at = page.find("<h2>Procedure Name: "); at != std::string::npos;
+         at = page.find("<h2>Procedure Name: ", at + 1)) {
+      in_page.push_back(page.substr(at + 20, page.find("</h2>", at) - at - 20));
+    }
+    EXPECT_EQ(in_page, c.procedures);
+    EXPECT_NE(page.find("<dd>" + c.file + "</dd>"), std::string::npos);
+  }
 }
 
 TEST(NameAsUtf8, KeepsUtf8AndReadsAnythingElseAsCodePage437) {

@@ -27,9 +27,12 @@ class ReportLayoutTest : public ::testing::Test {
 
 TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
   struct Case {
-    int16_t page;
+    int32_t page;
     const char* line;
-  } cases[] = {{1, "Page  1"}, {7, "Page  7"}, {42, "Page 42"}, {123, "Page 123"}};
+  } cases[] = {{1, "Page  1"},        {7, "Page  7"},
+               {42, "Page 42"},       {123, "Page 123"},
+               {32767, "Page 32767"}, {32768, "Page 32768"},
+               {40000, "Page 40000"}, {2147483647, "Page 2147483647"}};
   for (const auto& c : cases) {
     PageNumber = c.page;
     EXPECT_EQ(BandLines(PageHeader)[0], std::string(69, ' ') + c.line) << c.page;
