@@ -118,7 +118,7 @@ int RunManySources(const ManySources& work) {
   const size_t total = work.Sources.size();
   Progress progress(total, platform::IsTerminal(StandardError));
   std::optional<BatchSession> session;  // each worker's own, made at its first source
-  size_t done = 0, failed = 0;
+  size_t done = 0, failed = 0, no_designer_screen = 0;
   std::string current;
 
   platform::WorkerJobs jobs;
@@ -156,7 +156,9 @@ int RunManySources(const ManySources& work) {
   };
   jobs.Done = [&](size_t index, int code) {
     ++done;
-    if (code != ExitDone) {
+    if (code == BatchNoDesignerScreen) {
+      ++no_designer_screen;
+    } else if (code != ExitDone) {
       ++failed;
       if (code == platform::JobLost) {
         progress.Clear();
@@ -184,7 +186,14 @@ int RunManySources(const ManySources& work) {
          std::strerror(end.Error));
     return ExitFailed;
   }
-  std::fprintf(stderr, "%zu documented, %zu failed\n", done - failed, failed);
+  // Sources whose hand-written screens the designer's form passed over are counted apart: their
+  // reports hold only the notice.
+  std::string apart;
+  if (no_designer_screen > 0) {
+    apart = std::to_string(no_designer_screen) + " with no SCREEN in the designer's form, ";
+  }
+  std::fprintf(stderr, "%zu documented, %s%zu failed\n", done - failed - no_designer_screen,
+               apart.c_str(), failed);
   return failed == 0 ? ExitDone : ExitFailed;
 }
 

@@ -26,8 +26,8 @@ namespace lymvex {
 
 namespace {
 
-constexpr int ExitDone = 0;
-constexpr int ExitFailed = 1;
+constexpr int ExitDone = BatchDone;
+constexpr int ExitFailed = BatchFailed;
 constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 constexpr std::string_view Program = "lymvex-report";
@@ -101,11 +101,12 @@ bool IsStandardStream(const std::string& name) {
 }
 
 // Parses the source and writes its report in the asked format. Parsed tells how the parse ended
-// (see ParseAndWriteReport). Opened tells whether this source's report was opened, so that only
-// it is deleted on failure: the output's last path may be an earlier source's complete report.
+// and Found whether there was a screen (see ParseAndWriteReport). Opened tells whether this
+// source's report was opened, so that only it is deleted on failure: the output's last path may be
+// an earlier source's complete report.
 ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, bool& opened,
-                      ParseEnd& parsed) {
-  const ReportEnd end = ParseAndWriteReport(run, *options.Format, options.Source, parsed);
+                      ParseEnd& parsed, bool& found) {
+  const ReportEnd end = ParseAndWriteReport(run, *options.Format, options.Source, parsed, &found);
   opened = parsed == ParseEnd::Done && end != ReportEnd::OpenFailed;
   return end;
 }
@@ -190,7 +191,13 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   }
   // The batch command only reads the source, so a read-only file documents as well.
   SourceFile.Open(path, platform::ReadOnlyDenyNone);
-  if (IsStandardStream(options.Source)) platform::DeleteFile(path);
+  // The copy is read again if the lenient reading is to be tried on it.
+  struct DeletedAtEnd {
+    std::string path;
+    ~DeletedAtEnd() {
+      if (!path.empty()) platform::DeleteFile(path);
+    }
+  } copy{IsStandardStream(options.Source) ? path : ""};
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
     TellError(options.Source);
     return ExitFailed;
@@ -220,9 +227,9 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   }
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
-  bool opened = false;
+  bool opened = false, found = false;
   ParseEnd parsed = ParseEnd::Done;
-  const ReportEnd end = WriteReport(run, options, opened, parsed);
+  const ReportEnd end = WriteReport(run, options, opened, parsed, found);
   if (parsed != ParseEnd::Done) {
     // Named in the error: the source that failed to read, or the work file that lost records.
     // A report begun for the screens before it is discarded.
@@ -231,6 +238,16 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   }
   switch (end) {
     case ReportEnd::Completed:
+      // A screen written by hand is passed over by the designer's form: the notice alone would
+      // not tell the user why.
+      if (!found && !options.Options.Lenient && LenientReadingFindsScreen(path)) {
+        std::fprintf(stderr,
+                     "%.*s: %s: no SCREEN in the designer's form; --lenient reads hand-written "
+                     "ones\n",
+                     static_cast<int>(Program.size()), Program.data(),
+                     EscapeControls(options.Source).c_str());
+        return BatchNoDesignerScreen;
+      }
       return ExitDone;
     case ReportEnd::OpenFailed:
       TellReportError(shown);
@@ -252,7 +269,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
 
 int RunBatchReport(const BatchReportRequest& request) {
   BatchSession session;
-  return session.Document(request);
+  return session.Document(request) == BatchFailed ? ExitFailed : ExitDone;
 }
 
 }  // namespace lymvex

@@ -40,6 +40,10 @@ struct BatchReportRequest {
   bool HasReport = false;
 };
 
+constexpr int BatchDone = 0;
+constexpr int BatchFailed = 1;
+constexpr int BatchNoDesignerScreen = 2;
+
 // One private work folder and work file, reused for every source documented through it.
 class BatchSession {
  public:
@@ -50,8 +54,9 @@ class BatchSession {
 
   // False (the error told) when the folder or the work file could not be made.
   bool Ready() const { return ready_; }
-  // 0 when the report is complete; 1 when the source or the report failed (a partial report
-  // file is deleted).
+  // BatchDone when the report is complete; BatchFailed when the source or the report failed (a
+  // partial report file is deleted); BatchNoDesignerScreen when it is complete but tells of no
+  // screen that the lenient reading would have found (which is told on standard error).
   int Document(const BatchReportRequest& request);
 
  private:
@@ -61,7 +66,7 @@ class BatchSession {
   bool ready_ = false;
 };
 
-// One source in a session of its own.
+// One source in a session of its own; the exit code: 0 when its report is complete, else 1.
 int RunBatchReport(const BatchReportRequest& request);
 
 }  // namespace lymvex

@@ -50,4 +50,26 @@ ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each
   return end;
 }
 
+bool LenientReadingFindsScreen(std::string_view path) {
+  const uint8_t lenient = LenientReading, all = AllScreens;
+  LenientReading = 1;
+  AllScreens = 0;
+  bool found = false;
+  SourceFile.Open(path, platform::ReadOnlyDenyNone);
+  if (platform::ErrorCode() == platform::LYMVEX_OK) {
+    ScreenFieldFile.Empty();
+    if (platform::ErrorCode() == platform::LYMVEX_OK) {
+      ParseEachScreen([&found](int, bool screen_found) {
+        found = screen_found;
+        return false;
+      });
+    }
+  }
+  SourceFile.Close();
+  ScreenFieldFile.Empty();
+  LenientReading = lenient;
+  AllScreens = all;
+  return found;
+}
+
 }  // namespace lymvex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "parser/parse_driver.h"
 
@@ -16,5 +17,10 @@ namespace lymvex {
 // be read, and at the end. A parse that fails (ParseSource tells how) ends the screens before Each
 // runs for it, and its end is returned with its error.
 ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each);
+
+// Whether the lenient reading finds a labelled SCREEN in the source at path, for a source the
+// designer's form found none in. Expects the work file open; leaves it empty, the source closed
+// and the reading options as they were.
+bool LenientReadingFindsScreen(std::string_view path);
 
 }  // namespace lymvex

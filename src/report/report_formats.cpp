@@ -47,11 +47,13 @@ std::string ReportFormatNames() {
 }
 
 ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
-                              std::string_view source, ParseEnd& parsed) {
+                              std::string_view source, ParseEnd& parsed, bool* found) {
   const std::unique_ptr<FormatWriter> writer = format.Writer(run, source);
   ReportEnd end = ReportEnd::Completed;
-  parsed = ParseEachScreen([&](int screen, bool found) {
-    end = writer->Screen(screen, found);
+  if (found) *found = false;
+  parsed = ParseEachScreen([&](int screen, bool screen_found) {
+    if (found && screen_found) *found = true;
+    end = writer->Screen(screen, screen_found);
     return end == ReportEnd::Completed;
   });
   if (parsed != ParseEnd::Done) {

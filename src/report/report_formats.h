@@ -34,7 +34,8 @@ std::string ReportFormatNames();
 // AllScreens each screen in source order. Expects the work file open and empty and SourceFile
 // open at its first line; closes SourceFile. Parsed tells how the parse ended; when it failed,
 // the error state tells the failure and a report begun is dropped (the end is then Abandoned).
+// Found, when given, tells whether the source had a screen.
 ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
-                              std::string_view source, ParseEnd& parsed);
+                              std::string_view source, ParseEnd& parsed, bool* found = nullptr);
 
 }  // namespace lymvex

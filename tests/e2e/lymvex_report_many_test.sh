@@ -39,6 +39,20 @@ grep -qx "1 documented, 0 failed" "$work/err" || fail "no summary after a clean 
 expect_exit 0 "UTF-8 into the folder" -- "$bin" --encoding=utf-8 --newline=lf basic.cla -d "$work/out.d"
 cmp "$work/out.d/basic.rpt" basic-utf8.rpt || fail "-d with UTF-8: report differs"
 
+# A hand-written screen the designer's form passes over is told and counted apart; its report,
+# the notice, is written as a call of its own writes it.
+rm -rf "$work/out.d" && mkdir "$work/out.d"
+expect_exit 1 "hand-written and missing sources" -- "$bin" -j 2 basic.cla handwritten.cla \
+  missing.cla noscreen.cla -d "$work/out.d"
+grep -qx "lymvex-report: handwritten.cla: no SCREEN in the designer's form; --lenient reads hand-written ones" \
+  "$work/err" || fail "-d: the hand-written source is not told"
+grep -qx "2 documented, 1 with no SCREEN in the designer's form, 1 failed" "$work/err" ||
+  fail "-d: the hand-written source is not counted apart: $(tail -1 "$work/err")"
+"$bin" handwritten.cla 2>/dev/null | cmp -s - "$work/out.d/handwritten.rpt" ||
+  fail "-d: the hand-written source's report differs from a call of its own"
+expect_exit 0 "--lenient into the folder" -- "$bin" --lenient handwritten.cla -d "$work/out.d"
+grep -qx "1 documented, 0 failed" "$work/err" || fail "--lenient: $(cat "$work/err")"
+
 # Sources that cannot be read among others: the others documented, exit 1.
 rm -rf "$work/out.d" && mkdir "$work/out.d"
 mkdir -p "$work/folder.cla"

@@ -45,6 +45,21 @@ cmp "$work/out" many-same-id.rpt || fail "--same-id after SOURCE differs"
 # The lenient reading of hand-written source, every screen of a file, and a file with none.
 expect_exit 0 "--lenient" -- "$bin" --lenient handwritten.cla -o "$work/handwritten.rpt"
 cmp "$work/handwritten.rpt" handwritten.rpt || fail "--lenient: report differs from handwritten.rpt"
+# A hand-written screen that the designer's form passes over: the report holds the notice, and
+# standard error says why and what reads it; a source without any screen says nothing.
+for form in "" --all-screens --format=json; do
+  expect_exit 0 "handwritten.cla $form without --lenient" -- "$bin" $form handwritten.cla
+  expect_whole_stderr \
+    "lymvex-report: handwritten.cla: no SCREEN in the designer's form; --lenient reads hand-written ones"
+done
+cmp "$work/out" <("$bin" --format=json handwritten.cla 2>/dev/null) || fail "the hint changed the report"
+expect_exit 0 "standard input without --lenient" -- "$bin" - <handwritten.cla
+expect_stderr "lymvex-report: -: no SCREEN in the designer's form"
+for quiet in "noscreen.cla" "--lenient handwritten.cla" "basic.cla"; do
+  # shellcheck disable=SC2086  # the words are meant to split
+  expect_exit 0 "$quiet" -- "$bin" $quiet
+  [ -s "$work/err" ] && fail "$quiet: says $(cat "$work/err")"
+done
 expect_exit 0 "--all-screens" -- "$bin" three.cla --all-screens -o "$work/three.rpt"
 cmp "$work/three.rpt" three.rpt || fail "--all-screens: report differs from three.rpt"
 expect_exit 0 "--all-screens without a screen" -- "$bin" --all-screens noscreen.cla
