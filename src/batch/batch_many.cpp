@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/files/directory.h"
 #include "platform/files/file_identity.h"
-#include "platform/files/temp_report_file.h"
 #include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
 #include "text/escape_controls.h"
@@ -121,6 +121,13 @@ int RunManySources(const ManySources& work) {
   size_t done = 0, failed = 0, no_designer_screen = 0;
   std::string current;
 
+  // The sources by identity, taken before any report is written.
+  auto sources = std::make_shared<platform::FilesById>();
+  for (const std::string& source : work.Sources) {
+    if (const std::optional<platform::FileId> id = platform::IdOf(source))
+      sources->emplace(*id, source);
+  }
+
   platform::WorkerJobs jobs;
   jobs.Count = total;
   jobs.Run = [&](size_t index) {
@@ -129,23 +136,16 @@ int RunManySources(const ManySources& work) {
     request.Source = work.Sources[index];
     request.Report = ReportPathFor(work.Directory, request.Source, *work.Common.Format);
     request.HasReport = true;
+    // The report takes the place of whatever stands at its name, a link too, as rsync's copy
+    // does, and never that of a source of this run.
+    request.Place.Links = platform::LinkAtName::Replaced;
+    request.Place.Sources = sources;
     return session->Document(request);
   };
   jobs.WorkerEnd = [&] { session.reset(); };
-  // A report is replaced whole, so one cut short normally leaves the earlier content, which
-  // stays; only one written in place (a file system without unnamed files) is seen changed and
-  // deleted as partial.
-  std::map<size_t, platform::FileStamp> before;
-  auto discard_if_partial = [&](size_t index) {
-    const std::string report =
-        ReportPathFor(work.Directory, work.Sources[index], *work.Common.Format);
-    if (platform::StampOf(report) != before[index] && platform::IsRegularFile(report)) {
-      platform::DeleteFile(report);
-    }
-  };
+  // A report takes its place whole or not at all (a file left by an earlier run keeps its
+  // content until then), so a worker cut short leaves nothing to delete here.
   jobs.Started = [&](size_t index) {
-    before[index] =
-        platform::StampOf(ReportPathFor(work.Directory, work.Sources[index], *work.Common.Format));
     current = work.Sources[index];
     progress.Draw(done, current);
   };
@@ -163,7 +163,6 @@ int RunManySources(const ManySources& work) {
       if (code == platform::JobLost) {
         progress.Clear();
         Tell(work.Sources[index] + ": the worker documenting it ended unexpectedly");
-        discard_if_partial(index);
       }
     }
     progress.Draw(done, current);
@@ -176,7 +175,6 @@ int RunManySources(const ManySources& work) {
          ": no worker could be started to document it: " + std::strerror(error));
     progress.Draw(done, current);
   };
-  jobs.Unfinished = discard_if_partial;
 
   const platform::WorkEnd end = platform::RunInWorkers(jobs, work.Jobs);
   progress.Clear();

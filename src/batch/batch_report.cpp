@@ -100,6 +100,28 @@ bool IsStandardStream(const std::string& name) {
   return name == StandardStream;
 }
 
+// The source of the run the report would be written over, "" when none. Standard output may be
+// the source too (">>source" or "1<>source"), or the file standard input reads ("- <b 1<>b"), as
+// -o may name either. A report given a name in a folder takes the place of what stands there, so
+// only a source standing at that very name is overwritten, a link to one is not.
+std::string SourceUnderReport(const BatchReportRequest& options, bool to_standard_output) {
+  const bool from_input = IsStandardStream(options.Source);
+  if (to_standard_output) {
+    const bool same = from_input ? platform::SameOpenFile(StandardInput, StandardOutput)
+                                 : platform::IsFileOf(StandardOutput, options.Source);
+    return same ? options.Source : "";
+  }
+  if (from_input) return platform::IsFileOf(StandardInput, options.Report) ? options.Source : "";
+  if (options.Place.Links == platform::LinkAtName::Followed)
+    return platform::SameFile(options.Source, options.Report) ? options.Source : "";
+  const std::optional<platform::FileId> there = platform::IdAt(options.Report);
+  if (!there) return "";
+  if (there == platform::IdOf(options.Source)) return options.Source;
+  if (!options.Place.Sources) return "";
+  const auto found = options.Place.Sources->find(*there);
+  return found == options.Place.Sources->end() ? "" : found->second;
+}
+
 // Parses the source and writes its report in the asked format. Parsed tells how the parse ended
 // and Found whether there was a screen (see ParseAndWriteReport). Opened tells whether this
 // source's report was opened, so that only it is deleted on failure: the output's last path may be
@@ -169,15 +191,18 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     TellError(options.Report);
     return ExitFailed;
   }
-  // Standard output may be the source too (">>source" or "1<>source"), which -o would refuse.
-  const bool over_source =
-      to_standard_output
-          ? !IsStandardStream(options.Source) && platform::IsFileOf(StandardOutput, options.Source)
-          : platform::SameFile(options.Source, options.Report);
-  if (over_source) {
-    std::fprintf(stderr, "%.*s: %s: the report would overwrite its own source file\n",
-                 static_cast<int>(Program.size()), Program.data(),
-                 EscapeControls(to_standard_output ? "standard output" : options.Report).c_str());
+  const std::string overwritten = SourceUnderReport(options, to_standard_output);
+  if (!overwritten.empty()) {
+    const std::string shown_report = to_standard_output ? "standard output" : options.Report;
+    if (overwritten == options.Source) {
+      std::fprintf(stderr, "%.*s: %s: the report would overwrite its own source file\n",
+                   static_cast<int>(Program.size()), Program.data(),
+                   EscapeControls(shown_report).c_str());
+    } else {
+      std::fprintf(stderr, "%.*s: %s: the report would overwrite the source file %s\n",
+                   static_cast<int>(Program.size()), Program.data(),
+                   EscapeControls(shown_report).c_str(), EscapeControls(overwritten).c_str());
+    }
     return ExitFailed;
   }
   // Standard input is read through a copy, so the source is a regular file like any other.
@@ -224,6 +249,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     run.DescriptorName = "standard output";
   } else {
     ReportDevice = options.Report;
+    run.Place = options.Place;
   }
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);

@@ -38,6 +38,7 @@ struct BatchReportRequest {
   std::string Source;  // shown after "File Name:" as given; "-" reads standard input
   std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;
+  ReportPlace Place;  // how the named report takes its place, and the run's other sources
 };
 
 constexpr int BatchDone = 0;

@@ -108,6 +108,18 @@ void GenerateReport() {
   std::string temp_path;
   bool temp_made = false;  // a temporary file exists that is this run's to delete
   int temp_fd = -1;        // open on it since it was made exclusively; the report writes there
+  // Its second descriptor: the viewer reads the report through it, and the file is deleted only
+  // while its name still leads to it, never what was swapped in under that name.
+  platform::TempReportFile temp;
+  struct Closing {
+    platform::TempReportFile& File;
+    ~Closing() { platform::CloseTempReportFile(File); }
+  } closing{temp};
+  auto delete_temp = [&] {
+    const bool deleted = platform::DeleteFileOf(temp.ReadFd, temp_path);
+    platform::ForgetFileOnSignal(temp_path);
+    return deleted;
+  };
 
   // Every way out closes the progress window (its destructor does on an early return).
   ProgressWindow window;
@@ -118,8 +130,7 @@ void GenerateReport() {
   if (destination == "CANCEL") return;
 
   if (destination == "SCREEN") {
-    platform::TempReportFile temp =
-        platform::CreateTempReportFile(platform::EnvironmentValue("CLATMP"));
+    temp = platform::CreateTempReportFile(platform::EnvironmentValue("CLATMP"));
     temp_path = temp.Path;
     if (temp_path.empty()) {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
@@ -135,6 +146,7 @@ void GenerateReport() {
     }
     temp_made = temp.Created;
     temp_fd = temp.Fd;
+    temp.Fd = -1;  // the report's from now on, which closes it
     if (temp_made) platform::RemoveFileOnSignal(temp_path);
     ReportDevice = temp_path;
     ChosenName = temp_path;
@@ -169,23 +181,17 @@ void GenerateReport() {
     ShowFileFailure(parsed == ParseEnd::SourceFailed ? "The source could not be read"
                                                      : "The work file could not be used",
                     platform::ErrorFile());
-    if (temp_made) {
-      platform::DeleteFile(temp_path);
-      platform::ForgetFileOnSignal(temp_path);
-    }
+    if (temp_made) delete_temp();
     return;
   }
   if (end == ReportEnd::Abandoned) {
     // The pages printed so far stay where the user sent them; a temporary file is nobody's.
-    if (temp_made) {
-      platform::DeleteFile(temp_path);
-      platform::ForgetFileOnSignal(temp_path);
-    }
+    if (temp_made) delete_temp();
     return;
   }
   window.W.Close();
   if (end == ReportEnd::Completed) {
-    ViewReportFile();
+    ViewReportFile(temp_made ? temp.ReadFd : -1);
   } else {
     // Not even the standard printer took it, or the writing failed: the user must know.
     if (end == ReportEnd::WorkFileFailed) {
@@ -196,11 +202,7 @@ void GenerateReport() {
     if (end != ReportEnd::OpenFailed) DiscardPartialReport(destination);
   }
   // Where the folder took no temporary file the report went to the printer: nothing to delete.
-  if (temp_made) {
-    if (!platform::DeleteFile(temp_path) && end == ReportEnd::Completed)
-      ShowDeleteFailure(temp_path);
-    platform::ForgetFileOnSignal(temp_path);
-  }
+  if (temp_made && !delete_temp() && end == ReportEnd::Completed) ShowDeleteFailure(temp_path);
 }
 
 }  // namespace lymvex

@@ -254,10 +254,14 @@ void Browse(ViewerScreen& s) {
 
 }  // namespace
 
-void ViewReportFile() {
+void ViewReportFile(int fd) {
   if (ChosenName.IsBlank()) return;
   platform::TextFile file;
-  file.Open(ChosenName.View(), platform::ReadOnlyDenyNone);
+  if (fd >= 0) {
+    file.OpenDescriptor(fd, ChosenName.Clipped());
+  } else {
+    file.Open(ChosenName.View(), platform::ReadOnlyDenyNone);
+  }
   if (ReportFileError("Cannot Locate Selected File")) return;
   if (file.Size() > LargeFileSize) {
     MessageLine1 = "This is a large file and may take a while";

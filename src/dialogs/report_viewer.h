@@ -6,7 +6,9 @@
 
 namespace lymvex {
 
-void ViewReportFile();
+// With a descriptor (>= 0) the report is read through it, whatever the name now leads to: a
+// file this program made and writes to (a temporary report); ChosenName is then only shown.
+void ViewReportFile(int fd = -1);
 
 // The most lines the viewer keeps before it reports that memory ran out (0: as many as memory
 // holds); a start value of 0, given again by ResetViewer.

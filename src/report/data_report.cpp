@@ -57,7 +57,7 @@ class DocumentReportWriter : public FormatWriter {
     const bool opened =
         run_.Descriptor >= 0
             ? OpenReportOnDescriptor(run_.Descriptor, run_.DescriptorName, {}, run_.DescriptorGiven)
-            : OpenReport(run_.OnOpenFailure);
+            : OpenReport(run_.OnOpenFailure, {}, run_.Place);
     if (!opened) return ReportEnd::OpenFailed;
     WriteReportBytes(document);
     return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;

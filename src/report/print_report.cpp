@@ -45,7 +45,7 @@ bool OpenForRun(const ReportRun& run) {
   const bool opened = run.Descriptor >= 0
                           ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName, run.Form,
                                                    run.DescriptorGiven)
-                          : OpenReport(run.OnOpenFailure, run.Form);
+                          : OpenReport(run.OnOpenFailure, run.Form, run.Place);
   if (!opened) return false;
   if (run.Show) run.Show();
   if (!SameIdForAll()) {

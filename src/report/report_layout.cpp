@@ -126,9 +126,11 @@ std::vector<std::string> FilesTheReportKeeps() {
   return kept;
 }
 
-bool OpenReport(ReportOpenFailure on_failure, const platform::TextForm& form) {
+bool OpenReport(ReportOpenFailure on_failure, const platform::TextForm& form,
+                const ReportPlace& place) {
   Report.SetForm(form);
   Report.KeepFiles(FilesTheReportKeeps());
+  Report.SetPlace(place.Links, place.Sources);
   return Report.Open(ReportDevice.Clipped(), Layout(),
                      on_failure == ReportOpenFailure::Fail ? platform::OpenFailure::Fail
                                                            : platform::OpenFailure::UsePrinter);

@@ -3,11 +3,13 @@
 // Lines end at their last non-blank character: blanks after it are not written.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/devices/report_output.h"
+#include "platform/files/file_identity.h"
 #include "report/typed_screen.h"
 
 namespace lymvex {
@@ -36,8 +38,15 @@ std::string RecordLine(const ScreenRecord& record);
 // A name that leads, when the report opens, to a file the report keeps (FilesTheReportKeeps) is
 // refused with code 5: links and files made since the name was chosen count.
 enum class ReportOpenFailure { UsePrinter, Fail };
+// How a named report takes its place: what a symbolic link at the name means (the way to the
+// file a name the user gave leads to, or a thing standing at a name made in a folder, replaced),
+// and files besides FilesTheReportKeeps that must never stand where it goes (a run's sources).
+struct ReportPlace {
+  platform::LinkAtName Links = platform::LinkAtName::Followed;
+  std::shared_ptr<const platform::FilesById> Sources;
+};
 bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
-                const platform::TextForm& form = {});
+                const platform::TextForm& form = {}, const ReportPlace& place = {});
 // The same on an open descriptor (standard output), named Name in errors; left open at close.
 // A descriptor given (a file made for the report, Name its path) is closed with the report.
 bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {},

@@ -18,6 +18,7 @@ struct ReportRun {
   std::string_view DescriptorName;
   bool DescriptorGiven = false;  // the report closes it (a file made for it, named as above)
   platform::TextForm Form;       // the printer's unless told otherwise
+  ReportPlace Place;             // how a report to ReportDevice takes its place
   // Called after the report opens and after every field line, so that a progress window bound to
   // PageNumber and PageLine follows (the interactive program redraws its open window); none:
   // nothing is shown.

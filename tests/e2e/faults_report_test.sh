@@ -142,6 +142,20 @@ e2e_keys Enter
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "disk full (regular file): exit code $E2E_EXIT"
 only_left "many.cla tall.cla " "disk full (regular file)"
+# The same over an earlier report, named directly and through a link: it keeps its content.
+printf 'earlier\r\n' >"$E2E_DIR/old.rpt"
+ln -s old.rpt "$E2E_DIR/link.rpt"
+for name in old.rpt link.rpt; do
+  e2e_restart
+  E2E_WRAP="sh -c 'trap \"\" XFSZ; ulimit -f 64; exec \"\$0\"'" named tall.cla
+  to_file "$name"
+  e2e_wait_for "The report could not be written to"
+  e2e_keys Enter
+  e2e_wait_exit
+  [ "$(cat "$E2E_DIR/old.rpt")" = $'earlier\r' ] || e2e_fail "disk full over $name: the earlier report is lost"
+  [ -L "$E2E_DIR/link.rpt" ] || e2e_fail "disk full over $name: the link is gone"
+done
+rm "$E2E_DIR/old.rpt" "$E2E_DIR/link.rpt"
 
 # --- SIGTERM while the field lines print to LPT1, a FIFO that nobody reads.
 cp "$E2E_ROOT/big.cla" "$E2E_DIR/big.cla"

@@ -16,7 +16,8 @@ victim_intact() {
 
 # --- RPT00001.$$$ replaced by a link to another file while the key-rebuild notice waits (the
 # temporary file is made before the work file is opened): the report still goes into the file
-# that was made for it, and the link is what the end removes.
+# that was made for it, the viewer shows that file, and the end leaves the link, which is not
+# the program's own, where it is.
 cp "$LYMVEX_FIXTURES/shell/missing_key.db" "$E2E_DIR/workfile"
 E2E_ENV="CLATMP=$E2E_ROOT/tmp" e2e_start
 e2e_wait_for "Input file name:"
@@ -30,11 +31,15 @@ rm "$E2E_ROOT/tmp/RPT00001.\$\$\$"
 ln -s "$E2E_ROOT/victim" "$E2E_ROOT/tmp/RPT00001.\$\$\$"
 e2e_keys Enter
 e2e_wait_for "Viewing: $E2E_ROOT/tmp/RPT00001.\$\$\$"
+e2e_wait_for "Screen layout:"
+e2e_screen | grep -qF "Notes that must survive" && e2e_fail "the viewer shows the file behind the link"
 victim_intact "a link swapped in for the temporary report"
 e2e_keys M-x
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "swapped temporary report: exit code $E2E_EXIT"
 victim_intact "a link swapped in for the temporary report, at the end"
+[ -L "$E2E_ROOT/tmp/RPT00001.\$\$\$" ] || e2e_fail "the link swapped in was deleted"
+rm -f "$E2E_ROOT/tmp/RPT00001.\$\$\$"
 [ -z "$(ls -A "$E2E_ROOT/tmp")" ] || e2e_fail "left in CLATMP: $(ls -A "$E2E_ROOT/tmp")"
 e2e_only_left "basic.cla " "swapped temporary report"
 

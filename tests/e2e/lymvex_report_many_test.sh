@@ -151,6 +151,30 @@ done
 [ "$(ls reports | wc -l)" -eq 300 ] || fail "an earlier report was lost"
 [ "$(leftover_workfolders)" -eq 0 ] || fail "an interrupted worker left its work folder"
 
+# An interrupt among many small sources, whose workers finish reports faster than the parent
+# hears of them: no report that had taken its place is deleted, none is left partial, and no
+# passing name is left in the folder.
+mkdir small.d small.out
+basic=$(<"$fixtures/basic.cla")
+earlier() { for k in $(seq -w 1 1500); do printf 'earlier\r\n' >"small.out/s$k.rpt"; done; }
+for k in $(seq -w 1 1500); do printf '%s\n' "$basic" >"small.d/s$k.cla"; done
+small_whole=$("$bin" small.d/s0001.cla | wc -c)
+for round in 1 2 3; do
+  earlier
+  "$bin" -j 8 small.d/*.cla -d small.out 2>/dev/null &
+  pid=$!
+  deadline=$((SECONDS + 20))
+  until [ "$(find small.out -size "${small_whole}c" | wc -l)" -ge 100 ] ||
+    [ $SECONDS -ge $deadline ]; do sleep 0.01; done
+  kill -INT "$pid"
+  wait "$pid"
+  pid=
+  [ "$(ls -A small.out | wc -l)" -eq 1500 ] ||
+    fail "round $round: the interrupt deleted reports or left others: $(ls -A small.out | grep -v '^s.*\.rpt$')"
+  partial=$(find small.out -type f ! -size "${small_whole}c" ! -size 9c)
+  [ -z "$partial" ] || fail "round $round: neither the earlier file nor the report: $partial"
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1

@@ -15,6 +15,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
+#include "platform/process/program_end.h"
 
 namespace lymvex::platform {
 
@@ -91,6 +92,9 @@ int OpenPath(const std::string& path, bool create) {
   return fd;
 }
 
+// Whether what stands at the name itself, a link not followed, is one of the files.
+bool StandsAtOneOf(const std::string& path, const std::vector<std::string>& names);
+
 bool IsOneOf(const struct stat& opened, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     struct stat info {};
@@ -99,6 +103,11 @@ bool IsOneOf(const struct stat& opened, const std::vector<std::string>& names) {
       return true;
   }
   return false;
+}
+
+bool StandsAtOneOf(const std::string& path, const std::vector<std::string>& names) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && IsOneOf(info, names);
 }
 
 }  // namespace
@@ -115,7 +124,8 @@ struct ReportOutput::Sink {
   // A file written as a replacement takes its place only when the report is complete.
   bool replacing = false;
   ReplacementFile replacement;
-  std::string name;  // the name errors report
+  std::string passing;  // the replacement's passing name, removed on a signal
+  std::string name;     // the name errors report
   std::string buffer;
   int write_errno = 0;
   TextForm form;
@@ -135,6 +145,30 @@ struct ReportOutput::Sink {
     if (buffer.size() >= FlushSize) Flush();
   }
   void EndLine() { Write(form.CrLf ? "\r\n" : "\n"); }
+  // A replacement under a passing name is the program's own until it takes its place.
+  void BeginReplacement(const std::string& path, LinkAtName links) {
+    fd = replacement.Begin(path, links);
+    replacing = fd >= 0;
+    passing = replacing ? replacement.PassingName() : "";
+    if (!passing.empty()) RemoveFileOnSignal(passing);
+  }
+  // The ending signals wait while the replacement takes its place, which then is either done or
+  // not begun: no passing name is left behind, and no report whole in place is lost.
+  void CommitWhole() {
+    sigset_t ending, saved;
+    sigemptyset(&ending);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal_number);
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+    if (!replacement.Commit()) write_errno = errno;
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+  }
+  // After the commit, or in its place: a passing name left goes.
+  void EndReplacement() {
+    replacement.Abandon();
+    if (!passing.empty()) ForgetFileOnSignal(passing);
+    passing.clear();
+    replacing = false;
+  }
   void Flush() {
     // A printer, a FIFO or the spooler may keep the write waiting: the screen shows what the
     // program last drew (the progress, "Printing:") before it does.
@@ -165,7 +199,10 @@ struct ReportOutput::Sink {
   // 0, or the errno of the first failure.
   int Finish() {
     Flush();
-    if (replacing && write_errno == 0 && !replacement.Commit()) write_errno = errno;
+    if (replacing) {
+      if (write_errno == 0) CommitWhole();
+      EndReplacement();
+    }
     if (owns_fd && close(fd) != 0 && write_errno == 0 && errno != EINTR) write_errno = errno;
     fd = -1;
     if (spooler > 0) {
@@ -189,6 +226,12 @@ bool ReportOutput::WouldWriteOver(const std::string& path) const {
   return false;
 }
 
+bool ReportOutput::StandsAtKept(const std::string& path) const {
+  if (StandsAtOneOf(path, kept_)) return true;
+  const std::optional<FileId> there = IdAt(path);
+  return there && kept_ids_ && kept_ids_->contains(*there);
+}
+
 ReportOutput::~ReportOutput() {
   Close();
 }
@@ -202,21 +245,29 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   sink->name = name;
   sink->form = form_;
   std::string path;
+  bool port = false;  // a port's device or stand-in, written in place
   auto attempt = [&](const PortRoute& route, const std::string& plain) {
     path = route.IsPort ? route.Path : plain;
+    port = route.IsPort;
     if (route.ToSpooler) return StartSpooler(sink->spooler);
     if (path.empty()) return errno = ENOENT, -1;
-    if (!route.IsPort && ReplacementFile::Suits(path)) {
-      const int fd = sink->replacement.Begin(path);
-      sink->replacing = fd >= 0;
-      if (fd >= 0) return fd;
+    // A port's device, or the file standing in for it, is written as a printer is; any other
+    // file is replaced, never written in place.
+    if (route.IsPort) return OpenPath(path, !route.SystemDevice);
+    if (ReplacementFile::Suits(path, links_)) {
+      sink->BeginReplacement(path, links_);
+      return sink->fd;
     }
-    return OpenPath(path, !route.SystemDevice);
+    return OpenPath(path, false);
   };
   const PortRoute route = RoutePort(name);
-  // Where the name leads now, links followed: a file the program keeps may have come into being
-  // there since the name was chosen. Refused before anything is made, and never for the printer.
-  if (!route.ToSpooler && WouldWriteOver(route.IsPort ? route.Path : name)) {
+  // Where the name leads now, links followed (or what stands there, with Replaced): a file the
+  // program keeps may have come into being there since the name was chosen. Refused before
+  // anything is made, and never for the printer.
+  const bool named_kept = route.IsPort || links_ == LinkAtName::Followed
+                              ? WouldWriteOver(route.IsPort ? route.Path : name)
+                              : StandsAtKept(name);
+  if (!route.ToSpooler && named_kept) {
     SetError(LYMVEX_DENIED, name);
     return false;
   }
@@ -242,12 +293,24 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
   if (sink->spooler < 0 && fstat(sink->fd, &info) == 0) {
     // What was opened, or what the report will replace, whatever was swapped in since the look
     // above.
-    if (sink->replacing ? WouldWriteOver(sink->replacement.Target()) : IsOneOf(info, kept_)) {
+    const bool over_kept = !sink->replacing ? IsOneOf(info, kept_)
+                           : links_ == LinkAtName::Followed
+                               ? WouldWriteOver(sink->replacement.Target())
+                               : StandsAtOneOf(path, kept_);
+    sink->regular = S_ISREG(info.st_mode);
+    // A regular file where the look found something else a moment ago would be written in
+    // place: refused, as is one of the kept files.
+    const bool became_file = sink->regular && !sink->replacing && !port;
+    if (over_kept || became_file) {
+      sink->EndReplacement();
       close(sink->fd);
-      SetError(LYMVEX_DENIED, sink->name);
+      if (over_kept) {
+        SetError(LYMVEX_DENIED, sink->name);
+      } else {
+        SetErrorFromErrno(EAGAIN, sink->name);
+      }
       return false;
     }
-    sink->regular = S_ISREG(info.st_mode);
     if (sink->regular && !sink->replacing && ftruncate(sink->fd, 0) != 0) {
       const int failure = errno;
       close(sink->fd);
@@ -375,11 +438,13 @@ bool ReportOutput::Close() {
 
 void ReportOutput::Discard() {
   if (!IsOpen()) return;
-  const bool regular = sink_->regular;
-  sink_->replacing = false;  // the new content goes with its unnamed file
+  // Deleted only while the name is still the file written, so nothing put in its place since
+  // goes.
+  const bool remove = sink_->regular && !path_.empty() && IsFileOf(sink_->fd, path_);
+  sink_->EndReplacement();  // the new content goes with its temporary file
   sink_->Finish();
   sink_.reset();
-  if (regular && !path_.empty()) unlink(path_.c_str());
+  if (remove) unlink(path_.c_str());
 }
 
 std::string PrinterControl(std::string_view printer_type, std::string_view control) {

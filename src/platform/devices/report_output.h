@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/file_identity.h"
+#include "platform/files/replacement_file.h"
+
 namespace lymvex::platform {
 
 struct ReportLayout {
@@ -57,8 +60,10 @@ class ReportOutput {
   ~ReportOutput();
 
   // Opens a file or a port name's device (ports.h). A regular file (or a new one) is replaced
-  // whole when the report closes complete; a failed report leaves it as it was. When that fails the
-  // standard printer device PRN is used instead, unless told to fail; false when nothing opened.
+  // whole when the report closes complete (replacement_file.h); a failed report leaves it as it
+  // was, and where no new file can be made beside it the open fails: a file is never written in
+  // place. When the open fails the standard printer device PRN is used instead, unless told to
+  // fail; false when nothing opened.
   bool Open(std::string_view device, const ReportLayout& layout,
             OpenFailure on_failure = OpenFailure::UsePrinter);
   // Writes to an already open descriptor: one lent (standard output) stays open after Close; one
@@ -68,7 +73,15 @@ class ReportOutput {
                       Descriptor owner = Descriptor::Lent);
   // Files no report may be written over (the source, the work file and its side files): a name
   // that leads to one of them when the report opens, through links too, is refused with code 5.
+  // With Replaced, what stands at the name (a link too) is replaced by the report, and refused
+  // only when it is itself one of those files.
   void KeepFiles(std::vector<std::string> names) { kept_ = std::move(names); }
+  // What a symbolic link at the name of the reports opened from now on means (at first
+  // Followed), and with Replaced more files that may not stand at the name (none: no more).
+  void SetPlace(LinkAtName links, std::shared_ptr<const FilesById> kept = nullptr) {
+    links_ = links;
+    kept_ids_ = std::move(kept);
+  }
   // The form of the reports opened from now on (at first the printer's).
   void SetForm(const TextForm& form) { form_ = form; }
   void Print(int band);
@@ -84,8 +97,8 @@ class ReportOutput {
   void Discard();
 
   bool IsOpen() const { return sink_ != nullptr; }
-  // The path written in place ("" for the spooler, a descriptor, or a file being replaced, which
-  // a failure leaves as it was).
+  // The path written in place: a device, or a port's stand-in file ("" for the spooler, a
+  // descriptor lent, or a file being replaced, which a failure leaves as it was).
   const std::string& Path() const { return path_; }
 
  private:
@@ -100,6 +113,9 @@ class ReportOutput {
   ReportLayout layout_;
   TextForm form_;
   std::vector<std::string> kept_;
+  LinkAtName links_ = LinkAtName::Followed;
+  std::shared_ptr<const FilesById> kept_ids_;
+  bool StandsAtKept(const std::string& path) const;
   std::unique_ptr<Sink> sink_;
   std::string path_;
   bool printed_any_ = false;

@@ -47,6 +47,30 @@ std::string ResolvedPlace(std::string_view name) {
   return error ? "" : place.string();
 }
 
+namespace {
+std::optional<FileId> IdFound(int found, const struct stat& info) {
+  if (found != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+}  // namespace
+
+std::optional<FileId> IdOf(std::string_view name) {
+  struct stat info {};
+  return IdFound(stat(WithoutTrailingBlanks(name).c_str(), &info), info);
+}
+
+std::optional<FileId> IdAt(std::string_view name) {
+  struct stat info {};
+  return IdFound(lstat(WithoutTrailingBlanks(name).c_str(), &info), info);
+}
+
+bool SameOpenFile(int first, int second) {
+  struct stat a {
+  }, b{};
+  if (fstat(first, &a) != 0 || fstat(second, &b) != 0) return false;
+  return S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool IsFileOf(int fd, std::string_view name) {
   struct stat a {
   }, b{};
@@ -59,14 +83,6 @@ bool SamePlace(std::string_view first, std::string_view second) {
   if (SameFile(first, second)) return true;
   const std::string place_a = ResolvedPlace(first);
   return !place_a.empty() && place_a == ResolvedPlace(second);
-}
-
-FileStamp StampOf(std::string_view name) {
-  struct stat info {};
-  if (stat(WithoutTrailingBlanks(name).c_str(), &info) != 0) return {};
-  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-          static_cast<uint64_t>(info.st_size),
-          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 bool IsRegularFile(std::string_view name) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,22 @@ namespace lymvex::platform {
 
 // False when either name does not reach an existing file.
 bool SameFile(std::string_view first, std::string_view second);
+
+// A file's identity on the system, whatever its names: its device and inode.
+struct FileId {
+  uint64_t Device = 0, Inode = 0;
+  auto operator<=>(const FileId&) const = default;
+};
+// The file the name reaches, links followed; nullopt when there is none.
+std::optional<FileId> IdOf(std::string_view name);
+// What stands at the name itself, a symbolic link there not followed; nullopt when nothing.
+std::optional<FileId> IdAt(std::string_view name);
+// Files by identity, each with a name it was known by.
+using FilesById = std::map<FileId, std::string>;
+
+// Whether two open descriptors are on one regular file (standard input read from the file
+// standard output writes to).
+bool SameOpenFile(int first, int second);
 
 // Whether the open descriptor is the named file (false when the name reaches no file).
 bool IsFileOf(int fd, std::string_view name);
@@ -31,14 +49,5 @@ bool IsTerminal(int fd);
 // The columns of the terminal fd writes to as it says now (it may have been resized), or 0 when
 // fd is no terminal or does not tell.
 int TerminalColumns(int fd);
-
-// What tells one state of a file from another: which file the name reaches, its size and the
-// time of its last change; all 0 when there is none.
-struct FileStamp {
-  uint64_t Device = 0, Inode = 0, Size = 0;
-  int64_t ChangedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-FileStamp StampOf(std::string_view name);
 
 }  // namespace lymvex::platform

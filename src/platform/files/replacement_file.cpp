@@ -15,6 +15,7 @@ namespace lymvex::platform {
 namespace {
 
 constexpr char ProcessDescriptors[] = "/proc/self/fd";
+constexpr int NameAttempts = 100;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -22,50 +23,107 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A passing name in the folder, short whatever the target's length.
+std::string PassingNameIn(const std::string& folder, std::random_device& random) {
+  char leaf[24];
+  std::snprintf(leaf, sizeof leaf, "/.lymvex-%08x", static_cast<unsigned>(random()));
+  return folder + leaf;
+}
+
+// A temporary file under a passing name of its own, made exclusively; -1 with errno set.
+int CreateNamed(const std::string& folder, std::string& name) {
+  std::random_device random;
+  for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+    name = PassingNameIn(folder, random);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  name.clear();
+  errno = error;
+  return -1;
+}
+
+// The new file takes over what it can of the one it replaces, as install and rsync do: the
+// owner and group (root can give any, others their own groups), the permissions without the
+// set-user and set-group bits. A group that cannot be kept gets no rights meant for the old one.
+void KeepAttributes(int fd, const struct stat& earlier) {
+  mode_t mode = earlier.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+  if (fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+      fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+    mode &= ~static_cast<mode_t>(S_IRWXG);
+  fchmod(fd, mode);
+}
+
 }  // namespace
 
-bool ReplacementFile::Suits(std::string_view path) {
+bool ReplacementFile::Suits(std::string_view path, LinkAtName links) {
   struct stat info {};
   const std::string name(path);
-  if (stat(name.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+  const int found =
+      links == LinkAtName::Followed ? stat(name.c_str(), &info) : lstat(name.c_str(), &info);
+  if (found == 0)
+    return links == LinkAtName::Replaced ? !S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
   return errno == ENOENT;
 }
 
-int ReplacementFile::Begin(std::string_view path) {
-  // Links followed, a dangling one too: that is where a write through the name goes.
-  target_ = ResolvedPlace(path);
-  if (target_.empty()) target_ = path;
-  // The unnamed file gets its name through /proc: without it there is no replacement.
-  if (access(ProcessDescriptors, X_OK) != 0) return fd_ = -1;
+int ReplacementFile::Begin(std::string_view path, LinkAtName links) {
+  passing_.clear();
+  fd_ = -1;
+  if (links == LinkAtName::Followed) {
+    // Links followed, a dangling one too: that is where a write through the name goes.
+    target_ = ResolvedPlace(path);
+    if (target_.empty()) target_ = path;
+  } else {
+    target_ = path;
+  }
   struct stat earlier {};
-  const bool exists = stat(target_.c_str(), &earlier) == 0;
-  fd_ = open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  // The new content keeps the permissions the file had.
-  if (fd_ >= 0 && exists) fchmod(fd_, earlier.st_mode & 07777);
+  const bool regular = (links == LinkAtName::Followed ? stat(target_.c_str(), &earlier)
+                                                      : lstat(target_.c_str(), &earlier)) == 0 &&
+                       S_ISREG(earlier.st_mode);
+  // A file the user may not write is not replaced either, though its folder would allow it: a
+  // shell's redirection refuses it too.
+  if (regular && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return -1;
+  const std::string folder = FolderOf(target_);
+  // The unnamed file gets its name through /proc; without either, a passing name is used.
+  if (access(ProcessDescriptors, X_OK) == 0)
+    fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ < 0) fd_ = CreateNamed(folder, passing_);
+  if (fd_ >= 0 && regular) KeepAttributes(fd_, earlier);
   return fd_;
 }
 
 bool ReplacementFile::Commit() {
-  // The unnamed file gets a passing name in the target's folder, short whatever the target's
-  // length, which the rename then takes over.
-  const std::string descriptor = std::string(ProcessDescriptors) + "/" + std::to_string(fd_);
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char leaf[24];
-    std::snprintf(leaf, sizeof leaf, "/.lymvex-%08x", static_cast<unsigned>(random()));
-    const std::string passing = FolderOf(target_) + leaf;
-    if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, passing.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      if (errno == EEXIST) continue;
-      return false;
+  if (passing_.empty()) {
+    // The unnamed file gets a passing name in the target's folder, which the rename then takes
+    // over.
+    const std::string descriptor = std::string(ProcessDescriptors) + "/" + std::to_string(fd_);
+    std::random_device random;
+    int attempt = 0;
+    for (; attempt < NameAttempts; ++attempt) {
+      passing_ = PassingNameIn(FolderOf(target_), random);
+      if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, passing_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        break;
+      const int error = errno;
+      passing_.clear();
+      if (error != EEXIST) return errno = error, false;
     }
-    if (rename(passing.c_str(), target_.c_str()) == 0) return true;
-    const int error = errno;
-    unlink(passing.c_str());
-    errno = error;
-    return false;
+    if (attempt == NameAttempts) return errno = EEXIST, false;
   }
-  errno = EEXIST;
+  if (rename(passing_.c_str(), target_.c_str()) == 0) {
+    passing_.clear();
+    return true;
+  }
+  const int error = errno;
+  Abandon();
+  errno = error;
   return false;
+}
+
+void ReplacementFile::Abandon() {
+  if (!passing_.empty()) unlink(passing_.c_str());
+  passing_.clear();
 }
 
 }  // namespace lymvex::platform

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/files/file_error.h"
+#include "platform/files/file_identity.h"
 
 namespace lymvex::platform {
 
@@ -34,10 +35,18 @@ TempReportFile CreateTempReportFile(std::string_view directory) {
   TempReportFile result;
   for (int counter = 1; counter <= LastCounter; ++counter) {
     std::string path = Join(directory, NameFor(counter));
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
+      const int read_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (read_fd < 0) {
+        const int error = errno;
+        close(fd);
+        unlink(path.c_str());
+        SetCreateErrorFromErrno(error, path);
+        return {path, counter, false};
+      }
       SetSuccess();
-      return {path, counter, true, fd};
+      return {path, counter, true, fd, read_fd};
     }
     if (errno != EEXIST) {
       SetCreateErrorFromErrno(errno, path);
@@ -49,8 +58,10 @@ TempReportFile CreateTempReportFile(std::string_view directory) {
 }
 
 void CloseTempReportFile(TempReportFile& file) {
-  if (file.Fd >= 0) close(file.Fd);
-  file.Fd = -1;
+  for (int* fd : {&file.Fd, &file.ReadFd}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 bool DeleteFile(const std::string& path) {
@@ -60,6 +71,18 @@ bool DeleteFile(const std::string& path) {
   }
   SetSuccess();
   return true;
+}
+
+}  // namespace lymvex::platform
+
+namespace lymvex::platform {
+
+bool DeleteFileOf(int fd, const std::string& path) {
+  if (!IsFileOf(fd, path)) {
+    SetSuccess();
+    return true;
+  }
+  return DeleteFile(path);
 }
 
 }  // namespace lymvex::platform

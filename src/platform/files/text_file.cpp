@@ -77,6 +77,31 @@ void TextFile::Open(std::string_view name, int32_t access_mode) {
     SetErrorFromErrno(errno, path);
     return;
   }
+  Adopt(fd, path);
+}
+
+void TextFile::OpenDescriptor(int given, std::string_view name) {
+  const std::string path(name);
+  if (fd_ >= 0) {
+    SetError(LYMVEX_ALREADYOPEN, path);
+    return;
+  }
+  const int fd = ::fcntl(given, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    SetErrorFromErrno(errno, path);
+    return;
+  }
+  // A duplicate shares the offset, which the writing left at the end.
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    const int error = errno;
+    ::close(fd);
+    SetErrorFromErrno(error, path);
+    return;
+  }
+  Adopt(fd, path);
+}
+
+void TextFile::Adopt(int fd, const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;

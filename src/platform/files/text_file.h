@@ -35,6 +35,9 @@ class TextFile {
   // directory gives LYMVEX_BADNAME, as does anything that could be read for ever (a device, a
   // pipe). Other files are never locked; the sharing half of the access code always grants.
   void Open(std::string_view name, int32_t access_mode);
+  // Reads, from its start, the file a descriptor is open on (a file this program made, which its
+  // name may no longer lead to); the descriptor stays the caller's. Name is for errors.
+  void OpenDescriptor(int fd, std::string_view name);
   // Harmless when the file is not open.
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -75,6 +78,8 @@ class TextFile {
   void BlankRecord();
 
  private:
+  // Takes an open descriptor as the file, when it is a regular one (else closes it).
+  void Adopt(int fd, const std::string& path);
   // Moves the kept characters of the line read so far (keep of them, from from) to the
   // buffer's front and reads after them.
   bool Refill(size_t from, size_t keep);
