@@ -7,8 +7,6 @@
 
 namespace lymvex {
 
-namespace {
-
 // Ascending: a to z, A to Z, then on by code; descending: 9 to 1, z to a, Z to A, then on by code.
 char NextIdChar(char handed_out, bool ascending) {
   if (ascending) {
@@ -20,6 +18,8 @@ char NextIdChar(char handed_out, bool ascending) {
   if (handed_out == '1') return 'z';
   return static_cast<char>(static_cast<uint8_t>(handed_out) - 1);
 }
+
+namespace {
 
 void NextId(FixedText& counter, uint8_t ascending, uint8_t same_id) {
   Parser.GridChar = counter;

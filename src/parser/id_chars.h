@@ -10,6 +10,10 @@ void NextAlphaId();
 // The same from NumericIdCounter.
 void NextNumericId();
 
+// The character that follows the one just handed out, counting up (alphanumeric fields) or
+// down (numeric fields).
+char NextIdChar(char handed_out, bool ascending);
+
 // The counters' start as the main dialog gives them when it opens: "a" upward unless the
 // same-Id option is set, "9" downward unless its numeric copy is.
 void StartIdCounters();

@@ -1,0 +1,281 @@
+#include "windows/window_reader.h"
+
+#include <array>
+#include <utility>
+
+#include "windows/list_format.h"
+#include "windows/window_syntax.h"
+
+namespace lymvex::windows {
+
+namespace {
+
+struct KindName {
+  ControlKind Kind;
+  const char* Keyword;
+};
+
+constexpr std::array<KindName, 27> KindNames = {{
+    {ControlKind::Prompt, "PROMPT"},     {ControlKind::String, "STRING"},
+    {ControlKind::Entry, "ENTRY"},       {ControlKind::Spin, "SPIN"},
+    {ControlKind::Combo, "COMBO"},       {ControlKind::Text, "TEXT"},
+    {ControlKind::Button, "BUTTON"},     {ControlKind::Check, "CHECK"},
+    {ControlKind::Radio, "RADIO"},       {ControlKind::Option, "OPTION"},
+    {ControlKind::Group, "GROUP"},       {ControlKind::Sheet, "SHEET"},
+    {ControlKind::Tab, "TAB"},           {ControlKind::List, "LIST"},
+    {ControlKind::Box, "BOX"},           {ControlKind::Panel, "PANEL"},
+    {ControlKind::Line, "LINE"},         {ControlKind::Ellipse, "ELLIPSE"},
+    {ControlKind::Image, "IMAGE"},       {ControlKind::Region, "REGION"},
+    {ControlKind::Progress, "PROGRESS"}, {ControlKind::Ole, "OLE"},
+    {ControlKind::Slider, "SLIDER"},     {ControlKind::Menubar, "MENUBAR"},
+    {ControlKind::Menu, "MENU"},         {ControlKind::Item, "ITEM"},
+    {ControlKind::Toolbar, "TOOLBAR"},
+}};
+
+ControlKind KindOf(std::string_view keyword) {
+  for (const KindName& name : KindNames) {
+    if (keyword == name.Keyword) return name.Kind;
+  }
+  return ControlKind::Other;
+}
+
+bool IsProcedureWord(std::string_view word) {
+  return word == "PROCEDURE" || word == "FUNCTION";
+}
+
+bool IsWindowWord(std::string_view word) {
+  return word == "WINDOW" || word == "APPLICATION";
+}
+
+bool IsEnd(const std::vector<Call>& calls) {
+  return calls.size() == 1 && calls[0].Name == "END" && !calls[0].HasArgs;
+}
+
+std::string ArgText(const Call& call, size_t index) {
+  return index < call.Args.size() ? std::string(call.Args[index]) : std::string();
+}
+
+std::optional<int64_t> ArgNumber(const Call& call, size_t index) {
+  return index < call.Args.size() ? NumberValue(call.Args[index]) : std::nullopt;
+}
+
+DialogRect ReadAt(const Call& call) {
+  return {ArgNumber(call, 0), ArgNumber(call, 1), ArgNumber(call, 2), ArgNumber(call, 3)};
+}
+
+uint32_t AttributeBit(std::string_view name) {
+  if (name == "REQ") return Req;
+  if (name == "READONLY") return ReadOnly;
+  if (name == "DISABLE") return Disable;
+  if (name == "HIDE") return Hide;
+  if (name == "SKIP") return Skip;
+  return 0;
+}
+
+// "Name(params)" as the report's header shows a procedure.
+std::string ProcedureTitle(const std::string& label, const Call& call) {
+  if (!call.HasArgs) return label;
+  std::string params;
+  for (size_t i = 0; i < call.Args.size(); ++i) {
+    if (i > 0) params += ", ";
+    params += call.Args[i];
+  }
+  return label + "(" + params + ")";
+}
+
+void ReadFirstArgument(Control& control, const Call& call) {
+  if (call.Args.empty()) return;
+  const std::string_view first = call.Args[0];
+  if (!first.empty() && first.front() == '@') {
+    control.Picture = std::string(first);
+  } else if (const std::optional<std::string> literal = LiteralValue(first)) {
+    (control.Kind == ControlKind::Image ? control.File : control.Text) = *literal;
+  } else {
+    control.Text = std::string(first);
+  }
+}
+
+}  // namespace
+
+const char* KindKeyword(ControlKind kind) {
+  for (const KindName& name : KindNames) {
+    if (name.Kind == kind) return name.Keyword;
+  }
+  return "CONTROL";
+}
+
+bool IsStructure(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Option:
+    case ControlKind::Group:
+    case ControlKind::Sheet:
+    case ControlKind::Tab:
+    case ControlKind::Menubar:
+    case ControlKind::Menu:
+    case ControlKind::Toolbar:
+    case ControlKind::Ole:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string WithoutHotKey(const std::string& text) {
+  std::string shown;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '&') {
+      if (at + 1 < text.size() && text[at + 1] == '&') shown += '&';
+      if (at + 1 < text.size() && text[at + 1] == '&') ++at;
+      continue;
+    }
+    shown += text[at];
+  }
+  return shown;
+}
+
+WindowReader::WindowReader(Each each)
+    : each_(std::move(each)), statements_([this](const WindowStatement& s) { Take(s); }) {}
+
+void WindowReader::Feed(std::string_view line) {
+  if (!stopped_) statements_.Feed(line);
+}
+
+void WindowReader::Finish() {
+  if (stopped_) return;
+  statements_.Finish();
+  if (in_window_) EndWindow(false);
+}
+
+void WindowReader::Take(const WindowStatement& statement) {
+  if (stopped_) return;
+  const std::vector<Call> calls = SplitDeclaration(statement.Body);
+  if (in_window_) {
+    const std::string_view key = calls.empty() ? std::string_view() : calls[0].Name;
+    // A window left open ends where its procedure's code or the next procedure begins.
+    const bool ends_window = key == "CODE" || IsWindowWord(key) ||
+                             (IsProcedureWord(key) && !statement.Label.empty());
+    if (!ends_window) {
+      if (IsEnd(calls)) {
+        Close(1);
+      } else if (!calls.empty()) {
+        TakeControl(statement, calls);
+      }
+      Close(statement.Closes);
+      return;
+    }
+    EndWindow(false);
+    if (stopped_) return;
+  }
+  TakeOutside(statement, calls);
+}
+
+void WindowReader::TakeOutside(const WindowStatement& statement, const std::vector<Call>& calls) {
+  if (calls.empty()) {
+    region_depth_ = std::max(0, region_depth_ - statement.Closes);
+    return;
+  }
+  const std::string& key = calls[0].Name;
+  if (key == "MAP" || key == "CLASS" || key == "INTERFACE" || (region_depth_ > 0 && key == "MODULE")) {
+    region_depth_ += 1 - statement.Closes;
+    region_depth_ = std::max(0, region_depth_);
+    return;
+  }
+  if (region_depth_ > 0) {
+    if (IsEnd(calls)) --region_depth_;
+    region_depth_ = std::max(0, region_depth_ - statement.Closes);
+    return;
+  }
+  if (IsProcedureWord(key) && !statement.Label.empty()) {
+    procedure_ = ProcedureTitle(statement.Label, calls[0]);
+    return;
+  }
+  if (!IsWindowWord(key)) return;
+  window_ = WindowStructure{};
+  window_.Kind = key == "APPLICATION" ? WindowKind::Application : WindowKind::Window;
+  window_.Label = statement.Label;
+  window_.Procedure = procedure_;
+  window_.SourceLine = statement.Line;
+  if (!calls[0].Args.empty()) window_.Title = LiteralValue(calls[0].Args[0]).value_or("");
+  for (size_t i = 1; i < calls.size(); ++i) {
+    if (calls[i].Name == "AT") window_.At = ReadAt(calls[i]);
+    if (calls[i].Name == "FONT") {
+      window_.FontName = calls[i].Args.empty() ? "" : LiteralValue(calls[i].Args[0]).value_or("");
+      window_.FontSize = ArgNumber(calls[i], 1).value_or(0);
+    }
+  }
+  in_window_ = true;
+  open_.clear();
+  Close(statement.Closes);
+}
+
+void WindowReader::TakeControl(const WindowStatement& statement, const std::vector<Call>& calls) {
+  Control control;
+  control.Keyword = calls[0].Name;
+  control.Kind = KindOf(control.Keyword);
+  control.Label = statement.Label;
+  control.SourceLine = statement.Line;
+  control.Parent = open_.empty() ? -1 : open_.back();
+  ReadFirstArgument(control, calls[0]);
+  for (size_t i = 1; i < calls.size(); ++i) {
+    const Call& call = calls[i];
+    if (call.Name == "AT") {
+      control.At = ReadAt(call);
+    } else if (call.Name == "USE") {
+      control.Use = ArgText(call, 0);
+    } else if (call.Name == "FROM") {
+      control.From = ArgText(call, 0);
+    } else if (call.Name == "FORMAT") {
+      if (!call.Args.empty()) control.Columns = FormatColumns(LiteralValue(call.Args[0]).value_or(""));
+    } else if (call.Name == "DROP") {
+      control.Drop = true;
+    } else if (call.Name == "VALUE") {
+      for (const std::string_view arg : call.Args) {
+        control.Values.push_back(LiteralValue(arg).value_or(std::string(arg)));
+      }
+    } else {
+      control.Attributes |= AttributeBit(call.Name);
+    }
+  }
+  window_.Controls.push_back(std::move(control));
+  if (IsStructure(window_.Controls.back().Kind)) {
+    open_.push_back(static_cast<int>(window_.Controls.size()) - 1);
+  }
+}
+
+void WindowReader::Close(int count) {
+  for (; count > 0 && in_window_; --count) {
+    if (open_.empty()) {
+      EndWindow(true);
+    } else {
+      open_.pop_back();
+    }
+  }
+}
+
+void WindowReader::EndWindow(bool closed) {
+  in_window_ = false;
+  open_.clear();
+  window_.Closed = closed;
+  if (!each_(std::move(window_))) stopped_ = true;
+  window_ = WindowStructure{};
+}
+
+std::vector<WindowStructure> ReadWindows(std::string_view source) {
+  std::vector<WindowStructure> windows;
+  WindowReader reader([&](WindowStructure&& window) {
+    windows.push_back(std::move(window));
+    return true;
+  });
+  while (!source.empty()) {
+    const size_t end = source.find('\n');
+    std::string_view line = source.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    reader.Feed(line);
+    if (end == std::string_view::npos) break;
+    source.remove_prefix(end + 1);
+  }
+  reader.Finish();
+  return windows;
+}
+
+}  // namespace lymvex::windows
