@@ -16,7 +16,7 @@ constexpr BoxChars DoubleLine{'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
 constexpr BoxChars SingleLine{'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
 constexpr char LightShade = '\xB0';
 constexpr char MediumShade = '\xB1';
-constexpr char PageOpen = '\xAF';   // the page shown, between its marks in the row of tabs
+constexpr char PageOpen = '\xAF';  // the page shown, between its marks in the row of tabs
 constexpr char PageClose = '\xAE';
 
 bool Inside(const CellBox& box, int64_t row, int64_t col) {
@@ -114,7 +114,8 @@ void DrawSheet(Canvas& canvas, const WindowStructure& window, const std::vector<
     strip += tab == chosen ? PageOpen + caption + PageClose : " " + caption + " ";
   }
   canvas.Put(box.Row, box.Col + 1, Cut(strip, {0, 0, 1, box.Cols - 1}), clip);
-  if (box.Rows >= 2) canvas.Frame({box.Row + 1, box.Col, box.Rows - 1, box.Cols}, SingleLine, "", clip);
+  if (box.Rows >= 2)
+    canvas.Frame({box.Row + 1, box.Col, box.Rows - 1, box.Cols}, SingleLine, "", clip);
 }
 
 // The column headings from Col on the row, each cut to its column.
@@ -123,7 +124,8 @@ void DrawHeadings(Canvas& canvas, const Control& control, const CellBox& row, co
   for (const FormatColumn& column : control.Columns) {
     const int64_t cells = (std::min<int64_t>(column.Width, MaxColumns * 4) + 2) / 4;
     if (cells <= 0) continue;
-    const CellBox cell{row.Row, col, 1, std::min(std::max<int64_t>(cells - 1, 1), row.Col + row.Cols - col)};
+    const CellBox cell{row.Row, col, 1,
+                       std::min(std::max<int64_t>(cells - 1, 1), row.Col + row.Cols - col)};
     canvas.Put(row.Row, col, Cut(WithoutHotKey(column.Heading), cell), clip);
     col += cells;
     if (col >= row.Col + row.Cols) break;
@@ -181,7 +183,8 @@ void DrawControl(Canvas& canvas, const Drawing& drawing, int index, int chosen_t
       const int64_t room = std::max<int64_t>(box.Cols - 2, 0);
       const std::string_view cut = std::string_view(text).substr(0, static_cast<size_t>(room));
       std::string shown(static_cast<size_t>(room), ' ');
-      shown.replace(static_cast<size_t>((room - static_cast<int64_t>(cut.size())) / 2), cut.size(), cut);
+      shown.replace(static_cast<size_t>((room - static_cast<int64_t>(cut.size())) / 2), cut.size(),
+                    cut);
       canvas.Put(middle, box.Col, "[" + shown + "]", clip);
       break;
     }
@@ -313,9 +316,10 @@ DrawnWindow DrawWindow(const WindowStructure& window, std::vector<char> grid_cha
   drawn.GridChars = std::move(grid_chars);
   drawn.GridChars.resize(window.Controls.size(), ' ');
   // Drawings beyond a few million cells are no picture anyone reads.
-  const int64_t cells = drawn.Layout.Frame.Rows * (drawn.Layout.Frame.Col + drawn.Layout.Frame.Cols);
-  const size_t limit =
-      std::clamp<size_t>(static_cast<size_t>(4'000'000 / std::max<int64_t>(cells, 1)), 1, MaxDrawings);
+  const int64_t cells =
+      drawn.Layout.Frame.Rows * (drawn.Layout.Frame.Col + drawn.Layout.Frame.Cols);
+  const size_t limit = std::clamp<size_t>(
+      static_cast<size_t>(4'000'000 / std::max<int64_t>(cells, 1)), 1, MaxDrawings);
   size_t pages = 0;
   const std::vector<std::vector<int>> choices = PageChoices(window, limit, pages);
   drawn.PagesNotDrawn = pages - choices.size();

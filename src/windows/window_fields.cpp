@@ -75,11 +75,11 @@ std::vector<std::string> FieldNotes(const Control& control, const WindowField& f
   if (!attributes.empty()) first += ", " + attributes;
   if (!control.From.empty()) first += ", from " + control.From;
   const bool kind_told = control.Kind == ControlKind::Entry || control.Kind == ControlKind::Text ||
-                         control.Kind == ControlKind::Button || control.Kind == ControlKind::Check ||
+                         control.Kind == ControlKind::Button ||
+                         control.Kind == ControlKind::Check ||
                          control.Kind == ControlKind::Option || control.Kind == ControlKind::List;
   std::vector<std::string> notes;
-  if (first != control.Keyword || !kind_told || !control.Columns.empty() ||
-      !field.Values.empty()) {
+  if (first != control.Keyword || !kind_told || !control.Columns.empty() || !field.Values.empty()) {
     notes.push_back(first);
   }
   for (const FormatColumn& column : control.Columns) {
@@ -132,7 +132,8 @@ std::vector<WindowField> ListFields(const WindowStructure& window, const WindowL
     if (control.Parent >= 0) {
       hidden[i] = hidden[control.Parent];
       pages[i] = pages[control.Parent];
-      if (control.Kind == ControlKind::Radio && controls[control.Parent].Kind == ControlKind::Option) {
+      if (control.Kind == ControlKind::Radio &&
+          controls[control.Parent].Kind == ControlKind::Option) {
         values[control.Parent].push_back(WithoutHotKey(control.Text));
       }
     }
@@ -151,13 +152,13 @@ std::vector<WindowField> ListFields(const WindowStructure& window, const WindowL
     field.ControlIndex = static_cast<int>(i);
     field.Kind = control.Kind;
     field.Attributes = control.Attributes | hidden[i];
-    field.Section = control.Kind == ControlKind::String ||
-                            (field.Attributes & (ReadOnly | Disable)) != 0
-                        ? FieldSection::Display
-                        : FieldSection::Entry;
+    field.Section =
+        control.Kind == ControlKind::String || (field.Attributes & (ReadOnly | Disable)) != 0
+            ? FieldSection::Display
+            : FieldSection::Entry;
     if (grid[i] != ' ' && !same_id) field.IdChar = std::string(1, grid[i]);
-    field.Use = control.Kind == ControlKind::Button ? "'" + WithoutHotKey(control.Text) + "'"
-                                                    : control.Use;
+    field.Use =
+        control.Kind == ControlKind::Button ? "'" + WithoutHotKey(control.Text) + "'" : control.Use;
     field.Format = FormatWord(control);
     field.Page = pages[i];
     field.Values = values[i];

@@ -19,9 +19,9 @@ struct WindowField {
   FieldSection Section = FieldSection::Entry;
   int ControlIndex = 0;
   ControlKind Kind = ControlKind::Entry;
-  std::string IdChar;  // empty when the field has none or all share one
-  std::string Use;     // the variable or "?" equate; a button's text between apostrophes
-  std::string Format;  // the picture, or the kind's word ("Button", "CheckBox", ...)
+  std::string IdChar;       // empty when the field has none or all share one
+  std::string Use;          // the variable or "?" equate; a button's text between apostrophes
+  std::string Format;       // the picture, or the kind's word ("Button", "CheckBox", ...)
   uint32_t Attributes = 0;  // HIDE also when a structure around it is
   std::string Page;         // the TAB captions around it, outermost first, joined by " / "
   std::vector<std::string> Values;  // an OPTION's RADIO texts

@@ -121,8 +121,9 @@ WindowLayout LayOut(const WindowStructure& window) {
     for (const Control& control : controls) {
       const int64_t x = control.At.X.value_or(0) / 4;
       const int64_t y = control.At.Y.value_or(0) / 8;
-      reach_cols = std::max(reach_cols, x + std::max(NaturalColumns(control),
-                                                     Columns(control.At.Width.value_or(4))) + 1);
+      reach_cols = std::max(
+          reach_cols,
+          x + std::max(NaturalColumns(control), Columns(control.At.Width.value_or(4))) + 1);
       reach_rows = std::max(reach_rows, y + Rows(control.At.Height.value_or(8)) + 1);
     }
     if (cols == 0) cols = Clamp(reach_cols, MaxColumns - 2);
@@ -164,7 +165,7 @@ WindowLayout LayOut(const WindowStructure& window) {
       int64_t width = control.At.Width ? Columns(std::abs(*control.At.Width))
                       : natural > 0    ? natural
                                        : area.Cols - x / 4;
-      int64_t height = control.At.Height ? Rows(std::abs(*control.At.Height))
+      int64_t height = control.At.Height      ? Rows(std::abs(*control.At.Height))
                        : IsArea(control.Kind) ? area.Rows - y / 8
                                               : 1;
       box = Cells(x, y, std::clamp<int64_t>(width, 1, MaxColumns),

@@ -25,11 +25,11 @@ struct CellBox {
 };
 
 struct WindowLayout {
-  CellBox Frame;   // the frame, its edges included
-  CellBox Client;  // inside the frame, below the menu bar and the toolbar
-  int64_t MenuRow = -1;          // the menu bar's row, -1 without one
-  CellBox Toolbar{0, 0, 0, 0};   // the toolbar's rows, none when Rows is 0
-  std::vector<CellBox> Boxes;    // one a control, on the screen
+  CellBox Frame;                // the frame, its edges included
+  CellBox Client;               // inside the frame, below the menu bar and the toolbar
+  int64_t MenuRow = -1;         // the menu bar's row, -1 without one
+  CellBox Toolbar{0, 0, 0, 0};  // the toolbar's rows, none when Rows is 0
+  std::vector<CellBox> Boxes;   // one a control, on the screen
 };
 
 // Where a control stands: in the client area, the toolbar, or the menu bar's menus.

@@ -72,13 +72,13 @@ struct FormatColumn {
 
 struct Control {
   ControlKind Kind = ControlKind::Other;
-  std::string Keyword;  // as written, upper-cased
-  std::string Label;    // a label in the line's first column, if any
-  std::string Text;     // the literal's text, escapes decoded, "&" kept
-  std::string Picture;  // "@s30", when the first argument is one
-  std::string Use;      // USE's first argument as written: a variable or a "?" equate
-  std::string From;     // FROM's argument as written
-  std::string File;     // an IMAGE's file name
+  std::string Keyword;              // as written, upper-cased
+  std::string Label;                // a label in the line's first column, if any
+  std::string Text;                 // the literal's text, escapes decoded, "&" kept
+  std::string Picture;              // "@s30", when the first argument is one
+  std::string Use;                  // USE's first argument as written: a variable or a "?" equate
+  std::string From;                 // FROM's argument as written
+  std::string File;                 // an IMAGE's file name
   std::vector<std::string> Values;  // VALUE's literals
   std::vector<FormatColumn> Columns;
   DialogRect At;

@@ -152,8 +152,8 @@ void WindowReader::Take(const WindowStatement& statement) {
   if (in_window_) {
     const std::string_view key = calls.empty() ? std::string_view() : calls[0].Name;
     // A window left open ends where its procedure's code or the next procedure begins.
-    const bool ends_window = key == "CODE" || IsWindowWord(key) ||
-                             (IsProcedureWord(key) && !statement.Label.empty());
+    const bool ends_window =
+        key == "CODE" || IsWindowWord(key) || (IsProcedureWord(key) && !statement.Label.empty());
     if (!ends_window) {
       if (IsEnd(calls)) {
         Close(1);
@@ -175,7 +175,8 @@ void WindowReader::TakeOutside(const WindowStatement& statement, const std::vect
     return;
   }
   const std::string& key = calls[0].Name;
-  if (key == "MAP" || key == "CLASS" || key == "INTERFACE" || (region_depth_ > 0 && key == "MODULE")) {
+  if (key == "MAP" || key == "CLASS" || key == "INTERFACE" ||
+      (region_depth_ > 0 && key == "MODULE")) {
     region_depth_ += 1 - statement.Closes;
     region_depth_ = std::max(0, region_depth_);
     return;
@@ -225,7 +226,8 @@ void WindowReader::TakeControl(const WindowStatement& statement, const std::vect
     } else if (call.Name == "FROM") {
       control.From = ArgText(call, 0);
     } else if (call.Name == "FORMAT") {
-      if (!call.Args.empty()) control.Columns = FormatColumns(LiteralValue(call.Args[0]).value_or(""));
+      if (!call.Args.empty())
+        control.Columns = FormatColumns(LiteralValue(call.Args[0]).value_or(""));
     } else if (call.Name == "DROP") {
       control.Drop = true;
     } else if (call.Name == "VALUE") {

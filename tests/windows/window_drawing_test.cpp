@@ -59,11 +59,11 @@ TEST(WindowGeometry, DialogUnitsBecomeCellsAndEmptyPartsTheirDefaults) {
   const CellBox prompt = layout.Boxes[0];
   EXPECT_EQ(prompt.Col, layout.Client.Col + 2);
   EXPECT_EQ(prompt.Row, layout.Client.Row + 2);
-  EXPECT_EQ(prompt.Cols, 5);                 // its text without the "&"
-  EXPECT_EQ(layout.Boxes[1].Cols, 12);       // its picture
-  EXPECT_EQ(layout.Boxes[2].Cols, 20);       // its own width
-  EXPECT_EQ(layout.Boxes[3].Cols, 4);        // "[OK]"
-  EXPECT_EQ(layout.Boxes[4].Cols, 8);        // "[ ] Paid"
+  EXPECT_EQ(prompt.Cols, 5);                                // its text without the "&"
+  EXPECT_EQ(layout.Boxes[1].Cols, 12);                      // its picture
+  EXPECT_EQ(layout.Boxes[2].Cols, 20);                      // its own width
+  EXPECT_EQ(layout.Boxes[3].Cols, 4);                       // "[OK]"
+  EXPECT_EQ(layout.Boxes[4].Cols, 8);                       // "[ ] Paid"
   EXPECT_EQ(layout.Boxes[5].Row, layout.Boxes[4].Row + 1);  // no x or y: below the one before
   EXPECT_EQ(layout.Boxes[5].Col, layout.Boxes[4].Col);
 }
