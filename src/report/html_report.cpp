@@ -20,9 +20,9 @@ h3{font-size:1em;margin:1em 0 .3em}
 dl.source{display:grid;grid-template-columns:max-content 1fr;gap:.1em .8em;margin:.4em 0}
 dl.source dt{font-weight:bold}
 dl.source dd{margin:0;overflow-wrap:anywhere}
-pre.screen{font-family:"DejaVu Sans Mono","Liberation Mono",Menlo,Consolas,monospace;font-size:min(1em,1.8vw);line-height:1.2;margin:0;padding:.4em;overflow-x:auto;background:#f7f7f0;border:1px solid #999;width:max-content;max-width:100%;box-sizing:border-box}
-.f{background:#ffe08a;outline:1px solid #b07800}
-.f.display{background:#cfe6ff;outline-color:#2a6bb0}
+pre.screen{font-family:"DejaVu Sans Mono","Liberation Mono",Menlo,Consolas,monospace;font-size:1em;line-height:normal;margin:0;padding:.4em;overflow-x:auto;background:#f7f7f0;border:1px solid #999;width:max-content;max-width:100%;box-sizing:border-box}
+.f{background:#ffe08a;box-shadow:inset 1px 0 #b07800,inset -1px 0 #b07800}
+.f.display{background:#cfe6ff;box-shadow:inset 1px 0 #2a6bb0,inset -1px 0 #2a6bb0}
 table{border-collapse:collapse;margin:.3em 0 1em;width:100%;max-width:46em;table-layout:fixed}
 th.id{width:4.5em}
 th.format{width:30%}
@@ -84,10 +84,18 @@ std::string Cp437Escaped(std::string_view bytes) {
   return Escaped(platform::Cp437ToUtf8(bytes));
 }
 
+// An entry by its variable and picture; a button or a pause by the word and the text that name
+// it ("Button ' Ok '"); any other control by its word and its variable.
 std::string FieldTitle(const ScreenField& field) {
-  std::string title = "USE " + field.Use;
-  title += field.Format.empty() || field.Format.front() != '@' ? ", " : ", picture ";
-  title += field.Format;
+  std::string title;
+  if (field.Kind == ControlKind::Entry) {
+    title = "USE " + field.Use + ", picture " + field.Format;
+  } else if (field.Kind == ControlKind::Button || field.Kind == ControlKind::Pause) {
+    title = field.Format + " " + field.Use;
+  } else {
+    title = field.Format;
+    if (!field.Use.empty()) title += ", USE " + field.Use;
+  }
   return Cp437Escaped(title);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The HTML report in a real browser: headless Chromium renders the page to a PNG in a wide and in
 # a narrow window; the picture has the window's size and its screen block shows the drawing with
-# its marked fields, the widest screen line whole. Skips where no Chromium is installed.
+# its marked fields, its lines joined and at a readable size: the widest screen line whole in the
+# wide window, a sideways scroll in the narrow one. Skips where no Chromium is installed.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -39,7 +40,7 @@ SOURCE
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
 run=0
-# render WIDTH HEIGHT: the page as a PNG of that window, then the picture's checks.
+# render WIDTH HEIGHT [scrolls]: the page as a PNG of that window, then the picture's checks.
 render() {
   run=$((run + 1))
   local png="$work/page-$1.png"
@@ -52,10 +53,11 @@ render() {
     tail -5 "$work/browser.log" | sed 's/^/    browser: /' >&2
     return
   fi
-  python3 "$here/screen_png_check.py" "$png" "$1" "$2" || fail "the page at $1x$2"
+  python3 "$here/screen_png_check.py" "$png" "$@" || fail "the page at $1x$2"
 }
 render 1024 768
-render 360 740
+render 400 740 scrolls
+render 360 740 scrolls
 
 [ "$failures" -eq 0 ] && echo "PASS: the page renders" && exit 0
 echo "$failures failure(s)" >&2

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Looks at a browser's screenshot of the HTML report: the PNG has the window's size, and the
 screen block (the drawing's background colour) is on it, holds drawn characters and marked
-fields, and shows its widest line whole, not cut at its right edge.
+fields, its frame's left line unbroken from the first row to the last (the lines of the drawing
+join up) and drawn at a readable size, and shows its widest line whole, not cut at its right
+edge; or, with "scrolls", cut there, the rest of the drawing a sideways scroll away.
 
-Usage: screen_png_check.py PNG WIDTH HEIGHT
+Usage: screen_png_check.py PNG WIDTH HEIGHT [scrolls]
 Exit 0 when the picture passes, 1 with the reasons otherwise."""
 import struct
 import sys
@@ -58,8 +60,13 @@ def near(pixel, colour):
     return all(abs(a - b) <= 6 for a, b in zip(pixel, colour))
 
 
+FRAME_ROWS = 4  # the drawing's frame spans four screen rows
+READABLE_ROW = 14  # pixels a screen row takes at the least
+
+
 def main():
     path, want_width, want_height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    scrolls = sys.argv[4:] == ["scrolls"]
     width, height, rows = read_png(path)
     problems = []
     if (width, height) != (want_width, want_height):
@@ -83,10 +90,27 @@ def main():
             problems.append(f"no marked field in the screen block ({marked} pixels)")
         if right >= width - 1:
             problems.append("the screen block runs off the page's right edge")
-        # The last columns of the block hold only its padding: no character is cut there.
+        # The frame's left line: the block's first column that holds a drawn pixel, dark from
+        # the frame's first row to its last without a light pixel between.
+        frame_x = next((x for x in range(left, right + 1)
+                        if any(max(rows[y][x]) < 160 for y in range(top, bottom + 1))), None)
+        if frame_x is None:
+            problems.append("no frame in the screen block")
+        else:
+            line = [y for y in range(top, bottom + 1) if max(rows[y][frame_x]) < 160]
+            gaps = (line[-1] - line[0] + 1) - len(line)
+            if gaps:
+                problems.append(f"the frame's left line has {gaps} light pixels between its rows")
+            if line[-1] - line[0] + 1 < FRAME_ROWS * READABLE_ROW:
+                problems.append(f"the drawing is too small to read ({line[-1] - line[0] + 1}"
+                                f" pixels for {FRAME_ROWS} rows)")
+        # The last columns of the block hold only its padding unless the drawing scrolls.
         edge = [rows[y][x] for y in range(top, bottom + 1) for x in range(right - 1, right + 1)]
-        if any(max(p) < 160 for p in edge):
+        cut = any(max(p) < 160 for p in edge)
+        if cut and not scrolls:
             problems.append("characters are cut at the screen block's right edge")
+        if scrolls and not cut:
+            problems.append("the drawing fits the window: it was shrunk, not scrolled")
     for problem in problems:
         print(f"FAIL: {path}: {problem}")
     return 1 if problems else 0
