@@ -19,6 +19,9 @@ VOID = {"meta", "br", "hr", "link", "img", "input", "wbr", "col", "source", "are
 FORBIDDEN = {"script", "link", "img", "iframe", "object", "embed", "base", "form", "frame"}
 
 
+TITLE_STARTS = ("USE ", "Button ", "Pause ", "CheckBox", "Option", "Text", "Image")
+
+
 class PageChecker(HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=True)
@@ -37,7 +40,8 @@ class PageChecker(HTMLParser):
             self.screens += 1
         if tag == "span" and "f" in (attributes.get("class") or "").split():
             self.marked += 1
-            if not attributes.get("title", "").startswith("USE "):
+            # An entry is named by its variable, any other control by its word first.
+            if not attributes.get("title", "").startswith(TITLE_STARTS):
                 self.problems.append("a marked field without its title")
         if tag not in VOID:
             self.open.append(tag)
