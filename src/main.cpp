@@ -8,6 +8,7 @@
 #include "parser/program_globals.h"
 #include "platform/process/file_size_limit.h"
 #include "platform/process/program_end.h"
+#include "platform/process/standard_descriptors.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/window_system.h"
 #include "report/report_layout.h"
@@ -51,6 +52,9 @@ int UsageError(const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened, so that no file of the run (the work file, the terminal's own
+  // descriptors) becomes a standard descriptor; a closed one is then no terminal either.
+  lymvex::platform::OpenClosedStandardDescriptors();
   bool help = false, version = false;
   std::vector<lymvex::OptionSpec> specs = {{"help", 'h', "", lymvex::SetsFlag(help)},
                                            {"version", 0, "", lymvex::SetsFlag(version)}};

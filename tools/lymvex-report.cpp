@@ -10,6 +10,7 @@
 #include "batch/batch_report.h"
 #include "platform/process/file_size_limit.h"
 #include "platform/process/program_end.h"
+#include "platform/process/standard_descriptors.h"
 #include "platform/process/worker_pool.h"
 #include "text/escape_controls.h"
 
@@ -19,7 +20,7 @@ constexpr int ExitDone = 0;
 constexpr int ExitUsage = 2;
 constexpr int ExitFailed = 1;
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, const lymvex::platform::StandardDescriptors& standard) {
   lymvex::BatchOptions options;
   std::string problem;
   if (!lymvex::ReadBatchOptions(argc, argv, options, problem)) {
@@ -44,6 +45,7 @@ int Run(int argc, char** argv) {
   request.Options = options.Report;
   request.Form = options.Form;
   request.Format = options.Format;
+  request.Standard = standard;
   if (options.HasDirectory) {
     lymvex::ManySources work;
     work.Sources = options.Sources;
@@ -60,8 +62,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened, so that no file of the run becomes a standard descriptor.
+  const lymvex::platform::StandardDescriptors standard =
+      lymvex::platform::OpenClosedStandardDescriptors();
   try {
-    return Run(argc, argv);
+    return Run(argc, argv, standard);
   } catch (const std::bad_alloc&) {
     // Each source catches its own; this is for what comes before and after them. The work
     // folder went with the unwinding.

@@ -191,6 +191,17 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     TellError(options.Report);
     return ExitFailed;
   }
+  // What a closed descriptor stands for now is /dev/null: written to or read, it would pass for
+  // a report made or an empty source.
+  const char* closed = to_standard_output && options.Standard.OutputClosed ? "standard output"
+                       : IsStandardStream(options.Source) && options.Standard.InputClosed
+                           ? "standard input"
+                           : nullptr;
+  if (closed) {
+    platform::SetErrorFromErrno(EBADF, closed);
+    TellError(closed);
+    return ExitFailed;
+  }
   const std::string overwritten = SourceUnderReport(options, to_standard_output);
   if (!overwritten.empty()) {
     const std::string shown_report = to_standard_output ? "standard output" : options.Report;

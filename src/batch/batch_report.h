@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/process/standard_descriptors.h"
 #include "report/report_formats.h"
 
 namespace lymvex {
@@ -39,6 +40,9 @@ struct BatchReportRequest {
   std::string Report;  // the report file or device; standard output when "-" or HasReport is false
   bool HasReport = false;
   ReportPlace Place;  // how the named report takes its place, and the run's other sources
+  // Which standard descriptors the program found closed (and opened on /dev/null): a report to
+  // standard output or a source from standard input is then an error.
+  platform::StandardDescriptors Standard;
 };
 
 constexpr int BatchDone = 0;

@@ -106,6 +106,29 @@ else
   [ -L user/link.rpt ] || fail "the link to a report in a read-only folder is gone"
 fi
 
+# --- Closed standard descriptors are opened on /dev/null before anything else: a report to a
+# closed standard output, or a source from a closed standard input, is an error, and no file of
+# the run takes the number of a closed one (error text would go into it).
+expect_exit 1 "standard output closed" -- bash -c 'exec "$1" basic.cla >&-' - "$bin"
+expect_stderr "lymvex-report: standard output: Bad file descriptor"
+expect_exit 1 "standard input closed" -- bash -c 'exec "$1" - <&-' - "$bin"
+expect_stderr "lymvex-report: standard input: Bad file descriptor"
+[ -s "$work/out" ] && fail "standard input closed: a report was written"
+expect_exit 0 "-o with standard output closed" -- bash -c 'exec "$1" basic.cla -o closed.rpt >&-' - "$bin"
+cmp -s closed.rpt <("$bin" basic.cla) || fail "-o with standard output closed: not the report"
+mkfifo held
+bash -c 'exec "$1" - 2>&-' - "$bin" <held >held.rpt &
+pid=$!
+exec 3>held
+deadline=$((SECONDS + 10))
+until ls -l "/proc/$pid/fd" 2>/dev/null | grep -q workfile || [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+[ "$(readlink "/proc/$pid/fd/2")" = /dev/null ] ||
+  fail "standard error closed: descriptor 2 is $(readlink "/proc/$pid/fd/2")"
+cat basic.cla >&3
+exec 3>&-
+wait "$pid" || fail "standard error closed: the report failed"
+cmp -s held.rpt <("$bin" - <basic.cla) || fail "standard error closed: not the report"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
