@@ -3,8 +3,12 @@
 // complete "Viewing:" frame), counted from the start of the process less the time the
 // large-file message waited for its key. Beside it, in turn in the same run, the bare line pass
 // over the same file in a fresh process. Goals: the full load at most 3 times the bare line
-// pass, and the peak memory at most 1.1 times the file's size.
+// pass, and the peak memory at most 1.1 times the file's size. Then the search of the loaded lines
+// for a text that is nowhere in them (the longest search there is: every line, and the wrap round
+// the file), in any case, beside a bare memmem pass over the file's bytes in memory: at most 2
+// times that pass.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include "bench_support.h"
 #include "dialogs/report_viewer.h"
 #include "dialogs/run_reset.h"
+#include "dialogs/viewer_navigation.h"
 #include "parser/program_globals.h"
 #include "platform/terminal/terminal.h"
 #include "pty_probe.h"
@@ -28,6 +33,9 @@ constexpr int Runs = 5;
 constexpr double Quiet = 0.25;
 constexpr double TimeGoal = 3.0;
 constexpr double MemoryGoal = 1.1;
+constexpr double SearchGoal = 2.0;
+// Nowhere in the file, in either case: its lines step through the characters by 7.
+constexpr char Absent[] = "Lymvex";
 constexpr char FirstLine[] = "The first line of the file";
 
 // Report-like lines of 0 to 190 characters, CR LF ended.
@@ -64,6 +72,42 @@ int View(const char* path) {
   return 0;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The viewer's search over the file's lines as the viewer holds them, and memmem over its bytes.
+void SearchRow(const std::string& path, const std::string& input) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  lymvex::platform::EntryList lines(255);
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.Add(std::string_view(bytes).substr(at, end - at));
+    at = end + 2;
+  }
+  Samples search, bare;
+  for (int i = 0; i <= Runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    const void* found = memmem(bytes.data(), bytes.size(), Absent, sizeof Absent - 1);
+    const double memmem_seconds = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const int line = lymvex::FindMatch(lines, 1, Absent, true);
+    const double search_seconds = SecondsSince(start);
+    if (found != nullptr || line != 0) {
+      Fail("the text searched for is in the file");
+      return;
+    }
+    if (i == 0) continue;  // the warm-up
+    bare.Add(memmem_seconds);
+    search.Add(search_seconds);
+  }
+  PrintRow("viewer: search for a text that is nowhere, any case", input, Seconds(search.Best()),
+           "bare memmem pass " + Seconds(bare.Best()) + " (best of " + std::to_string(Runs) + ")",
+           RatioOf(search, bare), SearchGoal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,10 +135,13 @@ int main(int argc, char** argv) {
     full.Add(view.seconds_to_quiet[2] - waited);
     full.peak_bytes = std::max(full.peak_bytes, view.peak_bytes);
   }
-  RemoveScratchDir(dir);
-  if (ExitStatus() != 0) return ExitStatus();
+  if (ExitStatus() != 0) {
+    RemoveScratchDir(dir);
+    return ExitStatus();
+  }
 
   const std::string input = Megabytes(size) + ", " + std::to_string(lines) + " lines";
+
   const std::string limit =
       "bare line pass " + Seconds(pass.Best()) + " (best of " + std::to_string(Runs) + ")";
   PrintRow("viewer, fresh process: first screen", input, Seconds(first.Best()), limit,
@@ -106,5 +153,7 @@ int main(int argc, char** argv) {
   file_size.Add(static_cast<double>(size));
   PrintRow("viewer, fresh process: peak memory", input, Megabytes(full.peak_bytes),
            "the file's size " + Megabytes(size), RatioOf(memory, file_size), MemoryGoal);
+  SearchRow(path, input);
+  RemoveScratchDir(dir);
   return ExitStatus();
 }

@@ -191,7 +191,9 @@ void GenerateReport() {
   }
   window.W.Close();
   if (end == ReportEnd::Completed) {
-    ViewReportFile(temp_made ? temp.ReadFd : -1);
+    // A report on the screen is named by its source, not by the temporary file behind it.
+    ViewReportFile(temp_made ? temp.ReadFd : -1,
+                   destination == "SCREEN" ? InputFileName.Clipped() : std::string_view());
   } else {
     // Not even the standard printer took it, or the writing failed: the user must know.
     if (end == ReportEnd::WorkFileFailed) {

@@ -1,8 +1,10 @@
 #include "dialogs/report_viewer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/output_failure.h"
 #include "dialogs/viewer_loader.h"
@@ -39,17 +41,35 @@ constexpr int PrintWidth = 80;
 using Clock = std::chrono::steady_clock;
 constexpr auto StatusRedrawInterval = std::chrono::milliseconds(2);
 
+constexpr uint8_t MatchColour = 0x0E;  // yellow on black, on the bar too
+constexpr uint8_t RuleChar = 0xC4;     // a page break is drawn as a rule across the list
+constexpr int WheelLines = 3;
+constexpr char CutMark = '\xAE';  // the start of a name cut to fit
+constexpr int StatusWidth = 80;
+
+// The keys of the viewer's own, as a user of less expects them: the search forward and back and
+// its repetition, the first and the last line, and a page to go to.
+constexpr int KeyF3 = platform::KeyF1 + 2;
+const std::vector<int> ViewerKeys = {'/', '?', 'n', 'N', 'g', 'G', ':', KeyF3, platform::KeyCtrlF};
+
 // The viewer's screen: the list over every row but the last three (1 to 22 on 25 lines, 1 to 47
-// on 50), the Print-to group and the status line sharing the row below it, the buttons below.
+// on 50), the Print-to group, the status line and the prompts of the search and the page sharing
+// the row below it, the buttons below.
 struct ViewerScreen {
-  FixedText Status{80};
+  FixedText Status{StatusWidth};
   FixedText PrintDevice{4};
   platform::EntryList Lines{LineWidth, ViewerLineLimit};
+  ViewerPages Pages;
+  std::string Title;  // the name the status line shows
+  std::string SearchMark, SearchText, PageText;
+  std::string LastSearch;  // what the highlight shows and n, N and F3 find again
+  bool LastForward = true;
   std::unique_ptr<Window> Background, W;
   int Rows = 0;  // the display's rows the windows are laid out for
   int List = 0, Group = 0, StatusLine = 0, Mode = 0, Print = 0, Exit = 0;
+  int SearchPrompt = 0, SearchEntry = 0, PageEntry = 0;
 
-  ViewerScreen() { Build(); }
+  explicit ViewerScreen(std::string title) : Title(std::move(title)) { Build(); }
 
   void Build() {
     Rows = platform::ScreenRows();
@@ -66,13 +86,146 @@ struct ViewerScreen {
     Mode = W->AddButton(buttons, 4, " 25/50 &Mode |");
     Print = W->AddButton(buttons, 37, " &Print ");
     Exit = W->AddButton(buttons, 70, " E&xit |");
+    SearchPrompt = W->AddDisplay(bar, 1, 1, platform::BindString(SearchMark), ViewerColour);
+    SearchEntry =
+        W->AddEntry(bar, 2, StatusWidth - 1, StatusWidth - 2, platform::BindString(SearchText));
+    W->AddPrompt(bar, 1, "Go to page:", SearchEntry + 1);
+    PageEntry = W->AddEntry(bar, 13, 8, 8, platform::BindString(PageText));
+    W->WheelScrolls(List, WheelLines);
+    W->ShowListAs(List, [this](std::string_view line) { return Look(line); });
+    for (int field : {List, Mode, Print, Exit}) W->OwnKeys(field, ViewerKeys);
   }
 
   void Open() {
     Background->Open();
     W->Open();
-    W->Hide(Group);
+    for (int field : {Group, SearchPrompt, SearchEntry, PageEntry}) W->Hide(field);
     OfferModeWhereAvailable();
+  }
+
+  // A page break as a rule; the last search's matches marked.
+  Window::ListLook Look(std::string_view line) const {
+    Window::ListLook look;
+    if (IsPageBreak(line)) {
+      look.text.assign(StatusWidth, static_cast<char>(RuleChar));
+      return look;
+    }
+    look.text = line.substr(0, StatusWidth);
+    if (!look.text.empty() && look.text[0] == '\f') look.text[0] = ' ';
+    if (!LastSearch.empty()) look.marks = MatchesIn(look.text, LastSearch);
+    look.mark_attr = MatchColour;
+    return look;
+  }
+
+  // The status line while browsing: the name and, at its right, the page of the current line.
+  void ShowPlace() {
+    const int row = std::max(W->ListRow(List), 1);
+    const std::string page = "Page " + std::to_string(Pages.PageOf(row)) + " of " +
+                             std::to_string(Pages.Count(Lines.Count()));
+    // A name too long for the room left keeps its end, the file's own name, behind a mark.
+    const size_t room = StatusWidth - page.size() - 1 - std::string_view("Viewing: ").size();
+    std::string name = Title;
+    if (name.size() > room) name = CutMark + name.substr(name.size() - room + 1);
+    std::string left = "Viewing: " + name;
+    left.resize(StatusWidth - page.size() - 1, ' ');
+    ShowStatus(left + " " + page);
+  }
+
+  // The current line moves to row, shown at the top of the list where the file goes on so far.
+  void MoveTo(int row) {
+    const int height = Rows - 3;
+    W->SetListRow(List, row);
+    W->SetListTop(List, std::min(row, std::max(1, Lines.Count() - height + 1)));
+    ShowPlace();
+  }
+
+  // The search's or the page's prompt in the status line's place.
+  void StartPrompt(int entry, bool forward) {
+    W->Hide(StatusLine);
+    if (entry == SearchEntry) {
+      SearchMark = forward ? "/" : "?";
+      SearchText.clear();
+      W->Show(SearchPrompt);
+    } else {
+      PageText.clear();
+    }
+    LastForward = entry == SearchEntry ? forward : LastForward;
+    W->Show(entry);
+    W->Redraw(entry);
+    W->Select(entry);
+  }
+
+  // The prompt's entry was left: with Enter its search or page, otherwise nothing.
+  void EndPrompt(int entry, int key) {
+    for (int field : {SearchPrompt, SearchEntry, PageEntry}) W->Hide(field);
+    W->Show(StatusLine);
+    // A click elsewhere keeps its target; the keys come back to the list.
+    if (key != platform::MouseLeft && key != platform::MouseDoubleLeft) W->Select(List);
+    ShowPlace();
+    if (key != platform::KeyEnter) return;
+    if (entry == PageEntry) {
+      GoToPage();
+    } else {
+      // An empty search finds the last text again, as in less.
+      if (!SearchText.empty()) LastSearch = SearchText;
+      Search(LastForward);
+    }
+  }
+
+  void Search(bool forward) {
+    if (LastSearch.empty()) return;
+    const int row = FindMatch(Lines, W->ListRow(List), LastSearch, forward);
+    W->Redraw(List);  // the highlight follows the text searched
+    if (row == 0) {
+      ShowStatus("Not found");
+      return;
+    }
+    MoveTo(row);
+  }
+
+  void GoToPage() {
+    const int pages = Pages.Count(Lines.Count());
+    int page = 0;
+    const bool digits = !PageText.empty() && PageText.size() < 8 &&
+                        PageText.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) page = std::stoi(PageText);
+    if (page < 1 || page > pages) {
+      ShowStatus("No such page: the pages are 1 to " + std::to_string(pages));
+      return;
+    }
+    MoveTo(Pages.FirstLine(page));
+  }
+
+  // One of the viewer's own keys.
+  void OwnKey(int key) {
+    switch (key) {
+      case '/':
+      case platform::KeyCtrlF:
+        StartPrompt(SearchEntry, true);
+        break;
+      case '?':
+        StartPrompt(SearchEntry, false);
+        break;
+      case 'n':
+      case KeyF3:
+      case 'N':
+        if (LastSearch.empty())
+          StartPrompt(SearchEntry, true);
+        else
+          Search(key == 'N' ? !LastForward : LastForward);
+        break;
+      case 'g':
+        MoveTo(1);
+        break;
+      case 'G':
+        MoveTo(std::max(Lines.Count(), 1));
+        break;
+      case ':':
+        StartPrompt(PageEntry, true);
+        break;
+      default:
+        break;
+    }
   }
 
   // After the display changed its rows: the windows again, laid out for the new size, on the same
@@ -87,6 +240,7 @@ struct ViewerScreen {
     W->SetListTop(List, top);
     if (focus != 0 && !W->IsHidden(focus)) W->Select(focus);
     W->RedrawAll();
+    ShowPlace();
   }
 
   void ShowStatus(std::string_view text) {
@@ -135,6 +289,7 @@ bool Load(ViewerScreen& s, platform::TextFile& file) {
   bool pending = true;  // the list is drawn once a screenful is loaded, or at the end
   s.W->Hide(s.List);
   ViewerLoad load;
+  load.Pages = &s.Pages;
   // On a large file the bar moves thousands of times a second, but the terminal shows the
   // screen only every few tens of milliseconds: redrawing the status line at every step would
   // repaint the window for nothing, so it is redrawn at most every StatusRedrawInterval.
@@ -204,21 +359,31 @@ void PrintLines(ViewerScreen& s) {
   if (!output.Close()) ShowOutputFailure(s.PrintDevice.View());
 }
 
+bool IsViewerKey(int key) {
+  return std::find(ViewerKeys.begin(), ViewerKeys.end(), key) != ViewerKeys.end();
+}
+
 void Browse(ViewerScreen& s) {
-  const std::string viewing = "Viewing: " + std::string(ChosenName.Clipped());
-  s.ShowStatus(viewing);
+  s.ShowPlace();
   s.PrintDevice.Clear();
   for (;;) {
     s.OfferModeWhereAvailable();
     int field = s.W->Accept();
-    bool esc = platform::LastKey() == KeyEsc;
+    const int key = platform::LastKey();
+    bool esc = key == KeyEsc;
     // A terminal made too small for 50 lines took the display back to 25.
     if (platform::ScreenRows() != s.Rows) {
       s.FitDisplay();
       continue;
     }
     if (field == 0) continue;  // the terminal gained or lost the room for 50 lines
-    if (field == s.Group) {
+    if (field == s.SearchEntry || field == s.PageEntry) {
+      s.EndPrompt(field, key);
+    } else if (IsViewerKey(key) && field != s.Group) {
+      s.OwnKey(key);
+    } else if (field == s.List && !esc) {
+      s.ShowPlace();  // a new current line, perhaps on another page
+    } else if (field == s.Group) {
       s.ShowStatusLine();
       if (esc) {
         s.PrintDevice.Clear();
@@ -243,9 +408,9 @@ void Browse(ViewerScreen& s) {
         ShowNotReady(s.PrintDevice);
         s.PrintDevice.Clear();
       } else {
-        s.ShowStatus("Printing: " + std::string(ChosenName.Clipped()));
+        s.ShowStatus("Printing: " + s.Title);
         PrintLines(s);
-        s.ShowStatus(viewing);
+        s.ShowPlace();
         s.PrintDevice.Clear();
       }
     }
@@ -254,7 +419,7 @@ void Browse(ViewerScreen& s) {
 
 }  // namespace
 
-void ViewReportFile(int fd) {
+void ViewReportFile(int fd, std::string_view shown_name) {
   if (ChosenName.IsBlank()) return;
   platform::TextFile file;
   if (fd >= 0) {
@@ -272,7 +437,7 @@ void ViewReportFile(int fd) {
 
   const int saved_rows = platform::ScreenRows();
   const int saved_cols = platform::ScreenCols();
-  ViewerScreen s;
+  ViewerScreen s(std::string(shown_name.empty() ? ChosenName.Clipped() : shown_name));
   s.Open();
   if (Load(s, file)) Browse(s);
 

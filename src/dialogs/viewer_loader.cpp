@@ -38,6 +38,7 @@ ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lin
       if (platform::ErrorCode() == platform::LYMVEX_OK) platform::SetError(platform::LYMVEX_NOMEM);
       return ViewerLoadEnd::OutOfMemory;
     }
+    if (load.Pages != nullptr) load.Pages->Line(lines.Count(), file.Line());
     if (tell_lines) tell_lines = load.LineAdded(lines.Count());
     if (load.StopRequested && load.StopRequested()) return ViewerLoadEnd::Stopped;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "dialogs/viewer_navigation.h"
 #include "platform/files/text_file.h"
 #include "platform/lists/entry_list.h"
 #include "text/fixed_text.h"
@@ -25,6 +26,7 @@ struct ViewerLoad {
   std::function<void()> StatusChanged;
   std::function<bool(int lines)> LineAdded;
   std::function<bool()> StopRequested;
+  ViewerPages* Pages = nullptr;  // told every line added, where given
 };
 
 // Reads the file from its current line to its end (or a read error) into Lines.

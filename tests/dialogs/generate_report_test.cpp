@@ -79,7 +79,9 @@ TEST_F(GenerateReportTest, ScreenGoesThroughATemporaryFileThatIsDeletedAfterward
   Destination(10);
   ScriptPauses(PastTheLongWork);
   std::string screen = ScreenWhenWaiting(GenerateReport);
-  EXPECT_EQ(DumpText(screen, 23, 1, 21), "Viewing: RPT00002.$$$");
+  // The report on the screen is named by its source, not by the temporary file.
+  const std::string viewing = "Viewing: " + std::string(InputFileName.Clipped());
+  EXPECT_EQ(DumpText(screen, 23, 1, static_cast<int>(viewing.size())), viewing);
   EXPECT_EQ(Read("RPT00002.$$$"), expected_);
 
   UseHeadless();
@@ -102,8 +104,7 @@ TEST_F(GenerateReportTest, ClatmpNamesTheDirectoryWithOrWithoutItsSlash) {
     Destination(10);
     ScriptPauses(PastTheLongWork);
     std::string screen = ScreenWhenWaiting(GenerateReport);
-    std::string viewing = "Viewing: " + Path("tmp/RPT00001.$$$");
-    EXPECT_EQ(DumpText(screen, 23, 1, static_cast<int>(viewing.size())), viewing);
+    EXPECT_EQ(Read("tmp/RPT00001.$$$"), expected_);
     EXPECT_EQ(std::filesystem::current_path(), dir_);
     std::filesystem::remove(Path("tmp/RPT00001.$$$"));
     ScreenFieldFile.Close();

@@ -275,6 +275,96 @@ TEST_F(ViewerTest, ModeFollowsTheRoomFor50LinesAcrossResizes) {
   }
 }
 
+// The viewer's own keys, as a user of less knows them: the search forward and back in any case,
+// its repetition and wrapping, the first and last line, the pages and the go-to-page prompt.
+TEST_F(ViewerTest, TheViewerSearchesAndGoesToLinesAndPages) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) {
+    if (i == 20 || i == 60)
+      text += "\f\r\n";  // ends pages 1 and 2
+    else if (i == 45)
+      text += "a Target b\r\n";
+    else if (i == 80)
+      text += "two target taRGet\r\n";
+    else
+      text += "line " + std::to_string(i) + "\r\n";
+  }
+  Write("report.txt", text);
+  const auto top = [] { return ScreenText(1, 1, 20); };
+  // Line 80 is shown on row 2: the list ends with the file's last line at its bottom.
+  const auto row2 = [] { return ScreenText(2, 1, 20); };
+  const auto status = [] { return ScreenRowText(23); };
+  const auto type = [](int key, const std::string& typed) {
+    ScriptKeys({key});
+    ScriptText(typed);
+    ScriptKeys({KeyEnter});
+  };
+  ScriptPauses(100);
+  ScriptInspect([&] {
+    EXPECT_EQ(status(), "Viewing: report.txt" + std::string(49, ' ') + " Page 1 of 3");
+    EXPECT_EQ(ScreenText(20, 1, 80), std::string(80, '\xC4'));  // the page break as a rule
+  });
+  type('/', "TARGET");
+  ScriptInspect([&] {
+    EXPECT_EQ(top(), "a Target b          ");
+    EXPECT_EQ(ScreenCell(1, 3).attr, 0x0E);  // the match marked
+    EXPECT_EQ(ScreenCell(1, 8).attr, 0x0E);
+    EXPECT_NE(ScreenCell(1, 9).attr, 0x0E);
+    EXPECT_NE(status().find("Page 2 of 3"), std::string::npos);
+  });
+  ScriptKeys({'n'});
+  ScriptInspect([&] {
+    EXPECT_EQ(row2(), "two target taRGet   ");
+    EXPECT_EQ(ScreenCell(2, 12).attr, 0x0E);  // every match of the line
+  });
+  ScriptKeys({KeyF1 + 2});  // F3: on, wrapping round to the first
+  ScriptInspect([&] { EXPECT_EQ(top(), "a Target b          "); });
+  ScriptKeys({'N'});  // back, wrapping round to the last
+  ScriptInspect([&] { EXPECT_EQ(row2(), "two target taRGet   "); });
+  type('?', "");  // an empty search finds the last text again, here backwards
+  ScriptInspect([&] { EXPECT_EQ(top(), "a Target b          "); });
+  type(KeyCtrlF, "nowhere");
+  ScriptInspect([&] {
+    EXPECT_EQ(status().substr(0, 10), "Not found ");
+    EXPECT_EQ(top(), "a Target b          ");  // the place kept
+  });
+  ScriptKeys({'G'});
+  ScriptInspect([&] {
+    EXPECT_EQ(ScreenText(22, 1, 8), "line 100");
+    EXPECT_NE(status().find("Page 3 of 3"), std::string::npos);
+  });
+  ScriptKeys({'g'});
+  ScriptInspect([&] { EXPECT_EQ(top(), "line 1              "); });
+  type(':', "3");
+  ScriptInspect([&] { EXPECT_EQ(top(), "line 61             "); });
+  type(':', "4");
+  ScriptInspect([&] {
+    EXPECT_EQ(status().substr(0, 35), "No such page: the pages are 1 to 3 ");
+    EXPECT_EQ(top(), "line 61             ");
+  });
+  // Esc in a prompt leaves it and keeps the place; the viewer's Esc then leaves.
+  ScriptKeys({'/', 'x', KeyEsc});
+  ScriptInspect([&] { EXPECT_EQ(status().substr(0, 19), "Viewing: report.txt"); });
+  ScriptKeys({KeyEsc});
+  RunToEnd([&] { View("report.txt"); });
+}
+
+TEST_F(ViewerTest, TheWheelScrollsThreeLinesAndTheTitleNamesTheSource) {
+  Write("report.txt", Lines(100));
+  ScriptPauses(100);
+  ScriptWheel(5, 10, false);
+  ScriptInspect([] { EXPECT_EQ(ScreenText(1, 1, 7), "line 4 "); });
+  ScriptWheel(5, 10, false);
+  ScriptWheel(5, 10, true);
+  ScriptInspect([] {
+    EXPECT_EQ(ScreenText(1, 1, 7), "line 4 ");
+    EXPECT_EQ(ScreenText(23, 1, 19), "Viewing: source.cla");
+  });
+  ScriptKeys({AltKey('X')});
+  ChosenName = "report.txt";
+  RunToEnd([] { ViewReportFile(-1, "source.cla"); });
+}
+
 TEST(ViewerLoaderTest, TheLoadingBarGrowsAtLinesStartingOnAMultipleOf100AndWraps) {
   char templ[] = "/tmp/lymvex-loader-XXXXXX";
   ASSERT_NE(mkdtemp(templ), nullptr);

@@ -20,7 +20,8 @@ e2e_wait_for "(•) FILE"
 e2e_keys Tab M-o  # Ok with the name still blank: the focus goes back to it
 e2e_text "$name"
 e2e_keys Enter M-o
-e2e_wait_for "Viewing: $name"
+# The status line keeps the name's end, behind a mark, beside the page.
+e2e_wait_for "Viewing: «${name:2} Page 1 of 1"
 e2e_keys M-x
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT"

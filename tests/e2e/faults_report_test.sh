@@ -187,12 +187,12 @@ E2E_ENV="LYMVEX_LPT1=$E2E_ROOT/lpt1.fifo" named big.cla
 to_screen
 e2e_wait_for "This is a large file and may take a while"
 e2e_keys Enter
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_keys M-p
 e2e_wait_for "Print to:"
 e2e_keys Right Enter  # LPT1: printing starts at once
 stuck_on_pipe
-e2e_screen | grep -qF 'Printing: RPT00001.$$$' || e2e_fail "the viewer does not say it prints"
+e2e_screen | grep -qF 'Printing: big.cla' || e2e_fail "the viewer does not say it prints"
 kill -TERM "$(e2e_pid)"
 expect_signal_end 143 "SIGTERM while the viewer prints"
 only_left "big.cla many.cla tall.cla " "SIGTERM while the viewer prints"
@@ -203,7 +203,7 @@ exec 3<&-
 e2e_restart
 named many.cla
 to_screen
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 pid=$(e2e_pid)
 e2e_tmux kill-session -t "$E2E_SESSION"
 deadline=$((SECONDS + E2E_TIMEOUT))

@@ -76,7 +76,7 @@ fi
 # --- A stale work file from a killed run: the next run reuses it, emptied, and removes it.
 e2e_start
 report_to_screen many.cla
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 kill -KILL "$(e2e_pid)"
 e2e_wait_exit
 [ -e "$E2E_DIR/workfile" ] || e2e_fail "the killed run left no work file to test with"
@@ -172,7 +172,7 @@ rm -f "$E2E_DIR/workfile"
 e2e_restart
 e2e_start
 report_to_screen many.cla
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 E2E_SESSION=second e2e_start
 E2E_SESSION=second report_to_screen basic.cla
 E2E_SESSION=second e2e_wait_for "File : workfile"

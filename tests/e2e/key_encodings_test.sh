@@ -71,7 +71,7 @@ for term in xterm-256color screen-256color tmux-256color; do
   e2e_keys M-o
   e2e_wait_for "Destination:"
   e2e_keys Up Enter Enter
-  e2e_wait_for 'Viewing: RPT00001.$$$'
+  e2e_wait_for 'Viewing: '
   for i in "${!homes[@]}"; do
     send "${ends[$i]}"
     e2e_wait_gone "Procedure Name: Many"

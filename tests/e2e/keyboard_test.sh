@@ -78,7 +78,7 @@ e2e_wait_for "(•) SCREEN"
 e2e_keys Down
 e2e_wait_for "(•) LPT1"
 e2e_keys Up Enter Enter
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 
 # --- The viewer: End, PgUp, Home in the list.
 e2e_screen | sed -n 8p | grep -qF "xxx" || e2e_fail "the same Id character is not x"
@@ -90,7 +90,7 @@ e2e_wait_for "Procedure Name: Many"
 e2e_keys M-p
 e2e_wait_for "Print to:"
 e2e_keys Right Enter
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 deadline=$((SECONDS + E2E_TIMEOUT))
 until cmp -s "$E2E_ROOT/lpt1.out" "$fixtures/many-same-id.rpt"; do
   [ "$SECONDS" -le "$deadline" ] || same_bytes "$E2E_ROOT/lpt1.out" "$fixtures/many-same-id.rpt" "the printed copy"
@@ -100,7 +100,7 @@ done
 e2e_keys M-p
 e2e_wait_for "Print to:"
 e2e_keys Escape
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_keys Enter
 expect_end "Enter on Exit"
 [ ! -e "$E2E_DIR/RPT00001.\$\$\$" ] || e2e_fail "the temporary report was not deleted"

@@ -30,7 +30,7 @@ e2e_wait_for "Key file is invalid"
 rm "$E2E_ROOT/tmp/RPT00001.\$\$\$"
 ln -s "$E2E_ROOT/victim" "$E2E_ROOT/tmp/RPT00001.\$\$\$"
 e2e_keys Enter
-e2e_wait_for "Viewing: $E2E_ROOT/tmp/RPT00001.\$\$\$"
+e2e_wait_for "Viewing: basic.cla"
 e2e_wait_for "Screen layout:"
 e2e_screen | grep -qF "Notes that must survive" && e2e_fail "the viewer shows the file behind the link"
 victim_intact "a link swapped in for the temporary report"

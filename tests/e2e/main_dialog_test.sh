@@ -118,7 +118,7 @@ e2e_text "basic.cla"
 e2e_keys Enter M-o
 e2e_wait_for "Destination:"
 e2e_keys Up Enter Enter  # SCREEN, then Ok
-e2e_wait_for "Viewing: RPT"
+e2e_wait_for "Viewing: basic.cla"
 [ -e "$E2E_DIR/workfile" ] || e2e_fail "no work file while the report is shown"
 kill -HUP "$(e2e_pid)"
 e2e_wait_exit

@@ -61,7 +61,7 @@ e2e_wait_for "Destination:"
 e2e_click "${choice_screen[@]}"
 e2e_wait_for "(•) SCREEN"
 e2e_click "${destination_ok[@]}"
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_screen | sed -n 1p | grep -qF "Page  1" || e2e_fail "the report does not start at its top"
 
 # The wheel over the list moves through it; over the buttons it does nothing.
@@ -117,7 +117,7 @@ destination_for_basic
 e2e_keys Up
 e2e_wait_for "(•) SCREEN"
 e2e_click "${destination_ok[@]}"
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_click "${viewer_exit[@]}"
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "exit code $E2E_EXIT after the arrows and Ok"

@@ -39,11 +39,11 @@ e2e_text "basic.cla"
 e2e_keys Enter M-o
 e2e_wait_for "Destination:"
 e2e_keys Up Enter Enter
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_keys M-p
 e2e_wait_for "Print to:"
 e2e_keys Right Right Right Right Right Enter
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_screen | grep -qF "is not ready" && e2e_fail "COM1 said it was not ready"
 wait_same "$E2E_ROOT/com1.out" "$fixtures/basic.rpt" "the copy printed on COM1"
 e2e_keys M-x

@@ -73,7 +73,7 @@ e2e_wait_for "Failed to open file"
 restart
 to_destination basic.cla
 choose 10
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 same_bytes "$E2E_DIR/RPT00001.\$\$\$" "$expected" "temporary file"
 e2e_keys M-x
 expect_clean_end "screen"
@@ -85,7 +85,7 @@ for clatmp in "$E2E_ROOT/tmp" "$E2E_ROOT/tmp/"; do
   restart
   E2E_ENV="CLATMP=$clatmp" to_destination basic.cla
   choose 10
-  e2e_wait_for "Viewing: $E2E_ROOT/tmp/RPT00001.\$\$\$"
+  e2e_wait_for "Viewing: basic.cla"
   same_bytes "$E2E_ROOT/tmp/RPT00001.\$\$\$" "$expected" "temporary file in CLATMP=$clatmp"
   [ "$(readlink "/proc/$(e2e_pid)/cwd")" = "$E2E_DIR" ] || e2e_fail "the program left its directory"
   e2e_keys M-x

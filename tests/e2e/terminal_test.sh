@@ -35,7 +35,7 @@ viewer_for() {
   e2e_keys Enter M-o
   e2e_wait_for "Destination:"
   e2e_keys Up Enter Enter
-  e2e_wait_for 'Viewing: RPT00001.$$$'
+  e2e_wait_for 'Viewing: '
 }
 expect_exit_0() {
   e2e_wait_exit
@@ -90,7 +90,7 @@ resize_and_back 80 23 "destination dialog"
 e2e_wait_for "(•) LPT2"
 # The keys still reach the dialog after the resizes: SCREEN, then Ok.
 e2e_keys Up Up Enter Enter
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 e2e_keys End
 e2e_wait_gone "Procedure Name: Many"
 resize_and_back 40 10 "viewer"
@@ -149,7 +149,7 @@ not_ready_box_at() {
   [ "$(box_row)" = "$1" ] || e2e_fail "$2: the message box starts on row $(box_row), not $1"
   e2e_keys Enter
   e2e_wait_gone "COM1 is not ready."
-  e2e_wait_for 'Viewing: RPT00001.$$$'
+  e2e_wait_for 'Viewing: '
 }
 not_ready_box_at 9 "25 lines"
 e2e_keys M-m
@@ -159,7 +159,7 @@ not_ready_box_at 22 "50 lines"
 row47=$(e2e_screen | sed -n 47p)
 [ "$row47" = "$(sed -n 47p "$LYMVEX_FIXTURES/report/many.rpt" | tr -d '\r')" ] ||
   e2e_fail "50 lines: row 47 shows '$row47', not the report's line 47"
-e2e_screen | sed -n 48p | grep -qF 'Viewing: RPT00001.$$$' || e2e_fail "50 lines: no status on row 48"
+e2e_screen | sed -n 48p | grep -qF 'Viewing: ' || e2e_fail "50 lines: no status on row 48"
 e2e_screen | sed -n 49p | grep -qF "Exit" || e2e_fail "50 lines: no buttons on row 49"
 # Back to 25 lines and again to 50, which is the mode the viewer is left in.
 e2e_keys M-m
@@ -177,7 +177,7 @@ e2e_wait_gone "25/50 Mode"
 e2e_resize 80 50
 e2e_wait_for "25/50 Mode"
 e2e_keys M-m
-e2e_wait_for 'Viewing: RPT00001.$$$'
+e2e_wait_for 'Viewing: '
 sleep 0.2
 mode_offered 49 || e2e_fail "Mode offered again but no 50 lines after it"
 e2e_resize 80 49

@@ -67,5 +67,50 @@ TEST(CompactLinesTest, LineLimitCutsAndSortingMovesOnlyTheOrder) {
   for (size_t i = 0; i < std::size(lengths); ++i) EXPECT_EQ(wide.Line(i + 1).size(), lengths[i]);
 }
 
+CompactLines::ByteMap Identity() {
+  CompactLines::ByteMap map;
+  for (int i = 0; i < 256; ++i) map[i] = static_cast<uint8_t>(i);
+  return map;
+}
+
+// The search finds a line by its text alone: never across two lines or through the length
+// heads between them, in every block, within the range asked, and through the byte map.
+TEST(CompactLinesTest, FindLineFindsTheFirstLineOfTheRangeHoldingThePattern) {
+  CompactLines store;
+  // Line 1 ends in "ab", line 2 is 99 characters long ("c" as its length head) and starts "d":
+  // "abcd" stands in the store's bytes, in no line.
+  ASSERT_TRUE(store.Append("xxab"));
+  ASSERT_TRUE(store.Append("d" + std::string(98, '.')));
+  ASSERT_TRUE(store.Append("Mixed CASE"));
+  for (int i = 4; i <= 30000; ++i) ASSERT_TRUE(store.Append("line " + std::to_string(i)));
+  ASSERT_TRUE(store.Append(std::string(255, 'y') + "tail"));  // cut to 255: no "tail"
+  const CompactLines::ByteMap same = Identity();
+  CompactLines::ByteMap fold = same;
+  for (int c = 'A'; c <= 'Z'; ++c) fold[c] = static_cast<uint8_t>(c + 32);
+  struct Case {
+    size_t first, last;
+    std::string pattern;
+    const CompactLines::ByteMap* map;
+    size_t found;
+  } cases[] = {
+      {1, 30001, "abcd", &same, 0},            // only across the head between two lines
+      {1, 30001, "xxab", &same, 1},            // a whole line
+      {1, 30001, "line 29999", &same, 29999},  // in a later block
+      {29000, 30001, "line 2", &same, 29000},  // the first from the range's start
+      {1, 28999, "line 29999", &same, 0},      // outside the range
+      {30000, 30000, "line 30000", &same, 30000},
+      {1, 30001, "mixed case", &fold, 3},  // the map folds the text's case
+      {1, 30001, "mixed case", &same, 0},
+      {1, 30001, std::string(255, 'y'), &same, 30001},
+      {1, 30001, "tail", &same, 0},
+      {1, 30001, "", &same, 0},
+      {5, 4, "line", &same, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(store.FindLine(c.first, c.last, c.pattern, *c.map), c.found)
+        << c.pattern << " in " << c.first << ".." << c.last;
+  }
+}
+
 }  // namespace
 }  // namespace lymvex::platform

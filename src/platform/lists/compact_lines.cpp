@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -101,6 +105,149 @@ std::string_view CompactLines::Line(size_t number) const {
   }
   cursor_number_ = number;
   return LineAt(cursor_);
+}
+
+CompactLines::Place CompactLines::PlaceOf(size_t number) const {
+  if (number > count_) return {static_cast<uint32_t>(blocks_.size() - 1), used_.back()};
+  Place place = groups_[(number - 1) / GroupSize];
+  for (size_t skip = (number - 1) % GroupSize; skip > 0; --skip) LineAt(place);
+  return place;
+}
+
+namespace {
+
+// A pattern prepared for the search: its mapped bytes and, for its first and last byte, the two
+// text bytes that the map takes to each (the same one twice where only one does).
+struct Prepared {
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  const CompactLines::ByteMap* map = nullptr;
+  std::array<size_t, 256> shift{};  // Horspool's, by the mapped last byte of the window
+  unsigned char first[2] = {0, 0}, last[2] = {0, 0};
+  bool anchored = true;  // no more than two text bytes map to the first or the last byte
+};
+
+bool TextBytesFor(unsigned char mapped, const CompactLines::ByteMap& map, unsigned char out[2]) {
+  int found = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (map[c] != mapped) continue;
+    if (found == 2) return false;
+    out[found++] = static_cast<unsigned char>(c);
+  }
+  if (found == 1) out[1] = out[0];
+  return found > 0;
+}
+
+Prepared Prepare(std::string_view mapped_pattern, const CompactLines::ByteMap& map) {
+  Prepared p;
+  p.bytes = reinterpret_cast<const unsigned char*>(mapped_pattern.data());
+  p.size = mapped_pattern.size();
+  p.map = &map;
+  p.shift.fill(p.size);
+  for (size_t i = 0; i + 1 < p.size; ++i) p.shift[p.bytes[i]] = p.size - 1 - i;
+  p.anchored =
+      TextBytesFor(p.bytes[0], map, p.first) && TextBytesFor(p.bytes[p.size - 1], map, p.last);
+  return p;
+}
+
+bool MatchesAt(const unsigned char* at, const Prepared& p) {
+  for (size_t k = 0; k < p.size; ++k)
+    if ((*p.map)[at[k]] != p.bytes[k]) return false;
+  return true;
+}
+
+constexpr size_t NotFound = static_cast<size_t>(-1);
+
+// Horspool's search: where the processor has no wide comparisons, and for the last bytes.
+size_t NextMatchBytewise(const unsigned char* text, size_t from, size_t to, const Prepared& p) {
+  const unsigned char last = p.bytes[p.size - 1];
+  for (size_t at = from; at + p.size <= to;) {
+    const unsigned char tail = (*p.map)[text[at + p.size - 1]];
+    if (tail == last && MatchesAt(text + at, p)) return at;
+    at += p.shift[tail];
+  }
+  return NotFound;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// 32 windows at a time: those whose first and last bytes could be the pattern's are checked
+// whole, as memmem's own wide search does.
+__attribute__((target("avx2"))) size_t NextMatchWide(const unsigned char* text, size_t from,
+                                                     size_t to, const Prepared& p) {
+  const __m256i first0 = _mm256_set1_epi8(static_cast<char>(p.first[0]));
+  const __m256i first1 = _mm256_set1_epi8(static_cast<char>(p.first[1]));
+  const __m256i last0 = _mm256_set1_epi8(static_cast<char>(p.last[0]));
+  const __m256i last1 = _mm256_set1_epi8(static_cast<char>(p.last[1]));
+  size_t at = from;
+  for (; at + p.size - 1 + 32 <= to; at += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + p.size - 1));
+    const __m256i starts =
+        _mm256_or_si256(_mm256_cmpeq_epi8(a, first0), _mm256_cmpeq_epi8(a, first1));
+    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(b, last0), _mm256_cmpeq_epi8(b, last1));
+    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(starts, ends)));
+    while (mask != 0) {
+      const size_t candidate = at + static_cast<size_t>(__builtin_ctz(mask));
+      if (MatchesAt(text + candidate, p)) return candidate;
+      mask &= mask - 1;
+    }
+  }
+  return NextMatchBytewise(text, at, to, p);
+}
+
+bool HasWideComparisons() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#else
+size_t NextMatchWide(const unsigned char* text, size_t from, size_t to, const Prepared& p) {
+  return NextMatchBytewise(text, from, to, p);
+}
+bool HasWideComparisons() {
+  return false;
+}
+#endif
+
+// The first place from from on where the whole pattern stands in text[from, to).
+size_t NextMatch(const unsigned char* text, size_t from, size_t to, const Prepared& p) {
+  return p.anchored && HasWideComparisons() ? NextMatchWide(text, from, to, p)
+                                            : NextMatchBytewise(text, from, to, p);
+}
+
+}  // namespace
+
+size_t CompactLines::FindLine(size_t first, size_t last, std::string_view mapped_pattern,
+                              const ByteMap& map) const {
+  first = std::max<size_t>(first, 1);
+  last = std::min(last, count_);
+  if (mapped_pattern.empty() || first > last) return 0;
+  // The search runs over each block's bytes, length heads included: a match is taken only
+  // when it lies inside one line's text.
+  const Prepared pattern = Prepare(mapped_pattern, map);
+  const size_t m = pattern.size;
+  const Place start = PlaceOf(first), end = PlaceOf(last + 1);
+  size_t line = first;  // the line at place, walked forward only to a candidate's line
+  Place place = start;
+  for (uint32_t block = start.block; block <= end.block && block < blocks_.size(); ++block) {
+    const auto* text = reinterpret_cast<const unsigned char*>(blocks_[block].get());
+    const size_t to = block == end.block ? end.offset : used_[block];
+    for (size_t at = block == start.block ? start.offset : 0;; ++at) {
+      at = NextMatch(text, at, to, pattern);
+      if (at == NotFound) break;
+      // The line holding the match: the first one whose text ends past its start.
+      Place next = place;
+      std::string_view found;
+      for (;;) {
+        found = LineAt(next);
+        if (next.block > block || (next.block == block && next.offset > at)) break;
+        place = next;
+        ++line;
+      }
+      const size_t text_start = next.offset - found.size();
+      if (next.block == block && at >= text_start && at + m <= next.offset) return line;
+    }
+  }
+  return 0;
 }
 
 void CompactLines::Clear() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,14 @@ class CompactLines {
   template <typename Less>
   void SortLines(Less less);
   void Clear();
+  // A byte map for FindLine: each byte of the text and of the pattern is compared as its image
+  // (a map that folds case finds a text in any case).
+  using ByteMap = std::array<uint8_t, 256>;
+  // The first line from number first to number last (1-based) that holds the pattern, the
+  // pattern given already mapped; 0 when none does (or the pattern is empty). One pass over the
+  // text of those lines, not a step a line.
+  size_t FindLine(size_t first, size_t last, std::string_view mapped_pattern,
+                  const ByteMap& map) const;
   // The bytes held for the lines' text and index.
   size_t BytesHeld() const;
 
@@ -59,6 +68,7 @@ class CompactLines {
   };
   // The line at place, and the place of the line after it.
   std::string_view LineAt(Place& place) const;
+  Place PlaceOf(size_t number) const;  // where line number (1..count + 1) starts
   bool OpenBlock(size_t at_least);
 
   size_t budget_;

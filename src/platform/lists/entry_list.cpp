@@ -54,6 +54,13 @@ void EntryList::Sort() {
   entries_.SortLines(PaddedLess);
 }
 
+int EntryList::Find(int first, int last, std::string_view mapped_pattern,
+                    const CompactLines::ByteMap& map) const {
+  if (first > last || last < 1) return 0;
+  return static_cast<int>(entries_.FindLine(static_cast<size_t>(std::max(first, 1)),
+                                            static_cast<size_t>(last), mapped_pattern, map));
+}
+
 void EntryList::Empty() {
   entries_.Clear();
 }

@@ -25,6 +25,10 @@ class EntryList {
   // Ascending character order of the padded entries; equal entries keep their order.
   void Sort();
   void Empty();
+  // The first entry from number first to number last that holds the pattern, each byte compared
+  // as its image in the map (the pattern given mapped already); 0 when none.
+  int Find(int first, int last, std::string_view mapped_pattern,
+           const CompactLines::ByteMap& map) const;
   int Width() const { return width_; }
 
  private:

@@ -111,10 +111,26 @@ void EditEntry(Field& f, int key) {
   KeepCursorVisible(f);
 }
 
+// One step of a wheel that scrolls the list's rows: the bar keeps its place on the screen
+// where the list can move that far.
+bool ScrollListRows(Field& f, int key) {
+  const int count = f.list->Count();
+  const int step = key == MouseWheelUp ? -f.wheel_lines : f.wheel_lines;
+  const int top = std::clamp(f.top + step, 1, std::max(1, count - f.height + 1));
+  const int row =
+      std::clamp(std::max(f.current, 1) + step, top, std::min(count, top + f.height - 1));
+  const bool moved = row != f.current || top != f.top;
+  f.top = top;
+  f.current = row;
+  return moved;
+}
+
 // Moves a list's current row; true when it changed.
 bool MoveListRow(Field& f, int key) {
   int count = f.list->Count();
   if (count == 0) return false;
+  if (f.wheel_lines > 0 && (key == MouseWheelUp || key == MouseWheelDown))
+    return ScrollListRows(f, key);
   int row = std::max(f.current, 1);
   switch (key) {
     case KeyUp:
@@ -432,6 +448,7 @@ int Window::Impl::Handle(int key, int r, int c) {
     return MouseKey(*this, key, r, c);
   Field* f = At(focus);
   if (f == nullptr) return NoEvent;
+  if (std::find(f->own_keys.begin(), f->own_keys.end(), key) != f->own_keys.end()) return focus;
   if (KeyResult result = FieldKey(*this, *f, key)) return *result;
   return HotKey(*this, key);
 }

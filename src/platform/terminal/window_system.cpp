@@ -251,6 +251,20 @@ void Window::FollowDisplaySize() {
   impl_->follows_display = true;
 }
 
+void Window::WheelScrolls(int list_field, int lines) {
+  Field* f = impl_->At(list_field);
+  if (f != nullptr && f->kind == FieldKind::List) f->wheel_lines = std::max(lines, 0);
+}
+
+void Window::ShowListAs(int list_field, std::function<ListLook(std::string_view entry)> look) {
+  Field* f = impl_->At(list_field);
+  if (f != nullptr && f->kind == FieldKind::List) f->look = std::move(look);
+}
+
+void Window::OwnKeys(int field, std::vector<int> keys) {
+  if (Field* f = impl_->At(field)) f->own_keys = std::move(keys);
+}
+
 void Window::JumpByLetter(int list_field) {
   Field* f = impl_->At(list_field);
   if (f != nullptr && f->kind == FieldKind::List) f->letter_jumps = true;
@@ -350,7 +364,16 @@ void Window::Impl::Paint() {
           int number = f.top + r;
           std::string text = number <= f.list->Count() ? f.list->Get(number) : std::string();
           uint8_t a = number == f.current ? (focused ? ListBar : ListBarUnfocused) : attr;
-          p.Text(f.row + r, f.col, Fit(text, f.width), a);
+          if (!f.look || number > f.list->Count()) {
+            p.Text(f.row + r, f.col, Fit(text, f.width), a);
+            continue;
+          }
+          const ListLook look = f.look(text);
+          const std::string shown = Fit(look.text, f.width);
+          p.Text(f.row + r, f.col, shown, a);
+          for (const auto& [from, length] : look.marks)
+            for (int c = std::max(from, 0); c < std::min(from + length, f.width); ++c)
+              p.Put(f.row + r, f.col + c, static_cast<uint8_t>(shown[c]), look.mark_attr);
         }
         break;
     }

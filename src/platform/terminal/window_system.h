@@ -42,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/lists/entry_list.h"
@@ -131,6 +132,19 @@ class Window {
   // In this list a plain character moves to the next entry that starts with it (without case,
   // wrapping) instead of acting as a hot key; Alt+letter stays the hot key.
   void JumpByLetter(int list_field);
+  // One step of the wheel scrolls this list by lines (the bar moving with its rows) instead of
+  // moving its bar one row.
+  void WheelScrolls(int list_field, int lines);
+  // How a list shows an entry: the text for its row and the spans drawn in another colour.
+  struct ListLook {
+    std::string text;
+    std::vector<std::pair<int, int>> marks;  // 0-based column and length
+    uint8_t mark_attr = 0;
+  };
+  void ShowListAs(int list_field, std::function<ListLook(std::string_view entry)> look);
+  // While the field has the focus these keys are the program's: each delivers the field's event
+  // at once, with LastKey() the key, before the field or a hot key acts on it.
+  void OwnKeys(int field, std::vector<int> keys);
 
   // Opens the window on top of the screen with every field shown and the focus on the first
   // field that can be selected; Close() takes it away and shows what was under it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct Field {
   // List.
   int current = 0, top = 1;
   bool letter_jumps = false;  // plain letters find entries instead of pressing hot keys
+  int wheel_lines = 0;        // 0: the wheel moves the bar a row; else it scrolls this many
+  std::function<Window::ListLook(std::string_view)> look;
+  // Any field: keys that are the program's while the field has the focus.
+  std::vector<int> own_keys;
 };
 
 struct Prompt {
