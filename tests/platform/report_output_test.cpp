@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
@@ -206,6 +208,63 @@ TEST_F(ReportOutputTest, ANameLeadingToAKeptFileIsRefusedWhenTheReportOpens) {
   out.Print(Body);
   EXPECT_TRUE(out.Close());
   EXPECT_EQ(Read(path_), Page(1, {"body 1"}));
+}
+
+// What a report does to what stands at its name: a name the user gave leads through a link to
+// the file, which is replaced; a name in a folder is replaced itself, whatever stands there, and
+// refused where a kept file (a source of the run) stands, by any name. The earlier content
+// survives a report that fails in every case.
+TEST_F(ReportOutputTest, AReportTakesThePlaceOfWhatStandsAtItsNameOnlyWhole) {
+  const std::string report = Page(1, {"body 1"});
+  struct Case {
+    const char* name;
+    LinkAtName links;
+    std::function<void(const std::string& at, const std::string& other)> make;
+    bool link_stays;  // else the name holds the report itself
+  } cases[] = {
+      {"a link followed", LinkAtName::Followed,
+       [](const std::string& at, const std::string& other) { fs::create_symlink(other, at); },
+       true},
+      {"a link replaced", LinkAtName::Replaced,
+       [](const std::string& at, const std::string& other) { fs::create_symlink(other, at); },
+       false},
+      {"a FIFO replaced", LinkAtName::Replaced,
+       [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::string at = dir_ + "/at.rpt", other = dir_ + "/other.cla";
+    fs::remove(at);
+    std::ofstream(other) << "earlier";
+    c.make(at, other);
+    ReportOutput out;
+    out.SetPlace(c.links);
+    ASSERT_TRUE(out.Open(at, layout_, OpenFailure::Fail)) << c.name;
+    out.Print(Body);
+    out.Discard();
+    EXPECT_EQ(Read(other), "earlier") << c.name << ": a failed report";
+    bodies_ = 0;
+    ASSERT_TRUE(out.Open(at, layout_, OpenFailure::Fail)) << c.name;
+    out.Print(Body);
+    ASSERT_TRUE(out.Close()) << c.name;
+    EXPECT_EQ(fs::is_symlink(at), c.link_stays) << c.name;
+    EXPECT_EQ(Read(c.link_stays ? other : at), report) << c.name;
+    if (!c.link_stays) {
+      EXPECT_EQ(Read(other), "earlier") << c.name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2) << c.name << ": files left";
+  }
+
+  const std::string source = dir_ + "/source.cla", hard = dir_ + "/hard.rpt";
+  std::ofstream(source) << "source";
+  fs::create_hard_link(source, hard);
+  auto sources = std::make_shared<FilesById>();
+  sources->emplace(*IdOf(source), source);
+  ReportOutput out;
+  out.SetPlace(LinkAtName::Replaced, sources);
+  EXPECT_FALSE(out.Open(hard, layout_, OpenFailure::Fail));
+  EXPECT_EQ(ErrorCode(), LYMVEX_DENIED);
+  EXPECT_EQ(Read(source), "source");
 }
 
 TEST_F(ReportOutputTest, APortNameWritesToItsDevice) {

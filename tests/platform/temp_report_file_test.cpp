@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files/file_error.h"
+#include "platform/files/text_file.h"
 
 namespace lymvex::platform {
 namespace {
@@ -69,6 +70,30 @@ TEST_F(TempReportFileTest, DirectoryThatRefusesFilesStillNamesThePathButCreatesN
   EXPECT_EQ(file.Fd, -1);
   EXPECT_EQ(file.Path, dir_ + "/missing/RPT00001.$$$");
   EXPECT_EQ(ErrorCode(), LYMVEX_NOPATH);
+}
+
+TEST_F(TempReportFileTest, TheFileIsReadBackAndDeletedThroughItsOwnDescriptorNotItsName) {
+  TempReportFile file = CreateTempReportFile(dir_);
+  ASSERT_GE(file.ReadFd, 0);
+  ASSERT_EQ(write(file.Fd, "report\r\n", 8), 8);
+  // Someone swaps a link to a file of theirs in under the name.
+  std::ofstream(dir_ + "/theirs") << "theirs";
+  fs::remove(file.Path);
+  fs::create_symlink(dir_ + "/theirs", file.Path);
+  TextFile read;
+  read.OpenDescriptor(file.ReadFd, file.Path);
+  ASSERT_EQ(ErrorCode(), 0);
+  ASSERT_TRUE(read.Next());
+  EXPECT_EQ(read.Line(), "report") << "read from the start, not where the writing left off";
+  read.Close();
+  EXPECT_TRUE(DeleteFileOf(file.ReadFd, file.Path));
+  EXPECT_TRUE(fs::is_symlink(file.Path)) << "what stands under the name now is not ours";
+  CloseTempReportFile(file);
+
+  TempReportFile own = CreateTempReportFile(dir_);
+  EXPECT_TRUE(DeleteFileOf(own.ReadFd, own.Path));
+  EXPECT_FALSE(fs::exists(own.Path));
+  CloseTempReportFile(own);
 }
 
 TEST_F(TempReportFileTest, DeletingAMissingFileFailsWithItsCode) {
