@@ -513,5 +513,106 @@ TEST_F(KeyedFileTest, CreateOverAnOldWorkFileEmptiesIt) {
   EXPECT_EQ(file.Count(), 0);
 }
 
+
+// A disk that fills up under the work file: a VFS over the default one whose writes fail as a
+// full disk does (SQLite tells SQLITE_FULL then and keeps no errno of its own).
+namespace full_disk {
+
+bool full = false;
+sqlite3_vfs* real = nullptr;
+sqlite3_io_methods methods;
+
+struct File {
+  sqlite3_file base;
+  sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+File* Of(sqlite3_file* f) {
+  return reinterpret_cast<File*>(f);
+}
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
+  File* file = Of(f);
+  const int result = real->xOpen(real, name, file->Real(), flags, out_flags);
+  if (result != SQLITE_OK) return result;
+  const sqlite3_io_methods* inner = file->Real()->pMethods;
+  methods = *inner;
+  methods.xClose = [](sqlite3_file* g) { return Of(g)->Real()->pMethods->xClose(Of(g)->Real()); };
+  methods.xRead = [](sqlite3_file* g, void* data, int n, sqlite3_int64 at) {
+    return Of(g)->Real()->pMethods->xRead(Of(g)->Real(), data, n, at);
+  };
+  methods.xWrite = [](sqlite3_file* g, const void* data, int n, sqlite3_int64 at) {
+    if (full) return SQLITE_FULL;
+    return Of(g)->Real()->pMethods->xWrite(Of(g)->Real(), data, n, at);
+  };
+  methods.xTruncate = [](sqlite3_file* g, sqlite3_int64 size) {
+    return Of(g)->Real()->pMethods->xTruncate(Of(g)->Real(), size);
+  };
+  methods.xSync = [](sqlite3_file* g, int sync_flags) {
+    return Of(g)->Real()->pMethods->xSync(Of(g)->Real(), sync_flags);
+  };
+  methods.xFileSize = [](sqlite3_file* g, sqlite3_int64* size) {
+    return Of(g)->Real()->pMethods->xFileSize(Of(g)->Real(), size);
+  };
+  methods.xLock = [](sqlite3_file* g, int level) {
+    return Of(g)->Real()->pMethods->xLock(Of(g)->Real(), level);
+  };
+  methods.xUnlock = [](sqlite3_file* g, int level) {
+    return Of(g)->Real()->pMethods->xUnlock(Of(g)->Real(), level);
+  };
+  methods.xCheckReservedLock = [](sqlite3_file* g, int* out) {
+    return Of(g)->Real()->pMethods->xCheckReservedLock(Of(g)->Real(), out);
+  };
+  methods.xFileControl = [](sqlite3_file* g, int op, void* arg) {
+    return Of(g)->Real()->pMethods->xFileControl(Of(g)->Real(), op, arg);
+  };
+  methods.xSectorSize = [](sqlite3_file* g) {
+    return Of(g)->Real()->pMethods->xSectorSize(Of(g)->Real());
+  };
+  methods.xDeviceCharacteristics = [](sqlite3_file* g) {
+    return Of(g)->Real()->pMethods->xDeviceCharacteristics(Of(g)->Real());
+  };
+  methods.iVersion = 1;  // no shared memory or mapping: the work file needs neither
+  file->base.pMethods = &methods;
+  return SQLITE_OK;
+}
+
+sqlite3_vfs vfs;
+
+void Install() {
+  real = sqlite3_vfs_find(nullptr);
+  vfs = *real;
+  vfs.zName = "full-disk";
+  vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+  vfs.xOpen = Open;
+  sqlite3_vfs_register(&vfs, 1);
+}
+void Remove() {
+  sqlite3_vfs_unregister(&vfs);
+  sqlite3_vfs_register(real, 1);
+}
+
+}  // namespace full_disk
+
+// The batch command tells the system's words for the error: a full disk is "No space left on
+// device", not an unknown error, although SQLite keeps no errno for it.
+TEST_F(KeyedFileTest, AFullDiskUnderTheFileIsNoSpaceLeftOnDevice) {
+  full_disk::Install();
+  {
+    KeyedFile file(Width);
+    CreateAndOpen(file);
+    full_disk::full = true;
+    for (int row = 0; row < 2000 && ErrorCode() == LYMVEX_OK; ++row) {
+      file.Add({{1, row, 0}, "payload"});
+      if (ErrorCode() == LYMVEX_OK) file.Flush();
+    }
+    EXPECT_NE(ErrorCode(), LYMVEX_OK);
+    EXPECT_EQ(ErrorErrno(), ENOSPC);
+    EXPECT_EQ(ErrorFile(), path_);
+    full_disk::full = false;
+    file.Close();
+  }
+  full_disk::Remove();
+}
+
 }  // namespace
 }  // namespace lymvex::platform

@@ -179,6 +179,21 @@ bool MadeHere(const std::string& full, const std::string& side) {
   return true;
 }
 
+// The errno behind a failure of the storage itself: SQLite keeps none for a full disk.
+int SystemErrnoForSqlite(sqlite3* db, int result) {
+  switch (result & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL: {
+      const int system_errno = db ? sqlite3_system_errno(db) : 0;
+      if (system_errno == 0 && (result & 0xff) == SQLITE_FULL) return ENOSPC;
+      return system_errno;
+    }
+    default:
+      return 0;
+  }
+}
+
 int CodeForSqlite(sqlite3* db, int result) {
   switch (result & 0xff) {
     case SQLITE_NOTADB:
@@ -198,7 +213,7 @@ int CodeForSqlite(sqlite3* db, int result) {
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_FULL: {
-      const int system_errno = db ? sqlite3_system_errno(db) : 0;
+      const int system_errno = SystemErrnoForSqlite(db, result);
       return system_errno ? CodeForErrno(system_errno) : LYMVEX_UNKNOWN;
     }
     default:
@@ -300,7 +315,12 @@ bool KeyedFile::Fail(int code) {
 }
 
 bool KeyedFile::FailSql(int sqlite_result) {
-  return Fail(CodeForSqlite(db_, sqlite_result));
+  const int code = CodeForSqlite(db_, sqlite_result);
+  const int system_errno = SystemErrnoForSqlite(db_, sqlite_result);
+  if (system_errno == 0) return Fail(code);
+  // The system's words go with the code, for the messages that tell them.
+  SetErrorFromErrno(system_errno, path_);
+  return false;
 }
 
 sqlite3_stmt* KeyedFile::Kept(const char* sql, int& result) {
