@@ -10,6 +10,7 @@
 
 #include "platform/files/directory.h"
 #include "platform/files/file_identity.h"
+#include "platform/process/private_dir.h"
 #include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
 #include "text/escape_controls.h"
@@ -24,6 +25,9 @@ constexpr int StandardError = 2;
 constexpr size_t BarWidth = 30;
 constexpr size_t ShownNameWidth = 30;
 constexpr size_t UnknownWidth = 80;
+// What a worker may keep of a large source's memory before a fresh one takes its place: far more
+// than a worker's own growth over ordinary sources, far less than a large source takes.
+constexpr size_t WorkerGrowthLimit = 4u << 20;
 
 // The characters of UTF-8 text (each taken as one column).
 size_t Characters(std::string_view text) {
@@ -117,6 +121,9 @@ int RunManySources(const ManySources& work) {
   }
   const size_t total = work.Sources.size();
   Progress progress(total, platform::IsTerminal(StandardError));
+  // Each worker's folder lies in the run's, so that what a worker killed outright leaves goes
+  // with it at the end.
+  const std::string run_folder = BatchSession::MakeRunFolder();
   std::optional<BatchSession> session;  // each worker's own, made at its first source
   size_t done = 0, failed = 0, no_designer_screen = 0;
   std::string current;
@@ -130,8 +137,9 @@ int RunManySources(const ManySources& work) {
 
   platform::WorkerJobs jobs;
   jobs.Count = total;
+  jobs.RetireAfterGrowth = WorkerGrowthLimit;
   jobs.Run = [&](size_t index) {
-    if (!session) session.emplace();
+    if (!session) session.emplace(run_folder);
     BatchReportRequest request = work.Common;
     request.Source = work.Sources[index];
     request.Report = ReportPathFor(work.Directory, request.Source, *work.Common.Format);
@@ -177,6 +185,7 @@ int RunManySources(const ManySources& work) {
   };
 
   const platform::WorkEnd end = platform::RunInWorkers(jobs, work.Jobs);
+  platform::RemovePrivateDir(run_folder);
   progress.Clear();
   if (end.Signal != 0) platform::EndBySignal(end.Signal);
   if (end.Error != 0) {

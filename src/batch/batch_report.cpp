@@ -34,6 +34,8 @@ constexpr std::string_view Program = "lymvex-report";
 constexpr std::string_view StandardStream = "-";
 constexpr std::string_view WorkFileLeaf = "/workfile";
 constexpr std::string_view InputCopyLeaf = "/standard-input";
+constexpr std::string_view WorkerFolderPrefix = "/w";  // a worker's folder in its run's
+constexpr std::string_view FolderNameTail = ".XXXXXX";
 
 // Prints "lymvex-report: NAME: <system text>" for the current error, the system's words alone
 // as Unix tools print them; a code that did not come from the system shows its code and text.
@@ -48,6 +50,13 @@ void TellError(std::string_view name) {
   }
   std::fprintf(stderr, "%.*s: %s: %s\n", static_cast<int>(Program.size()), Program.data(),
                EscapeControls(name).c_str(), said.c_str());
+}
+
+// The same for a failure met while documenting a source, tied to it: the source, then the file
+// that failed when that is another (the work file).
+void TellSourceError(std::string_view source, std::string_view failed) {
+  if (failed.empty() || failed == source) return TellError(source);
+  TellError(std::string(source) + ": " + std::string(failed));
 }
 
 // The same for the report's destination: a port with the device it leads to, and the printer
@@ -84,11 +93,7 @@ bool OpenWorkFile(const std::string& folder) {
     if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Open(ReadWriteDenyWrite);
   }
   if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
-  if (platform::ErrorCode() != platform::LYMVEX_OK) {
-    TellError(ScreenFieldFile.Name());
-    return false;
-  }
-  return true;
+  return platform::ErrorCode() == platform::LYMVEX_OK;
 }
 
 // Deletes what a failed report left in a regular file, so nothing partial passes as complete.
@@ -135,16 +140,21 @@ ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, b
 
 }  // namespace
 
-BatchSession::BatchSession() {
+std::string BatchSession::MakeRunFolder() {
+  return platform::MakePrivateDir("lymvex-report", static_cast<size_t>(WorkFileName.Width()) -
+                                                       WorkerFolderPrefix.size() -
+                                                       FolderNameTail.size() - WorkFileLeaf.size());
+}
+
+BatchSession::BatchSession(const std::string& under) {
   platform::ResetErrorState();
   folder_ = platform::MakePrivateDir(
-      "lymvex-report", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
-      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm", InputCopyLeaf.substr(1)});
-  if (folder_.empty()) {
-    TellError(platform::ErrorFile());
-    return;
-  }
-  ready_ = OpenWorkFile(folder_);
+      under.empty() ? "lymvex-report" : WorkerFolderPrefix.substr(1),
+      static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
+      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm", InputCopyLeaf.substr(1)},
+      under);
+  ready_ = !folder_.empty() && OpenWorkFile(folder_);
+  if (!ready_) failure_ = platform::SaveError();
 }
 
 BatchSession::~BatchSession() {
@@ -172,7 +182,11 @@ int BatchSession::Document(const BatchReportRequest& options) {
 }
 
 int BatchSession::DocumentSource(const BatchReportRequest& options) {
-  if (!ready_) return ExitFailed;
+  if (!ready_) {
+    platform::RestoreError(failure_);
+    TellSourceError(options.Source, platform::ErrorFile());
+    return ExitFailed;
+  }
   // The run's state as the interactive program starts it; the batch command has no viewer and
   // no message box to reset.
   ResetParserRun();
@@ -241,7 +255,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   InputFileName = options.Source;
   ScreenFieldFile.Empty();
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
-    TellError(ScreenFieldFile.Name());
+    TellSourceError(options.Source, ScreenFieldFile.Name());
     SourceFile.Close();
     return ExitFailed;
   }
@@ -270,7 +284,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   if (parsed != ParseEnd::Done) {
     // Named in the error: the source that failed to read, or the work file that lost records.
     // A report begun for the screens before it is discarded.
-    TellError(platform::ErrorFile());
+    TellSourceError(options.Source, platform::ErrorFile());
     return ExitFailed;
   }
   switch (end) {
@@ -293,7 +307,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     case ReportEnd::WriteFailed:
     case ReportEnd::WorkFileFailed:
       if (end == ReportEnd::WorkFileFailed) {
-        TellError(platform::ErrorFile());
+        TellSourceError(options.Source, platform::ErrorFile());
       } else {
         TellReportError(shown);
       }

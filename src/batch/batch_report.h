@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/file_error.h"
 #include "platform/process/standard_descriptors.h"
 #include "report/report_formats.h"
 
@@ -52,12 +53,16 @@ constexpr int BatchNoDesignerScreen = 2;
 // One private work folder and work file, reused for every source documented through it.
 class BatchSession {
  public:
-  BatchSession();
+  // The folder is made under `under` when given (a worker's in the folder of its run, from
+  // MakeRunFolder: "" when that could not be made), else under $TMPDIR.
+  explicit BatchSession(const std::string& under = "");
+  static std::string MakeRunFolder();
   ~BatchSession();
   BatchSession(const BatchSession&) = delete;
   BatchSession& operator=(const BatchSession&) = delete;
 
-  // False (the error told) when the folder or the work file could not be made.
+  // False when the folder or the work file could not be made: each source documented through
+  // it then fails, told with the source's name and that reason.
   bool Ready() const { return ready_; }
   // BatchDone when the report is complete; BatchFailed when the source or the report failed (a
   // partial report file is deleted); BatchNoDesignerScreen when it is complete but tells of no
@@ -69,6 +74,7 @@ class BatchSession {
 
   std::string folder_;
   bool ready_ = false;
+  platform::SavedError failure_;
 };
 
 // One source in a session of its own; the exit code: 0 when its report is complete, else 1.

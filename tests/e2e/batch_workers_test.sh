@@ -42,6 +42,14 @@ for line in "-d rep -- good.cla $evil.cla" "-- $evil.cla" "-o $evil/x.rpt good.c
   grep -qF '\x1b]2;owned\x07\x1b[2J\x1b[31mred' "$work/err" || fail "the name is not shown escaped: $(cat "$work/err")"
 done
 
+# --- A failure that is not the source's own is still told for each source, with the system's
+# reason: no folder for the work file.
+rm -rf rep && mkdir rep
+expect_exit 1 "no folder for the work file" -- env TMPDIR=/nonexistent "$bin" -j 2 good.cla "$fixtures/many.cla" -d rep
+printf '%s\n' "lymvex-report: good.cla: /nonexistent: No such file or directory" \
+  "lymvex-report: $fixtures/many.cla: /nonexistent: No such file or directory" "0 documented, 2 failed" |
+  sort | cmp -s - <(sort "$work/err") || fail "no folder for the work file: $(cat "$work/err")"
+
 # Sources big enough that a run lasts while signals come.
 mkdir -p src
 awk 'BEGIN { print "P PROCEDURE\r"; print "S SCREEN\r";
@@ -80,6 +88,25 @@ for sig in QUIT TERM HUP INT; do
   [ "$(complete rep)" -lt 60 ] || fail "SIG$sig: came too late to test anything"
   [ -z "$(ls -A "$TMPDIR")" ] || fail "SIG$sig: left behind: $(ls -A "$TMPDIR")"
 done
+
+# --- A worker killed outright: its source is told as lost, the others are documented, and the
+# folder it left is gone with the run's. (A short TMPDIR, so the folders are made in it.)
+short=$(mktemp -d /tmp/lwk.XXXXXX)
+rm -rf rep && mkdir rep
+TMPDIR=$short "$bin" -j 2 src/*.cla -d rep 2>"$work/err" &
+pid=$!
+wait_for_reports rep 2
+victim=$(pgrep -P "$pid" | head -1)
+[ -n "$victim" ] && [ -n "$(ls -A "$short")" ] || fail "kill -9: no worker or no work folder was seen"
+kill -KILL "$victim"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 1 ] || fail "kill -9 of a worker: exit $status"
+grep -q "the worker documenting it ended unexpectedly" "$work/err" || fail "kill -9: the lost source is not told"
+grep -qx "59 documented, 1 failed" "$work/err" || fail "kill -9: $(tail -1 "$work/err")"
+[ -z "$(ls -A "$short")" ] || fail "kill -9 of a worker left: $(ls -AR "$short")"
+rm -rf "$short"
 
 # --- A signal ignored from the start stays ignored: nohup's hang-up, a script's background
 # job's interrupt. The run goes on to its end, every report written, in -d mode and alone.

@@ -513,7 +513,6 @@ TEST_F(KeyedFileTest, CreateOverAnOldWorkFileEmptiesIt) {
   EXPECT_EQ(file.Count(), 0);
 }
 
-
 // A disk that fills up under the work file: a VFS over the default one whose writes fail as a
 // full disk does (SQLite tells SQLITE_FULL then and keeps no errno of its own).
 namespace full_disk {

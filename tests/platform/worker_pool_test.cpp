@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,39 @@ TEST(WorkerPoolTest, NothingAJobPrintsCanPassForTheEndOfAJob) {
     // Each job's words come whole and before its end.
     EXPECT_EQ(said.size(), 11u);  // one or two lines a job
   }
+}
+
+void* volatile large_leftover = nullptr;
+
+// A worker that a large job left holding its memory hands its held work to a fresh one: the
+// jobs after it run in a new process, none is lost or run twice.
+TEST(WorkerPoolTest, AWorkerGrownByALargeJobIsReplacedForTheRest) {
+  int pids[2];
+  ASSERT_EQ(pipe(pids), 0);
+  std::map<size_t, int> ends;
+  WorkerJobs jobs;
+  jobs.Count = 4;
+  jobs.RetireAfterGrowth = 16u << 20;
+  jobs.Run = [&](size_t index) {
+    // What the allocator keeps after a large job, as if it were never given back.
+    if (index == 1) large_leftover = std::malloc(64u << 20);
+    const std::pair<uint32_t, pid_t> ran{static_cast<uint32_t>(index), getpid()};
+    (void)!write(pids[1], &ran, sizeof ran);
+    return 0;
+  };
+  jobs.Done = [&](size_t index, int code) { EXPECT_TRUE(ends.emplace(index, code).second); };
+  EXPECT_TRUE(Ended(RunInWorkers(jobs, 1)));
+  close(pids[1]);
+  std::map<uint32_t, pid_t> ran_in;
+  for (std::pair<uint32_t, pid_t> ran; read(pids[0], &ran, sizeof ran) == sizeof ran;) {
+    EXPECT_TRUE(ran_in.emplace(ran.first, ran.second).second) << "job " << ran.first << " twice";
+  }
+  close(pids[0]);
+  EXPECT_EQ(ends, (std::map<size_t, int>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+  ASSERT_EQ(ran_in.size(), 4u);
+  EXPECT_EQ(ran_in[0], ran_in[1]);
+  EXPECT_NE(ran_in[1], ran_in[2]);
+  EXPECT_EQ(ran_in[2], ran_in[3]);
 }
 
 // A job that throws ends its worker, not as a second copy of this program going on from the

@@ -15,16 +15,20 @@
 namespace lymvex::platform {
 
 std::string MakePrivateDir(std::string_view prefix, size_t limit,
-                           std::initializer_list<std::string_view> files) {
+                           std::initializer_list<std::string_view> files, std::string_view under) {
   std::string parent = "/tmp";
   const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir != nullptr && *tmpdir == '/') parent = tmpdir;
+  if (!under.empty()) {
+    parent = under;
+  } else if (tmpdir != nullptr && *tmpdir == '/') {
+    parent = tmpdir;
+  }
   while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
   auto pattern = [&](const std::string& folder) {
     return (folder == "/" ? "" : folder) + "/" + std::string(prefix) + ".XXXXXX";
   };
   std::string path = pattern(parent);
-  if (path.size() > limit) path = pattern("/tmp");
+  if (path.size() > limit) parent = "/tmp", path = pattern(parent);
   // No signal may fall between the folder's creation and its clean-up being in place.
   sigset_t blocked, saved;
   sigemptyset(&blocked);
@@ -36,7 +40,7 @@ std::string MakePrivateDir(std::string_view prefix, size_t limit,
   if (made) RemoveFolderOnSignal(path, files);
   sigprocmask(SIG_SETMASK, &saved, nullptr);
   if (!made) {
-    SetErrorFromErrno(made_errno, path);
+    SetErrorFromErrno(made_errno, parent);  // the folder it was to be made in
     return "";
   }
   SetSuccess();

@@ -12,8 +12,11 @@ namespace lymvex::platform {
 // be longer than Limit characters); its path, or "" with the error code set. From the moment it
 // exists until RemovePrivateDir, a signal that ends the program (program_end.h) deletes the named
 // files of the folder and the folder itself.
+// With `under`, the folder is made there instead of $TMPDIR (a worker's inside its run's, which
+// then goes with whatever a lost worker left).
 std::string MakePrivateDir(std::string_view prefix, size_t limit,
-                           std::initializer_list<std::string_view> files = {});
+                           std::initializer_list<std::string_view> files = {},
+                           std::string_view under = {});
 
 // Copies everything the open descriptor fd (standard input) gives, up to its end, into a new file
 // at path that only its owner can read; false with the error code set (a failed read names the

@@ -28,11 +28,23 @@ constexpr size_t JobsHeld = 2;
 // The exit of a worker whose job threw: the job is lost, the worker's files removed.
 constexpr int WorkerFault = 70;
 
-// A job's end as a worker sends it: well under PIPE_BUF, so written and read whole.
+// A job's end as a worker sends it: well under PIPE_BUF, so written and read whole. The index
+// Retiring instead tells that the worker takes no more jobs; those it holds are handed back.
 struct JobEnd {
   uint32_t Index;
   int32_t Code;
 };
+constexpr uint32_t Retiring = UINT32_MAX;
+
+// This process's address space in bytes, as `ulimit -v` counts it; 0 when it cannot be told.
+size_t AddressSpace() {
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  unsigned long pages = 0;
+  const bool read = std::fscanf(statm, "%lu", &pages) == 1;
+  std::fclose(statm);
+  return read ? pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t stop_signal = 0;
@@ -101,11 +113,18 @@ struct Worker {
   dup2(said, STDERR_FILENO);
   close(said);
   try {
+    const size_t start_size = AddressSpace();
     uint32_t index = 0;
     while (ReadAll(orders, &index, sizeof index) && index < jobs.Count) {
       const JobEnd end{index, static_cast<int32_t>(jobs.Run(index))};
       std::fflush(stderr);
       if (!WriteAll(ends, &end, sizeof end)) break;
+      if (jobs.RetireAfterGrowth > 0 && start_size > 0 &&
+          AddressSpace() > start_size + jobs.RetireAfterGrowth) {
+        const JobEnd retiring{Retiring, 0};
+        WriteAll(ends, &retiring, sizeof retiring);
+        break;
+      }
     }
     if (jobs.WorkerEnd) jobs.WorkerEnd();
   } catch (const std::exception& e) {
@@ -341,6 +360,13 @@ class Pool {
     for (; w.ends_pending.size() - used >= sizeof(JobEnd); used += sizeof(JobEnd)) {
       JobEnd end;
       std::copy_n(w.ends_pending.data() + used, sizeof end, reinterpret_cast<char*>(&end));
+      if (end.Index == Retiring) {
+        // Its held jobs were never begun: they go first to the worker that replaces it.
+        returned_.insert(returned_.begin(), w.jobs.begin(), w.jobs.end());
+        w.jobs.clear();
+        CloseFd(w.orders);
+        continue;
+      }
       // Only the job it is on can end; anything else means the worker is not itself.
       if (w.jobs.empty() || end.Index != w.jobs.front()) {
         kill(w.pid, SIGKILL);

@@ -21,6 +21,10 @@ struct WorkerJobs {
   std::function<int(size_t index)> Run;
   // In a worker, after its last job, before it ends.
   std::function<void()> WorkerEnd;
+  // A worker whose address space has grown by more than this since it started (a large job's
+  // memory that the allocator keeps) ends after its job and a fresh one takes the rest of its
+  // work, so that the next jobs have the room a first one has. 0: workers never retire.
+  size_t RetireAfterGrowth = 0;
   // Here: a job handed to a worker.
   std::function<void(size_t index)> Started;
   // Here: a job ended with the code Run returned, or JobLost.
