@@ -92,9 +92,6 @@ int OpenPath(const std::string& path, bool create) {
   return fd;
 }
 
-// Whether what stands at the name itself, a link not followed, is one of the files.
-bool StandsAtOneOf(const std::string& path, const std::vector<std::string>& names);
-
 bool IsOneOf(const struct stat& opened, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     struct stat info {};
@@ -105,6 +102,7 @@ bool IsOneOf(const struct stat& opened, const std::vector<std::string>& names) {
   return false;
 }
 
+// Whether what stands at the name itself, a link not followed, is one of the files.
 bool StandsAtOneOf(const std::string& path, const std::vector<std::string>& names) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 && IsOneOf(info, names);
@@ -296,7 +294,7 @@ bool ReportOutput::Open(std::string_view device, const ReportLayout& layout,
     const bool over_kept = !sink->replacing ? IsOneOf(info, kept_)
                            : links_ == LinkAtName::Followed
                                ? WouldWriteOver(sink->replacement.Target())
-                               : StandsAtOneOf(path, kept_);
+                               : StandsAtKept(path);
     sink->regular = S_ISREG(info.st_mode);
     // A regular file where the look found something else a moment ago would be written in
     // place: refused, as is one of the kept files.
