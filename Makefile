@@ -3,6 +3,7 @@
 # builds the Debian package.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # WERROR=ON makes every compiler warning an error (CI builds so).
 WERROR ?= OFF
@@ -12,7 +13,7 @@ DESTDIR ?=
 # The sub-makes of CMake's build say nothing of the folders they enter.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure programs run test test-sanitize bench fuzz fuzz-long check install \
+.PHONY: all deps configure programs run test test-sanitize test-thread bench fuzz fuzz-long check install \
 	uninstall package clean
 
 all: configure
@@ -40,6 +41,13 @@ test-sanitize: deps
 	  -DLYMVEX_WERROR=$(WERROR) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The library's tests under ThreadSanitizer: documents made in several threads at once.
+test-thread: deps
+	@cmake -S . -B $(THREAD_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLYMVEX_TSAN=ON \
+	  -DLYMVEX_WERROR=$(WERROR) >/dev/null
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target test_library
+	TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/tests/test_library
 
 bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -82,4 +90,4 @@ check: deps
 	bash scripts/check-layers.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) build-fuzz

@@ -22,6 +22,7 @@ below[report]="parser ${below[parser]} platform/codepage platform/process platfo
 below[batch]="report ${below[report]}"
 below[dialogs]="report notices ${below[notices]}"
 below[shell]="batch dialogs ${below[dialogs]}"
+below[library]="report ${below[report]}"
 below[tools]="${below[batch]} batch"
 below[main]="shell ${below[shell]}"
 

@@ -2,12 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
-#include "parser/each_screen.h"
-#include "parser/id_chars.h"
-#include "parser/parser_run.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/devices/ports.h"
@@ -37,19 +33,10 @@ constexpr std::string_view InputCopyLeaf = "/standard-input";
 constexpr std::string_view WorkerFolderPrefix = "/w";  // a worker's folder in its run's
 constexpr std::string_view FolderNameTail = ".XXXXXX";
 
-// Prints "lymvex-report: NAME: <system text>" for the current error, the system's words alone
-// as Unix tools print them; a code that did not come from the system shows its code and text.
+// Prints "lymvex-report: " and the current error's line (ErrorLine).
 void TellError(std::string_view name) {
-  std::string said;
-  if (const int system = platform::ErrorErrno(); system != 0) {
-    said = std::strerror(system);
-  } else {
-    std::string text = platform::ErrorText();
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    said = "Error " + std::to_string(platform::ErrorCode()) + ": " + text;
-  }
-  std::fprintf(stderr, "%.*s: %s: %s\n", static_cast<int>(Program.size()), Program.data(),
-               EscapeControls(name).c_str(), said.c_str());
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
+               ErrorLine(name).c_str());
 }
 
 // The same for a failure met while documenting a source, tied to it: the source, then the file
@@ -71,16 +58,6 @@ void TellReportError(std::string_view report) {
     return;
   }
   TellError(platform::DeviceShown(report));
-}
-
-// The Id counters as the main dialog starts them; a ticked box then sets "x" at Ok.
-void StartBatchIdCounters(bool same_id) {
-  StartIdCounters();
-  if (same_id) {
-    SameIdOption = 1;
-    SameIdNumeric = 1;
-    AlphaIdCounter = "x";
-  }
 }
 
 // Opens the work file in the private folder as the interactive program opens its own: created
@@ -163,11 +140,6 @@ BatchSession::~BatchSession() {
   platform::RemovePrivateDir(folder_);
 }
 
-void UseReadingOptions(const ReportOptions& options) {
-  LenientReading = options.Lenient ? 1 : 0;
-  AllScreens = options.AllScreens ? 1 : 0;
-}
-
 int BatchSession::Document(const BatchReportRequest& options) {
   try {
     return DocumentSource(options);
@@ -187,12 +159,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     TellSourceError(options.Source, platform::ErrorFile());
     return ExitFailed;
   }
-  // The run's state as the interactive program starts it; the batch command has no viewer and
-  // no message box to reset.
-  ResetParserRun();
-  ResetReport();
-  StartBatchIdCounters(options.Options.SameId);
-  UseReadingOptions(options.Options);
+  StartDocumentRun(options.Options);
   const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);
 
   if (options.Source.size() > static_cast<size_t>(InputFileName.Width())) {

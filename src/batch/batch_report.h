@@ -9,19 +9,10 @@
 
 #include "platform/files/file_error.h"
 #include "platform/process/standard_descriptors.h"
+#include "report/document_source.h"
 #include "report/report_formats.h"
 
 namespace lymvex {
-
-// How a source is documented: the same for every source of a call.
-struct ReportOptions {
-  bool SameId = false;      // as the ticked "Same Id character for all fields" box
-  bool Lenient = false;     // the lenient reading of hand-written sources
-  bool AllScreens = false;  // every labelled SCREEN of the source, not only the first
-};
-
-// The reading and the screens asked for, into the parser's program-wide options.
-void UseReadingOptions(const ReportOptions& options);
 
 // The report's encoding and line end as asked; what is not asked follows the output: on a
 // terminal the locale's characters (UTF-8, or ASCII stand-ins where the locale has no UTF-8) and

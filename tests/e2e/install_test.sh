@@ -43,6 +43,39 @@ e2e_keys Escape
 e2e_wait_exit
 [ "$E2E_EXIT" -eq 0 ] || e2e_fail "the installed lymvex: exit code $E2E_EXIT"
 
+# The library as another program uses it: built against the staged installation through its
+# pkg-config file alone, it documents a source with the batch command's bytes.
+for file in include/lymvex/lymvex.h; do
+  [ -e "$root$prefix/$file" ] || e2e_fail "make install did not install $prefix/$file"
+done
+pc=$(find "$root$prefix" -name lymvex.pc)
+archive=$(find "$root$prefix" -name liblymvex.a)
+[ -n "$pc" ] && [ -n "$archive" ] || e2e_fail "make install did not install liblymvex.a and lymvex.pc"
+cat >"$E2E_DIR/document.cpp" <<'PROGRAM'
+#include <lymvex/lymvex.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::string source{std::istreambuf_iterator<char>(in), {}};
+  const lymvex::Result result = lymvex::Document(source, argv[1], {});
+  if (!result.ok) std::cerr << result.error << '\n';
+  std::cout << result.report;
+  return result.ok ? 0 : 1;
+}
+PROGRAM
+flags=$(PKG_CONFIG_PATH="$(dirname "$pc")" pkg-config --cflags --libs lymvex) ||
+  e2e_fail "pkg-config does not know the installed lymvex"
+# shellcheck disable=SC2086 # the flags are words
+c++ -o "$E2E_DIR/document" "$E2E_DIR/document.cpp" $flags 2>"$E2E_ROOT/build.log" ||
+  { cat "$E2E_ROOT/build.log" >&2; e2e_fail "a program does not build against the installed library"; }
+(cd "$E2E_DIR" && ./document basic.cla) | cmp -s - "$fixtures/basic.rpt" ||
+  e2e_fail "the program built on the library does not write lymvex-report's report"
+
 # The manual's examples work on the installed examples, copied to a folder of one's own.
 examples="$E2E_DIR/examples"
 cp -r "$root$prefix/$doc/examples" "$examples"

@@ -110,6 +110,20 @@ void TextFile::Adopt(int fd, const std::string& path) {
     return;
   }
   fd_ = fd;
+  Start(path);
+}
+
+void TextFile::OpenMemory(std::string_view bytes, std::string_view name) {
+  if (IsOpen()) {
+    SetError(LYMVEX_ALREADYOPEN, std::string(name));
+    return;
+  }
+  in_memory_ = true;
+  memory_ = bytes;
+  Start(std::string(name));
+}
+
+void TextFile::Start(const std::string& path) {
   path_ = path;
   ended_ = false;
   read_errno_ = 0;
@@ -123,14 +137,17 @@ void TextFile::Adopt(int fd, const std::string& path) {
 }
 
 void TextFile::Close() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (!IsOpen()) return;
+  if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  in_memory_ = false;
+  memory_ = {};
   begin_ = end_ = ctrl_z_ = 0;  // nothing left to read: Next answers that the file is not open
   SetSuccess();
 }
 
 int64_t TextFile::Size() const {
+  if (in_memory_) return static_cast<int64_t>(memory_.size());
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
   return info.st_size;
@@ -143,7 +160,7 @@ bool TextFile::Refill(size_t from, size_t keep) {
   std::memmove(buffer_.get(), buffer_.get() + from, keep);
   begin_ = keep;
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.get() + keep, BufferSize);
+    const int64_t n = ReadBlock(buffer_.get() + keep);
     if (n >= 0) {
       end_ = keep + static_cast<size_t>(n);
       buffer_offset_ = read_offset_ - static_cast<int64_t>(keep);
@@ -158,8 +175,16 @@ bool TextFile::Refill(size_t from, size_t keep) {
   }
 }
 
+int64_t TextFile::ReadBlock(char* into) {
+  if (!in_memory_) return ::read(fd_, into, BufferSize);
+  const size_t at = static_cast<size_t>(read_offset_);
+  const size_t n = std::min(memory_.size() - at, BufferSize);
+  std::memcpy(into, memory_.data() + at, n);
+  return static_cast<int64_t>(n);
+}
+
 bool TextFile::NextAcrossBlocks() {
-  if (fd_ < 0) {
+  if (!IsOpen()) {
     SetError(LYMVEX_NOTOPEN);
     return false;
   }

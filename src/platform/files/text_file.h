@@ -38,9 +38,12 @@ class TextFile {
   // Reads, from its start, the file a descriptor is open on (a file this program made, which its
   // name may no longer lead to); the descriptor stays the caller's. Name is for errors.
   void OpenDescriptor(int fd, std::string_view name);
+  // Reads the bytes as the file named name (the bytes must outlive the reading): the same lines,
+  // ends and errors as a file of those bytes, with no file opened.
+  void OpenMemory(std::string_view bytes, std::string_view name);
   // Harmless when the file is not open.
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || in_memory_; }
   // The file's size in bytes; 0 when it is not open.
   int64_t Size() const;
 
@@ -83,11 +86,17 @@ class TextFile {
   // Moves the kept characters of the line read so far (keep of them, from from) to the
   // buffer's front and reads after them.
   bool Refill(size_t from, size_t keep);
+  // Reads the next block into the buffer at into: its size, or -1 with errno set.
+  int64_t ReadBlock(char* into);
+  // The reading's start once the file is open (path named in errors).
+  void Start(const std::string& path);
   // Next for a line that the buffer does not hold whole, and at the end of the file.
   bool NextAcrossBlocks();
   void MakeRecord() const;
 
   int fd_ = -1;
+  bool in_memory_ = false;  // reading memory_ instead of a descriptor
+  std::string_view memory_;
   std::string path_;  // named with a read failure
   bool ended_ = false;
   int read_errno_ = 0;  // a failed read ended the reading

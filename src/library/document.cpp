@@ -1,0 +1,108 @@
+// The library's call: one source from memory, through the work file in memory, to a report read
+// back from a memory file. The road is the batch command's own, so the bytes are its bytes.
+#include <lymvex/lymvex.h>
+
+#include <mutex>
+#include <new>
+
+#include "parser/program_globals.h"
+#include "parser/work_file.h"
+#include "platform/files/file_error.h"
+#include "platform/files/memory_file.h"
+#include "platform/files/text_file.h"
+#include "report/document_source.h"
+#include "report/report_formats.h"
+#include "report/report_layout.h"
+#include "text/escape_controls.h"
+
+namespace lymvex {
+
+namespace {
+
+constexpr std::string_view ReportName = "the report";
+
+// The parser and the report still keep one run's state in program-wide variables, so one
+// document is made at a time; the lock goes once the run is a value handed down.
+std::mutex run_mutex;
+
+const ReportFormat& FormatOf(Format format) {
+  const ReportFormat* named = nullptr;
+  if (format == Format::Json) named = ReportFormatNamed("json");
+  if (format == Format::Html) named = ReportFormatNamed("html");
+  return named ? *named : TextFormat();
+}
+
+// Everything the run opened is closed again, however it ends; the work file in memory stays
+// open for the next call, as the batch command keeps one from source to source.
+struct OpenRun {
+  ~OpenRun() {
+    DiscardReport();
+    SourceFile.Close();
+  }
+};
+
+// The work file in memory, open and empty; false (the error state set) when it cannot be.
+bool EmptyWorkFile() {
+  if (ScreenFieldFile.IsOpen()) {
+    ScreenFieldFile.Empty();
+    if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
+    ScreenFieldFile.Close();  // opened afresh below
+  }
+  ScreenFieldFile.OpenInMemory();
+  if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
+  return platform::ErrorCode() == platform::LYMVEX_OK;
+}
+
+Result Failed(std::string error) {
+  Result result;
+  result.error = std::move(error);
+  return result;
+}
+
+Result DocumentLocked(std::string_view bytes, std::string_view name, const Options& options) {
+  OpenRun open_run;
+  StartDocumentRun(
+      {.SameId = options.same_id, .Lenient = options.lenient, .AllScreens = options.all_screens});
+  if (name.size() > static_cast<size_t>(InputFileName.Width())) {
+    platform::SetErrorFromErrno(ENAMETOOLONG, name);
+    return Failed(ErrorLine(name));
+  }
+  SourceFile.OpenMemory(bytes, name);
+  InputFileName = name;
+  if (!EmptyWorkFile()) return Failed(ErrorLine(ScreenFieldFile.Name()));
+  const platform::MemoryFile report;
+  if (report.Descriptor() < 0) return Failed(ErrorLine(ReportName));
+
+  ReportRun run;
+  run.OnOpenFailure = ReportOpenFailure::Fail;
+  // As lymvex-report writes to a file: whole pages, the characters and line ends asked for.
+  run.Form.Utf8 = options.encoding == Encoding::Utf8;
+  run.Form.CrLf = options.newline == Newline::CrLf;
+  run.Form.Pages = true;
+  run.Descriptor = report.Descriptor();
+  run.DescriptorName = ReportName;
+  ParseEnd parsed = ParseEnd::Done;
+  const ReportEnd end = ParseAndWriteReport(run, FormatOf(options.format), name, parsed);
+  if (parsed != ParseEnd::Done) return Failed(ErrorLine(platform::ErrorFile()));
+  if (end != ReportEnd::Completed) {
+    return Failed(ErrorLine(
+        end == ReportEnd::WorkFileFailed ? std::string_view(platform::ErrorFile()) : ReportName));
+  }
+  Result result;
+  if (!report.ReadAll(result.report)) return Failed(ErrorLine(ReportName));
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+Result Document(std::string_view source_bytes, std::string_view file_name, const Options& options) {
+  const std::lock_guard<std::mutex> lock(run_mutex);
+  try {
+    return DocumentLocked(source_bytes, file_name, options);
+  } catch (const std::bad_alloc&) {
+    return Failed(EscapeControls(file_name) + ": Not enough memory");
+  }
+}
+
+}  // namespace lymvex

@@ -1,0 +1,29 @@
+// What the batch command and the library share around the parse and the report of one source
+// (ParseAndWriteReport): the run's start from its options, and the telling of its errors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lymvex {
+
+// How a source is documented: the same for every source of a call.
+struct ReportOptions {
+  bool SameId = false;      // as the ticked "Same Id character for all fields" box
+  bool Lenient = false;     // the lenient reading of hand-written sources
+  bool AllScreens = false;  // every labelled SCREEN of the source, not only the first
+};
+
+// The reading and the screens asked for, into the parser's program-wide options.
+void UseReadingOptions(const ReportOptions& options);
+
+// The run's state as the interactive program starts it (the parser's road, the report, the Id
+// counters as the main dialog sets them at Ok) and the reading asked for.
+void StartDocumentRun(const ReportOptions& options);
+
+// The current error as one line: "NAME: <system text>", the system's words alone as Unix tools
+// print them; a code that did not come from the system shows its code and text. The name's
+// control characters show as escapes.
+std::string ErrorLine(std::string_view name);
+
+}  // namespace lymvex

@@ -1,0 +1,109 @@
+// The library's call gives the batch command's bytes (the golden reports are what lymvex-report
+// writes), for every format and option, from several threads at once, and creates no file.
+#include <lymvex/lymvex.h>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(LYMVEX_FIXTURES) + "/report/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Case {
+  std::string source;
+  std::string golden;
+  lymvex::Options options;
+};
+
+std::vector<Case> Cases() {
+  using lymvex::Format;
+  std::vector<Case> cases;
+  for (const auto& [extension, format] :
+       {std::pair{".rpt", Format::Text}, {".json", Format::Json}, {".html", Format::Html}}) {
+    lymvex::Options plain;
+    plain.format = format;
+    lymvex::Options same_id = plain, lenient = plain, all_screens = plain;
+    same_id.same_id = true;
+    lenient.lenient = true;
+    all_screens.all_screens = true;
+    cases.push_back({"basic.cla", std::string("basic") + extension, plain});
+    cases.push_back({"noscreen.cla", std::string("noscreen") + extension, plain});
+    cases.push_back({"many.cla", std::string("many") + extension, plain});
+    cases.push_back({"many.cla", std::string("many-same-id") + extension, same_id});
+    cases.push_back({"handwritten.cla", std::string("handwritten") + extension, lenient});
+    cases.push_back({"three.cla", std::string("three") + extension, all_screens});
+  }
+  lymvex::Options utf8;
+  utf8.encoding = lymvex::Encoding::Utf8;
+  utf8.newline = lymvex::Newline::Lf;
+  cases.push_back({"basic.cla", "basic-utf8.rpt", utf8});
+  return cases;
+}
+
+TEST(Document, GivesTheBatchCommandsBytesForEveryFormatAndOption) {
+  for (const Case& c : Cases()) {
+    const lymvex::Result result = lymvex::Document(Fixture(c.source), c.source, c.options);
+    EXPECT_TRUE(result.ok) << c.golden << ": " << result.error;
+    EXPECT_EQ(result.report, Fixture(c.golden)) << c.golden;
+  }
+}
+
+// Two sources at once, each many times over: every result is that source's own report.
+TEST(Document, TwoThreadsDocumentingTwoSourcesGetTheirOwnReports) {
+  const std::string many = Fixture("many.cla"), three = Fixture("three.cla");
+  const std::string many_report = Fixture("many.rpt"), three_json = Fixture("three.json");
+  lymvex::Options json;
+  json.format = lymvex::Format::Json;
+  json.all_screens = true;
+  int many_wrong = 0, three_wrong = 0;
+  std::thread first([&] {
+    for (int i = 0; i < 20; ++i)
+      if (lymvex::Document(many, "many.cla", {}).report != many_report) ++many_wrong;
+  });
+  std::thread second([&] {
+    for (int i = 0; i < 20; ++i)
+      if (lymvex::Document(three, "three.cla", json).report != three_json) ++three_wrong;
+  });
+  first.join();
+  second.join();
+  EXPECT_EQ(many_wrong, 0);
+  EXPECT_EQ(three_wrong, 0);
+}
+
+// Nothing is written where the call runs, nor in the temporary folder: no work file, no copy
+// of the source, no report.
+TEST(Document, CreatesNoFile) {
+  const fs::path dir = fs::temp_directory_path() / ("document_test." + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  const lymvex::Result result = lymvex::Document(Fixture("basic.cla"), "basic.cla", {});
+  fs::current_path(before);
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(fs::is_empty(dir));
+  fs::remove_all(dir);
+}
+
+TEST(Document, TellsWhyWhenNoReportIsMade) {
+  const lymvex::Result result = lymvex::Document("", std::string(256, 'x'), {});
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.report.empty());
+  EXPECT_EQ(result.error, std::string(256, 'x') + ": File name too long");
+  // The next call is not troubled by the failed one.
+  EXPECT_EQ(lymvex::Document(Fixture("basic.cla"), "basic.cla", {}).report, Fixture("basic.rpt"));
+}
+
+}  // namespace
