@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "parser/each_screen.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/devices/ports.h"
