@@ -26,10 +26,12 @@ platform::RecordKey KeyOf(const ScreenFieldRecord& rec) {
   return {rec.TYPE, rec.ROW, rec.COL};
 }
 
-// The payload: the body, then the kind's byte and the four copy counts, little-endian.
-constexpr size_t KindAt = ScreenFieldRecord::BodyWidth;
+// The payload: the kind's byte and the four copy counts (little-endian), then the body, whose
+// trailing blanks the keyed file need not store.
+constexpr size_t KindAt = 0;
 constexpr size_t CopiesAt = KindAt + 1;
-constexpr int PayloadWidth = static_cast<int>(CopiesAt + 4 * sizeof(int32_t));
+constexpr size_t BodyAt = CopiesAt + 4 * sizeof(int32_t);
+constexpr int PayloadWidth = static_cast<int>(BodyAt) + ScreenFieldRecord::BodyWidth;
 
 void PutNumber(std::string& payload, size_t at, int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
@@ -45,7 +47,7 @@ int32_t NumberAt(const std::string& payload, size_t at) {
 
 platform::KeyedRecord ToKeyed(const ScreenFieldRecord& rec) {
   std::string payload(static_cast<size_t>(PayloadWidth), '\0');
-  std::memcpy(payload.data(), rec.BODY.View().data(), KindAt);
+  std::memcpy(payload.data() + BodyAt, rec.BODY.View().data(), ScreenFieldRecord::BodyWidth);
   payload[KindAt] = static_cast<char>(rec.KIND);
   const PaintedCopies& c = rec.COPIES;
   const int32_t numbers[] = {c.Rows, c.Columns, c.RowStep, c.ColumnStep};
@@ -59,10 +61,10 @@ void FromKeyed(const platform::KeyedRecord& keyed, ScreenFieldRecord& rec) {
   rec.ROW = static_cast<int16_t>(keyed.Key[1]);
   rec.COL = static_cast<uint8_t>(keyed.Key[2]);
   const std::string& payload = keyed.Payload;
-  rec.BODY = std::string_view(payload).substr(0, KindAt);
+  rec.BODY = std::string_view(payload).substr(BodyAt);
   rec.KIND = ControlKind::Other;
   rec.COPIES = PaintedCopies{};
-  // A payload of an older layout ends in blanks, which name no kind: its control shows once.
+  // A byte that names no kind this program knows: the control shows once.
   const auto kind = static_cast<uint8_t>(payload[KindAt]);
   if (kind >= static_cast<uint8_t>(ControlKind::Other)) return;
   rec.KIND = static_cast<ControlKind>(kind);

@@ -8,26 +8,34 @@
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "report/report_variables.h"
-#include "text/text_ops.h"
 
 namespace lymvex {
 
 namespace {
 
-// A text of the work file as the report prints it: control characters as "^", no padding.
-std::string Printed(const FixedText& text) {
-  return std::string(ReplaceControlChars(text, 1, text.Width(), ControlCharReplacement).Clipped());
+// A text of the work file as the report prints it: control characters as the replacement
+// character, trailing blanks cut.
+std::string Printed(std::string_view text) {
+  std::string printed(text);
+  const char to = ControlCharReplacement.At(1);
+  for (char& c : printed) {
+    if (static_cast<unsigned char>(c) < 0x20) c = to;
+  }
+  printed.erase(printed.find_last_not_of(' ') + 1);
+  return printed;
 }
 
 ScreenField FieldOf(const ScreenFieldRecord& record) {
+  // The three texts overlay the body: the Id character, then USE, then the format.
+  const std::string_view body = record.BODY.View();
   ScreenField field;
   field.Section = record.TYPE == DisplayField ? FieldSection::Display : FieldSection::Entry;
   field.Kind = record.KIND;
   field.Row = record.ROW;
   field.Column = record.COL;
-  if (!SameIdForAll()) field.Id = Printed(record.IDCHAR());
-  field.Use = Printed(record.USE());
-  field.Format = Printed(record.FORMAT());
+  if (!SameIdForAll()) field.Id = Printed(body.substr(0, 1));
+  field.Use = Printed(body.substr(1, ScreenFieldRecord::UseWidth));
+  field.Format = Printed(body.substr(1 + ScreenFieldRecord::UseWidth));
   if (field.Kind == ControlKind::Entry) field.Width = std::max(PictureWidth(field.Format), 0);
   field.Copies = record.COPIES;
   return field;
@@ -40,7 +48,7 @@ bool SameIdForAll() {
 }
 
 ScreenReader::ScreenReader() {
-  header_.Procedure = Printed(ProcedureName);
+  header_.Procedure = Printed(ProcedureName.View());
   header_.RowOffset = Parser.RowBase;
   header_.ColumnOffset = Parser.ColBase;
   ScreenFieldFile.Rewind();
@@ -50,7 +58,7 @@ std::optional<ScreenRecord> ScreenReader::Next() {
   ScreenFieldFile.Next();
   if (platform::ErrorCode() != platform::LYMVEX_OK) return std::nullopt;
   const ScreenFieldRecord& record = ScreenFieldFile.Buffer;
-  if (record.TYPE == RowImage) return ScreenRow{record.ROW, Printed(record.BODY)};
+  if (record.TYPE == RowImage) return ScreenRow{record.ROW, Printed(record.BODY.View())};
   return FieldOf(record);
 }
 

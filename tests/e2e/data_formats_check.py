@@ -17,8 +17,6 @@ except ImportError:
 
 VOID = {"meta", "br", "hr", "link", "img", "input", "wbr", "col", "source", "area", "base"}
 FORBIDDEN = {"script", "link", "img", "iframe", "object", "embed", "base", "form", "frame"}
-
-
 TITLE_STARTS = ("USE ", "Button ", "Pause ", "CheckBox", "Option", "Text", "Image")
 
 

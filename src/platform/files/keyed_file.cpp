@@ -46,7 +46,7 @@ class KeyedStatement {
     for (int i = 0; i < 3; ++i) BindInt(first + i, key[i]);
   }
   void BindInt(int index, int64_t value) { Bound(sqlite3_bind_int64(st_, index, value)); }
-  void BindBlob(int index, const std::string& value) {
+  void BindBlob(int index, std::string_view value) {
     Bound(sqlite3_bind_blob(st_, index, value.data(), static_cast<int>(value.size()),
                             SQLITE_TRANSIENT));
   }
@@ -499,16 +499,25 @@ void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
   SetSuccess();
 }
 
+namespace {
+
+// A payload as it is stored: cut or blank-padded to the width, without its trailing blanks, which
+// every reading gives back (Blob pads), so blank-ended records take less room and time.
+std::string_view Stored(std::string_view payload, int width) {
+  payload = payload.substr(0, static_cast<size_t>(width));
+  return payload.substr(0, payload.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
 void KeyedFile::Insert(const char* sql, const KeyedRecord& record) {
   if (!CheckOpen()) return;
   int begun;
   if (!BeginWrite(begun)) return void(FailSql(begun));
   Statement st = Prepared(sql);
   if (!st.Ok()) return void(FailSql(st.Result()));
-  std::string payload = record.Payload;
-  payload.resize(width_, ' ');
   st.BindKey(record.Key);
-  st.BindBlob(4, payload);
+  st.BindBlob(4, Stored(record.Payload, width_));
   const int result = st.Step();
   if (result != SQLITE_DONE) return void(FailSql(result));
   SetSuccess();
@@ -533,10 +542,8 @@ void KeyedFile::Put(const KeyedRecord& record) {
   Statement st =
       Prepared("UPDATE keyed_records SET k1 = ?, k2 = ?, k3 = ?, payload = ? WHERE rowid = ?");
   if (!st.Ok()) return void(FailSql(st.Result()));
-  std::string payload = record.Payload;
-  payload.resize(width_, ' ');
   st.BindKey(record.Key);
-  st.BindBlob(4, payload);
+  st.BindBlob(4, Stored(record.Payload, width_));
   st.BindInt(5, fetched_rowid_);
   const int result = st.Step();
   if (result != SQLITE_DONE) return void(FailSql(result));
