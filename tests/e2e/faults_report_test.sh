@@ -157,6 +157,41 @@ for name in old.rpt link.rpt; do
 done
 rm "$E2E_DIR/old.rpt" "$E2E_DIR/link.rpt"
 
+# --- A report file in a folder that takes no new file (read-only, the file itself writable) is
+# never written in place: the report goes to the printer as for any destination that does not
+# open, and with the printer failing too the user is told and the file keeps its content. Root
+# writes anywhere, so the program runs as "nobody" here.
+nobody_wrap=""
+if [ "$(id -u)" -eq 0 ]; then
+  wrap="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  $wrap test -x "$LYMVEX_BIN_DIR/lymvex" 2>/dev/null && nobody_wrap=$wrap
+fi
+if [ "$(id -u)" -ne 0 ] || [ -n "$nobody_wrap" ]; then
+  chmod 755 "$E2E_ROOT"
+  mkdir -p "$E2E_ROOT/user/fixed"
+  cp "$fixtures/basic.cla" "$E2E_ROOT/user/"
+  printf 'earlier\r\n' >"$E2E_ROOT/user/fixed/kept.rpt"
+  chmod 666 "$E2E_ROOT/user/fixed/kept.rpt"
+  [ -n "$nobody_wrap" ] && chown -R 65534:65534 "$E2E_ROOT/user"
+  chmod 555 "$E2E_ROOT/user/fixed"
+  saved_dir=$E2E_DIR
+  E2E_DIR="$E2E_ROOT/user"
+  e2e_restart
+  E2E_WRAP="$nobody_wrap" E2E_ENV="LYMVEX_PRN=$E2E_ROOT/no/printer" named basic.cla
+  to_file fixed/kept.rpt
+  e2e_wait_for "The report could not be written to"
+  e2e_keys Enter
+  e2e_wait_exit
+  [ "$(cat "$E2E_ROOT/user/fixed/kept.rpt")" = $'earlier\r' ] ||
+    e2e_fail "a report in a read-only folder: the earlier file was written"
+  [ -z "$(ls -A "$E2E_ROOT/user/fixed" | grep -vx kept.rpt)" ] ||
+    e2e_fail "a report in a read-only folder left $(ls -A "$E2E_ROOT/user/fixed")"
+  chmod 755 "$E2E_ROOT/user/fixed"
+  E2E_DIR=$saved_dir
+else
+  echo "SKIP: a folder that refuses new files: root cannot be denied and lymvex cannot run as nobody"
+fi
+
 # --- SIGTERM while the field lines print to LPT1, a FIFO that nobody reads.
 cp "$E2E_ROOT/big.cla" "$E2E_DIR/big.cla"
 mkfifo "$E2E_ROOT/lpt1.fifo"

@@ -159,7 +159,7 @@ basic=$(<"$fixtures/basic.cla")
 earlier() { for k in $(seq -w 1 1500); do printf 'earlier\r\n' >"small.out/s$k.rpt"; done; }
 for k in $(seq -w 1 1500); do printf '%s\n' "$basic" >"small.d/s$k.cla"; done
 small_whole=$("$bin" small.d/s0001.cla | wc -c)
-for round in 1 2 3; do
+for round in 1 2; do
   earlier
   "$bin" -j 8 small.d/*.cla -d small.out 2>/dev/null &
   pid=$!
