@@ -1,18 +1,22 @@
-// The library's call: one source from memory, through the work file in memory, to a report read
-// back from a memory file. The road is the batch command's own, so the bytes are its bytes.
+// The library's calls: one source from memory, through the work file in memory, to a report read
+// back from a memory file, or to its typed screens. The road is the batch command's own, so the
+// bytes are its bytes.
 #include <lymvex/lymvex.h>
 
 #include <mutex>
 #include <new>
 
+#include "parser/each_screen.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/codepage/cp437.h"
 #include "platform/files/file_error.h"
 #include "platform/files/memory_file.h"
 #include "platform/files/text_file.h"
 #include "report/document_source.h"
 #include "report/report_formats.h"
 #include "report/report_layout.h"
+#include "report/typed_screen.h"
 #include "text/escape_controls.h"
 
 namespace lymvex {
@@ -59,17 +63,24 @@ Result Failed(std::string error) {
   return result;
 }
 
-Result DocumentLocked(std::string_view bytes, std::string_view name, const Options& options) {
-  OpenRun open_run;
+// Starts the run on the bytes as the batch command starts one on a file: "" when the source is
+// open and the work file empty, else the reason.
+std::string StartRun(std::string_view bytes, std::string_view name, const Options& options) {
   StartDocumentRun(
       {.SameId = options.same_id, .Lenient = options.lenient, .AllScreens = options.all_screens});
   if (name.size() > static_cast<size_t>(InputFileName.Width())) {
     platform::SetErrorFromErrno(ENAMETOOLONG, name);
-    return Failed(ErrorLine(name));
+    return ErrorLine(name);
   }
   SourceFile.OpenMemory(bytes, name);
   InputFileName = name;
-  if (!EmptyWorkFile()) return Failed(ErrorLine(ScreenFieldFile.Name()));
+  if (!EmptyWorkFile()) return ErrorLine(ScreenFieldFile.Name());
+  return {};
+}
+
+Result DocumentLocked(std::string_view bytes, std::string_view name, const Options& options) {
+  OpenRun open_run;
+  if (std::string why = StartRun(bytes, name, options); !why.empty()) return Failed(why);
   const platform::MemoryFile report;
   if (report.Descriptor() < 0) return Failed(ErrorLine(ReportName));
 
@@ -94,7 +105,86 @@ Result DocumentLocked(std::string_view bytes, std::string_view name, const Optio
   return result;
 }
 
+FieldKind KindOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Entry:
+      return FieldKind::Entry;
+    case ControlKind::Button:
+      return FieldKind::Button;
+    case ControlKind::Check:
+      return FieldKind::Check;
+    case ControlKind::Option:
+      return FieldKind::Option;
+    case ControlKind::Pause:
+      return FieldKind::Pause;
+    case ControlKind::Text:
+      return FieldKind::Text;
+    case ControlKind::Image:
+      return FieldKind::Image;
+    case ControlKind::Other:
+      break;
+  }
+  return FieldKind::Other;
+}
+
+Screen ScreenOf(const TypedScreen& typed) {
+  Screen screen;
+  screen.procedure = platform::Cp437ToUtf8(typed.Header.Procedure);
+  screen.row_offset = typed.Header.RowOffset;
+  screen.column_offset = typed.Header.ColumnOffset;
+  for (const ScreenRow& row : typed.Rows)
+    screen.rows.push_back({.row = row.Row, .text = platform::Cp437ToUtf8(row.Text)});
+  for (const ScreenField& field : typed.Fields) {
+    screen.fields.push_back({.kind = KindOf(field.Kind),
+                             .display = field.Section == FieldSection::Display,
+                             .id = platform::Cp437ToUtf8(field.Id),
+                             .use = platform::Cp437ToUtf8(field.Use),
+                             .picture = platform::Cp437ToUtf8(field.Format),
+                             .row = field.Row,
+                             .column = field.Column,
+                             .width = field.Width});
+  }
+  return screen;
+}
+
+Screens ReadScreensLocked(std::string_view bytes, std::string_view name, const Options& options) {
+  OpenRun open_run;
+  Screens result;
+  result.error = StartRun(bytes, name, options);
+  if (!result.error.empty()) return result;
+  bool lost = false;  // the work file failed to give a record back
+  const ParseEnd parsed = ParseEachScreen([&](int, bool found) {
+    if (!found) return true;
+    const std::optional<TypedScreen> typed = ReadTypedScreen();
+    if (!typed) {
+      lost = true;
+      return false;
+    }
+    result.screens.push_back(ScreenOf(*typed));
+    return true;
+  });
+  if (parsed != ParseEnd::Done || lost) {
+    result.screens.clear();
+    result.error = ErrorLine(platform::ErrorFile());
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
 }  // namespace
+
+Screens ReadScreens(std::string_view source_bytes, std::string_view file_name,
+                    const Options& options) {
+  const std::lock_guard<std::mutex> lock(run_mutex);
+  try {
+    return ReadScreensLocked(source_bytes, file_name, options);
+  } catch (const std::bad_alloc&) {
+    Screens failed;
+    failed.error = EscapeControls(file_name) + ": Not enough memory";
+    return failed;
+  }
+}
 
 Result Document(std::string_view source_bytes, std::string_view file_name, const Options& options) {
   const std::lock_guard<std::mutex> lock(run_mutex);

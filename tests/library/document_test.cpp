@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +97,53 @@ TEST(Document, CreatesNoFile) {
   EXPECT_TRUE(result.ok) << result.error;
   EXPECT_TRUE(fs::is_empty(dir));
   fs::remove_all(dir);
+}
+
+std::string_view KindWord(lymvex::FieldKind kind) {
+  constexpr std::string_view words[] = {"entry", "button", "check", "option",
+                                        "pause", "text",   "image", "other"};
+  return words[static_cast<int>(kind)];
+}
+
+// The typed screens tell what the JSON report tells, screen by screen and field by field.
+TEST(ReadScreens, GiveWhatTheJsonReportSays) {
+  for (const Case& c : Cases()) {
+    if (c.options.format != lymvex::Format::Json) continue;
+    const lymvex::Screens read = lymvex::ReadScreens(Fixture(c.source), c.source, c.options);
+    ASSERT_TRUE(read.ok) << c.golden << ": " << read.error;
+    const nlohmann::json golden = nlohmann::json::parse(Fixture(c.golden));
+    ASSERT_EQ(read.screens.size(), golden["screens"].size()) << c.golden;
+    for (size_t s = 0; s < read.screens.size(); ++s) {
+      const lymvex::Screen& screen = read.screens[s];
+      const nlohmann::json& want = golden["screens"][s];
+      EXPECT_EQ(screen.procedure, want["procedure"]) << c.golden;
+      ASSERT_EQ(screen.rows.size(), want["rows"].size()) << c.golden;
+      for (size_t r = 0; r < screen.rows.size(); ++r) {
+        EXPECT_EQ(screen.rows[r].row, want["rows"][r]["row"]) << c.golden;
+        EXPECT_EQ(screen.rows[r].text, want["rows"][r]["text"]) << c.golden;
+      }
+      ASSERT_EQ(screen.fields.size(), want["fields"].size()) << c.golden;
+      for (size_t f = 0; f < screen.fields.size(); ++f) {
+        const lymvex::Field& field = screen.fields[f];
+        const nlohmann::json& w = want["fields"][f];
+        const std::string where = c.golden + " field " + std::to_string(f);
+        EXPECT_EQ(field.display ? "display" : "entry", w["section"]) << where;
+        EXPECT_EQ(KindWord(field.kind), w["kind"].get<std::string>()) << where;
+        EXPECT_EQ(field.id, w["id"]) << where;
+        EXPECT_EQ(field.use, w["use"]) << where;
+        EXPECT_EQ(field.picture, w["format"]) << where;
+        EXPECT_EQ(field.row, w["row"]) << where;
+        EXPECT_EQ(field.column, w["column"]) << where;
+        EXPECT_EQ(field.row + screen.row_offset, w["screen_row"]) << where;
+        EXPECT_EQ(field.column + screen.column_offset, w["screen_column"]) << where;
+        if (w["width"].is_null()) {
+          EXPECT_FALSE(field.width.has_value()) << where;
+        } else {
+          EXPECT_EQ(field.width, std::optional<int32_t>(w["width"].get<int32_t>())) << where;
+        }
+      }
+    }
+  }
 }
 
 TEST(Document, TellsWhyWhenNoReportIsMade) {
