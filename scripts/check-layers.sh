@@ -15,7 +15,7 @@ declare -A below=(
 )
 platform="platform/files platform/codepage platform/lists platform/process platform/terminal"
 platform+=" platform/devices"
-below[parser]="text platform/files"
+below[parser]="text platform/files platform/codepage"
 below[windows]="parser ${below[parser]}"
 below[notices]="parser text $platform"
 below[report]="parser ${below[parser]} platform/codepage platform/process platform/devices"

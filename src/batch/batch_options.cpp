@@ -29,6 +29,9 @@ const char BatchUsage[] =
     "                       REPEAT(rows,cols) with EVERY, STRING(n) display areas\n"
     "  --all-screens        document every labelled SCREEN of a source, each from a\n"
     "                       new page\n"
+    "  --source-encoding=ENCODING\n"
+    "                       how the sources are saved: cp437 (DOS, the default),\n"
+    "                       cp850 (DOS, Western Europe), cp1252 (Windows) or utf-8\n"
     "  -o, --output=REPORT  the file (or device) to write the report to\n"
     "  -d, --directory=DIR  the folder to write the reports of many sources to\n"
     "  -j, --jobs=N         document N sources at once (default: the number of\n"
@@ -52,7 +55,16 @@ const char BatchUsage[] =
 
 std::vector<OptionSpec> ReportOptionSpecs(ReportOptions& report) {
   return {{"lenient", 0, "", SetsFlag(report.Lenient)},
-          {"all-screens", 0, "", SetsFlag(report.AllScreens)}};
+          {"all-screens", 0, "", SetsFlag(report.AllScreens)},
+          {"source-encoding", 0, "ENCODING", [&report](std::string_view value) -> std::string {
+             const std::optional<platform::SourceEncoding> encoding =
+                 platform::SourceEncodingNamed(value);
+             if (!encoding) {
+               return "expected cp437, cp850, cp1252 or utf-8, not '" + std::string(value) + "'";
+             }
+             report.Encoding = *encoding;
+             return "";
+           }}};
 }
 
 bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string& problem) {

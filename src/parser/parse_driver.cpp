@@ -30,6 +30,9 @@ void NoteSourceFailure() {
     SourceFailure = platform::SaveError();
 }
 
+// The current line in code page 437, for a source saved in another character set.
+std::string DecodedLine;
+
 // ReadSourceLine, inline for the parse's own loops: it runs for every line of the source.
 inline bool ReadLine() {
   if (!SourceFile.Next()) {
@@ -38,7 +41,13 @@ inline bool ReadLine() {
   }
   // Only the characters the line really has can be significant; the rest of the record is
   // padding, which Line gets when a handler keeps the line.
-  Parser.Text = SourceFile.Line().substr(0, ParserState::LineWidth);
+  std::string_view line = SourceFile.Line();
+  if (SourceCodePage != platform::SourceEncoding::Cp437) {
+    DecodedLine.clear();
+    platform::AppendAsCp437(DecodedLine, line, SourceCodePage);
+    line = DecodedLine;
+  }
+  Parser.Text = line.substr(0, ParserState::LineWidth);
   Parser.LineLen = LastNonBlank(Parser.Text);
   return true;
 }

@@ -22,6 +22,7 @@ FixedText WorkFileName{WorkFileNameWidth, StartWorkFileName};
 FixedText ProcedureName{ProcedureNameWidth};
 uint8_t LenientReading = 0;
 uint8_t AllScreens = 0;
+platform::SourceEncoding SourceCodePage = platform::SourceEncoding::Cp437;
 
 void ResetProgramGlobals() {
   InputFileName.Clear();
@@ -38,6 +39,7 @@ void ResetProgramGlobals() {
   ProcedureName.Clear();
   LenientReading = 0;
   AllScreens = 0;
+  SourceCodePage = platform::SourceEncoding::Cp437;
 }
 
 }  // namespace lymvex

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/codepage/source_encoding.h"
 #include "platform/files/text_file.h"
 #include "text/fixed_text.h"
 
@@ -32,6 +33,8 @@ extern FixedText ProcedureName;  // width 32: the procedure that owns the docume
 // of the file, not only the first.
 extern uint8_t LenientReading;
 extern uint8_t AllScreens;
+// The character set the source was saved in; its lines are read as code page 437.
+extern platform::SourceEncoding SourceCodePage;
 
 // Gives every global of this header, the source file and the work-file buffer their start values.
 void ResetProgramGlobals();

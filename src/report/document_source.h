@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage/source_encoding.h"
+
 namespace lymvex {
 
 // How a source is documented: the same for every source of a call.
@@ -12,6 +14,7 @@ struct ReportOptions {
   bool SameId = false;      // as the ticked "Same Id character for all fields" box
   bool Lenient = false;     // the lenient reading of hand-written sources
   bool AllScreens = false;  // every labelled SCREEN of the source, not only the first
+  platform::SourceEncoding Encoding = platform::SourceEncoding::Cp437;  // as the source is saved
 };
 
 // The reading and the screens asked for, into the parser's program-wide options.

@@ -64,6 +64,23 @@ expect_exit 0 "--all-screens" -- "$bin" three.cla --all-screens -o "$work/three.
 cmp "$work/three.rpt" three.rpt || fail "--all-screens: report differs from three.rpt"
 expect_exit 0 "--all-screens without a screen" -- "$bin" --all-screens noscreen.cla
 cmp "$work/out" noscreen.rpt || fail "--all-screens: a file without a screen differs from noscreen.rpt"
+# A source saved in another character set gives, read as that set, the report of its code page
+# 437 original; Windows-1252 has no lines, but its letters arrive. An unknown set is a usage error.
+mkdir -p "$work/saved"
+for encoding in utf-8 cp850; do
+  iconv -f CP437 -t "$encoding" encodings.cla >"$work/saved/encodings.cla" || fail "iconv $encoding"
+  (cd "$work/saved" && "$bin" --source-encoding="$encoding" encodings.cla) | cmp -s - encodings.rpt ||
+    fail "--source-encoding=$encoding: report differs from encodings.rpt"
+done
+(cd "$work/saved" && "$bin" encodings.cla) | cmp -s - encodings.rpt &&
+  fail "a cp850 source read as cp437 gave the same report: the test shows nothing"
+iconv -c -f CP437 -t CP1252 encodings.cla >"$work/saved/encodings.cla"
+(cd "$work/saved" && "$bin" --source-encoding cp1252 --encoding utf-8 encodings.cla) |
+  grep -q "Año: ñandú, café, Ägypten, ½ £ ¢ ¥" || fail "--source-encoding cp1252: the letters are lost"
+expect_exit 2 "an unknown source encoding" -- "$bin" --source-encoding=latin1 basic.cla
+expect_stderr "--source-encoding: expected cp437, cp850, cp1252 or utf-8, not 'latin1'"
+expect_exit 0 "cp437 asked" -- "$bin" --source-encoding cp437 encodings.cla
+cmp -s "$work/out" encodings.rpt || fail "--source-encoding cp437: not the default's report"
 # Sources in the capitals-only form, without TABs and ";", read the same under --lenient.
 for source in ./*.cla ../parser/*.cla ../files/*.cla; do
   if LC_ALL=C grep -q "$(printf '[\t;]')" "$source"; then continue; fi

@@ -1,4 +1,5 @@
-# The interactive program takes --lenient and --all-screens from its command line and makes the
+# The interactive program takes --lenient, --all-screens and --source-encoding from its command
+# line and makes the
 # same reports as the batch command with them; its dialogs are the ones without them.
 source "$LYMVEX_E2E_LIB"
 export LC_ALL=C.UTF-8
@@ -31,8 +32,13 @@ cmp -s "$E2E_DIR/lenient.rpt" "$fixtures/handwritten.rpt" || e2e_fail "--lenient
 report_to_file all.rpt three.cla three.cla --all-screens
 cmp -s "$E2E_DIR/all.rpt" "$fixtures/three.rpt" || e2e_fail "--all-screens: report differs"
 
+# A source saved in UTF-8, named on the command line with its character set.
+iconv -f CP437 -t UTF-8 "$fixtures/encodings.cla" >"$E2E_DIR/encodings.cla"
+report_to_file encodings.rpt encodings.cla --source-encoding=utf-8 encodings.cla
+cmp -s "$E2E_DIR/encodings.rpt" "$fixtures/encodings.rpt" || e2e_fail "--source-encoding: report differs"
+
 "$LYMVEX_BIN_DIR/lymvex" --help >"$E2E_DIR/help" || e2e_fail "--help: exit $?"
-for option in --lenient --all-screens; do
+for option in --lenient --all-screens --source-encoding; do
   grep -q -- "$option" "$E2E_DIR/help" || e2e_fail "--help does not show $option"
 done
 echo "PASS"
