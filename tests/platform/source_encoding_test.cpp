@@ -23,13 +23,13 @@ TEST(SourceEncoding, TablesHoldThePublishedCharacters) {
     unsigned char byte;
     char32_t cp850, cp1252;
   } cases[] = {
-      {0x41, U'A', U'A'},         {0x80, 0x00C7, 0x20AC},     {0x81, 0x00FC, 0},
-      {0x92, 0x00C6, 0x2019},     {0x9B, 0x00F8, 0x203A},     {0x9D, 0x00D8, 0},
-      {0x9F, 0x0192, 0x0178},     {0xA0, 0x00E1, 0x00A0},     {0xA4, 0x00F1, 0x00A4},
-      {0xB3, 0x2502, 0x00B3},     {0xB5, 0x00C1, 0x00B5},     {0xC4, 0x2500, 0x00C4},
-      {0xC9, 0x2554, 0x00C9},     {0xCD, 0x2550, 0x00CD},     {0xD5, 0x0131, 0x00D5},
-      {0xDB, 0x2588, 0x00DB},     {0xE1, 0x00DF, 0x00E1},     {0xF1, 0x00B1, 0x00F1},
-      {0xF2, 0x2017, 0x00F2},     {0xFE, 0x25A0, 0x00FE},     {0xFF, 0x00A0, 0x00FF},
+      {0x41, U'A', U'A'},     {0x80, 0x00C7, 0x20AC}, {0x81, 0x00FC, 0},
+      {0x92, 0x00C6, 0x2019}, {0x9B, 0x00F8, 0x203A}, {0x9D, 0x00D8, 0},
+      {0x9F, 0x0192, 0x0178}, {0xA0, 0x00E1, 0x00A0}, {0xA4, 0x00F1, 0x00A4},
+      {0xB3, 0x2502, 0x00B3}, {0xB5, 0x00C1, 0x00B5}, {0xC4, 0x2500, 0x00C4},
+      {0xC9, 0x2554, 0x00C9}, {0xCD, 0x2550, 0x00CD}, {0xD5, 0x0131, 0x00D5},
+      {0xDB, 0x2588, 0x00DB}, {0xE1, 0x00DF, 0x00E1}, {0xF1, 0x00B1, 0x00F1},
+      {0xF2, 0x2017, 0x00F2}, {0xFE, 0x25A0, 0x00FE}, {0xFF, 0x00A0, 0x00FF},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp850ToUnicode(c.byte), c.cp850) << int(c.byte);
@@ -88,17 +88,19 @@ TEST(SourceEncoding, StandInsNeverEndALiteralAndCutCharactersGo) {
   struct Case {
     std::string line, cp437;
   } cases[] = {
-      {"'\xE2\x80\x99'", "'?'"},        // a curly quote is no quote of the language
-      {"\xE2\x80\xA2", "?"},            // a bullet, which code page 437 has only as a control
+      {"'\xE2\x80\x99'", "'?'"},  // a curly quote is no quote of the language
+      {"\xE2\x80\xA2", "?"},      // a bullet, which code page 437 has only as a control
       {"\xEF\xBB\xBFMain PROCEDURE", "Main PROCEDURE"},  // a byte order mark
-      {"a\xFF" "b", "a?b"},             // no UTF-8
-      {"\xC0\x80", "??"},               // an overlong form
-      {"\xE0\x80\x80", "?"},            // another
-      {"\xED\xA0\x80", "?"},            // a surrogate
-      {"\xC3(", "?("},                  // a lead without its tail
-      {"\xF0\x9F\x98\x80!", "?!"},      // beyond code page 437
-      {"ok \xE2\x94", "ok "},           // cut by the line's limit
-      {"\t\x1A", "\t\x1A"},             // controls as they are
+      {"a\xFF"
+       "b",
+       "a?b"},                      // no UTF-8
+      {"\xC0\x80", "??"},           // an overlong form
+      {"\xE0\x80\x80", "?"},        // another
+      {"\xED\xA0\x80", "?"},        // a surrogate
+      {"\xC3(", "?("},              // a lead without its tail
+      {"\xF0\x9F\x98\x80!", "?!"},  // beyond code page 437
+      {"ok \xE2\x94", "ok "},       // cut by the line's limit
+      {"\t\x1A", "\t\x1A"},         // controls as they are
   };
   for (const Case& c : cases) EXPECT_EQ(AsCp437(c.line, SourceEncoding::Utf8), c.cp437) << c.line;
   EXPECT_EQ(AsCp437("\x81\x8D", SourceEncoding::Cp1252), "??");  // undefined bytes

@@ -56,7 +56,8 @@ int Utf8Length(unsigned char lead, char32_t& bits) {
     unsigned char first, last, mask;
     int length;
   };
-  static constexpr Lead Leads[] = {{0xC2, 0xDF, 0x1F, 2}, {0xE0, 0xEF, 0x0F, 3}, {0xF0, 0xF4, 0x07, 4}};
+  static constexpr Lead Leads[] = {
+      {0xC2, 0xDF, 0x1F, 2}, {0xE0, 0xEF, 0x0F, 3}, {0xF0, 0xF4, 0x07, 4}};
   for (const Lead& l : Leads) {
     if (lead >= l.first && lead <= l.last) {
       bits = lead & l.mask;
@@ -139,8 +140,8 @@ void AppendAsCp437(std::string& out, std::string_view line, SourceEncoding encod
     if (byte < 0x80) {
       out.push_back(c);
     } else {
-      const char32_t ch = encoding == SourceEncoding::Cp850 ? Cp850ToUnicode(byte)
-                                                            : Cp1252ToUnicode(byte);
+      const char32_t ch =
+          encoding == SourceEncoding::Cp850 ? Cp850ToUnicode(byte) : Cp1252ToUnicode(byte);
       if (ch == 0) {
         out.push_back(StandIn);
       } else {
