@@ -352,6 +352,41 @@ TEST_F(DataReportTest, EveryFormatTellsTheSameProceduresScreensAndName) {
   }
 }
 
+// Every copy a REPEAT paints is marked as its field, and only the copies on the screen.
+TEST_F(DataReportTest, ThePageMarksEveryPaintedCopyOfARepeatedField) {
+  const struct {
+    const char* name;
+    std::string body;
+    bool lenient;
+    size_t cells;  // marked in the drawing
+  } cases[] = {
+      {"a grid of 160 entries", " ROW(2,1) REPEAT(16,10)\n ROW(2,1) ENTRY(@n3),USE(Q)\n .\n", true,
+       160 * 3},
+      {"EVERY spreads the copies",
+       " ROW(2,1) REPEAT(3,2),EVERY(2,9)\n ROW(2,1) ENTRY(@s2),USE(Q)\n .\n", true, 6 * 2},
+      {"copies beyond column 80 are not drawn",
+       " ROW(2,61) REPEAT(1,30),EVERY(1,10)\n ROW(2,61) ENTRY(@s2),USE(Q)\n .\n", true, 2 * 2},
+      {"REPEAT(n) paints a button on n rows", " REPEAT(4)\n ROW(2,1) BUTTON('Ok')\n .\n", false,
+       4 * 2},
+      {"and an entry once", " REPEAT(4)\n ROW(2,1) ENTRY(@s2),USE(Q)\n .\n", false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream("grid.cla", std::ios::binary) << "G PROCEDURE\nS SCREEN\n" + c.body + " .\n";
+    const std::string page = Report("grid.cla", Html(), ReportOptions{.Lenient = c.lenient});
+    size_t cells = 0;
+    for (size_t at = page.find("<span class=\"f "); at != std::string::npos;
+         at = page.find("<span class=\"f ", at + 1)) {
+      const size_t from = page.find('>', at) + 1;
+      // The cells' characters, each one code point of UTF-8.
+      for (size_t k = from; k < page.find("</span>", from); ++k) {
+        if ((static_cast<unsigned char>(page[k]) & 0xC0) != 0x80) ++cells;
+      }
+    }
+    EXPECT_EQ(cells, c.cells);
+  }
+}
+
 TEST(NameAsUtf8, KeepsUtf8AndReadsAnythingElseAsCodePage437) {
   const struct {
     std::string name, expected;

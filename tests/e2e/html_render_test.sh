@@ -2,7 +2,8 @@
 # The HTML report in a real browser: headless Chromium renders the page to a PNG in a wide and in
 # a narrow window; the picture has the window's size and its screen block shows the drawing with
 # its marked fields, its lines joined and at a readable size: the widest screen line whole in the
-# wide window, a sideways scroll in the narrow one. Skips where no Chromium is installed.
+# wide window, a sideways scroll in the narrow one; a field drawn with "_" shows its underscores.
+# Skips where no Chromium is installed.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -37,27 +38,45 @@ Scr  SCREEN   WINDOW(8,80),PRE(SCR)
 SOURCE
 "$bin" --format html "$work/wide.cla" -o "$work/wide.html" || fail "the page was not written"
 
+# The 57th field takes the "_" Id character; it stands right above another field.
+{
+  printf 'Ids PROCEDURE\r\nScr SCREEN WINDOW(10,80),PRE(SCR)\r\n'
+  for column in $(seq 1 56); do
+    printf '       ROW(5,%d) ENTRY(@s1),USE(F%02d)\r\n' "$column" "$column"
+  done
+  printf '       ROW(1,60) ENTRY(@s10),USE(UNDER)\r\n       ROW(2,60) ENTRY(@s10),USE(BELOW)\r\n'
+  printf '     .\r\n'
+} >"$work/underscore.cla"
+"$bin" --format html "$work/underscore.cla" -o "$work/underscore.html" || fail "no underscore page"
+
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
 run=0
-# render WIDTH HEIGHT [scrolls]: the page as a PNG of that window, then the picture's checks.
-render() {
+# shoot PAGE WIDTH HEIGHT: the page as a PNG of that window, named in $png; false without one.
+shoot() {
   run=$((run + 1))
-  local png="$work/page-$1.png"
+  png="$work/page-$run.png"
   timeout 90 "$browser" --headless --disable-gpu --disable-background-networking \
     --disable-component-update --disable-sync --no-first-run "${sandbox[@]}" \
     --user-data-dir="$work/profile-$run" --force-color-profile=srgb --hide-scrollbars \
-    --window-size="$1,$2" --screenshot="$png" "file://$work/wide.html" >"$work/browser.log" 2>&1
+    --window-size="$2,$3" --screenshot="$png" "file://$work/$1" >"$work/browser.log" 2>&1
   if [ ! -s "$png" ]; then
-    fail "Chromium made no picture at $1x$2"
+    fail "Chromium made no picture of $1 at $2x$3"
     tail -5 "$work/browser.log" | sed 's/^/    browser: /' >&2
-    return
+    return 1
   fi
+}
+# render WIDTH HEIGHT [scrolls]: the wide page in that window, then the picture's checks.
+render() {
+  shoot wide.html "$1" "$2" || return
   python3 "$here/screen_png_check.py" "$png" "$@" || fail "the page at $1x$2"
 }
 render 1024 768
 render 400 740 scrolls
 render 360 740 scrolls
+if shoot underscore.html 1024 500; then
+  python3 "$here/underscore_png_check.py" "$png" || fail "the \"_\" Id is hidden"
+fi
 
 [ "$failures" -eq 0 ] && echo "PASS: the page renders" && exit 0
 echo "$failures failure(s)" >&2
