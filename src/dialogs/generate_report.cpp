@@ -86,14 +86,6 @@ bool IsPortName(const FixedText& destination, std::string& prefix) {
          platform::RoutePort(destination.View()).IsPort;
 }
 
-// A report file that the user named and the writing left incomplete is deleted, so nothing
-// partial passes for the report; a port's device or the printer that took it is no such file.
-void DiscardPartialReport(const FixedText& destination) {
-  const std::string written = ReportPath();
-  if (ChosenName.Clipped().empty() || written != destination.Clipped()) return;
-  if (platform::IsRegularFile(written)) platform::DeleteFile(written);
-}
-
 void ShowDeleteFailure(const std::string& path) {
   MessageLine1 = "Could not delete temporary file";
   MessageLine2 = "";
@@ -201,7 +193,7 @@ void GenerateReport() {
     } else {
       ShowOutputFailure(ReportDevice.View());
     }
-    if (end != ReportEnd::OpenFailed) DiscardPartialReport(destination);
+    // A report file that failed never took the file's place: there is nothing partial to delete.
   }
   // Where the folder took no temporary file the report went to the printer: nothing to delete.
   if (temp_made && !delete_temp() && end == ReportEnd::Completed) ShowDeleteFailure(temp_path);
