@@ -5,6 +5,7 @@
 #include <new>
 
 #include "parser/each_screen.h"
+#include "parser/lenient_lines.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/devices/ports.h"
@@ -249,6 +250,13 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   bool opened = false, found = false;
   ParseEnd parsed = ParseEnd::Done;
   const ReportEnd end = WriteReport(run, options, opened, parsed, found);
+  if (options.Options.Lenient && SourceFile.FirstCutLine() > 0) {
+    // Told whatever the end: what lay beyond is missing from the report.
+    std::fprintf(
+        stderr, "%.*s: %s: line %lld is longer than %zu characters; the rest of it was not read\n",
+        static_cast<int>(Program.size()), Program.data(), EscapeControls(options.Source).c_str(),
+        static_cast<long long>(SourceFile.FirstCutLine()), LenientLineLimit);
+  }
   if (parsed != ParseEnd::Done) {
     // Named in the error: the source that failed to read, or the work file that lost records.
     // A report begun for the screens before it is discarded.

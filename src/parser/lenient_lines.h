@@ -9,6 +9,10 @@
 
 namespace lymvex {
 
+// The lenient reading takes a line longer than the designer writes whole, up to this many
+// characters; a longer one is cut there, and the cut told (TextFile::FirstCutLine).
+constexpr size_t LenientLineLimit = 64 * 1024;
+
 // Every TAB of the line that stands outside a literal becomes a blank.
 void BlankTabs(std::string& line);
 

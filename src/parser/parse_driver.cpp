@@ -40,15 +40,16 @@ inline bool ReadLine() {
     return false;
   }
   // Only the characters the line really has can be significant; the rest of the record is
-  // padding, which Line gets when a handler keeps the line.
+  // padding, which Line gets when a handler keeps the line. The lenient reading has the whole
+  // line, to take its statements apart; a statement is then handled as a line of its own.
   std::string_view line = SourceFile.Line();
   if (SourceCodePage != platform::SourceEncoding::Cp437) {
     DecodedLine.clear();
     platform::AppendAsCp437(DecodedLine, line, SourceCodePage);
     line = DecodedLine;
   }
-  Parser.Text = line.substr(0, ParserState::LineWidth);
-  Parser.LineLen = LastNonBlank(Parser.Text);
+  Parser.Text = line;
+  Parser.LineLen = std::min<int32_t>(LastNonBlank(Parser.Text), ParserState::LineWidth);
   return true;
 }
 
@@ -302,15 +303,16 @@ void HandleStatement(bool after_semicolon) {
 // Text and LineLen for a statement the lenient reading made; the handlers keep it from there.
 void UseStatement(std::string_view statement) {
   Parser.Text = statement;
-  Parser.LineLen = LastNonBlank(statement);
+  Parser.LineLen = std::min<int32_t>(LastNonBlank(statement), ParserState::LineWidth);
 }
 
 // The lenient reading of a line: its TABs are blanks, and each of its statements is handled as if
 // it stood on a line of its own with the line's label; the "." that end a statement close
 // structures after it.
 void HandleLenientLine() {
-  const std::string_view text = Parser.Text.substr(0, static_cast<size_t>(Parser.LineLen));
-  if (IsPlainStatement(text)) {
+  const std::string_view text =
+      Parser.Text.substr(0, static_cast<size_t>(LastNonBlank(Parser.Text)));
+  if (text.size() <= ParserState::LineWidth && IsPlainStatement(text)) {
     HandleStatement(false);
     return;
   }
@@ -417,7 +419,12 @@ ParseEnd EndOfReading() {
 
 }  // namespace
 
+void KeepLines() {
+  SourceFile.KeepUpTo(LenientReading ? LenientLineLimit : platform::TextFile::RecordWidth);
+}
+
 ParseEnd ParseSource() {
+  KeepLines();
   ResetParserState();
   SourceFailure = {};
   ReadScreen(false);
@@ -426,6 +433,7 @@ ParseEnd ParseSource() {
 }
 
 ParseEnd ParseNextScreen(bool& found) {
+  KeepLines();
   ResetParserState();
   SourceFailure = {};
   ReadScreen(AllScreens != 0);

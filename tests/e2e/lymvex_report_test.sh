@@ -81,6 +81,16 @@ expect_exit 2 "an unknown source encoding" -- "$bin" --source-encoding=latin1 ba
 expect_stderr "--source-encoding: expected cp437, cp850, cp1252 or utf-8, not 'latin1'"
 expect_exit 0 "cp437 asked" -- "$bin" --source-encoding cp437 encodings.cla
 cmp -s "$work/out" encodings.rpt || fail "--source-encoding cp437: not the default's report"
+# A hand-written line longer than 255 characters is read whole under --lenient: 12 statements on
+# one line give 12 fields; one beyond what is kept is told with its number.
+long=$(for k in $(seq 1 12); do printf ' ROW(%d,1) ENTRY(@S4),USE(F%02d);' "$k" "$k"; done)
+printf 'P PROCEDURE\r\nS SCREEN\r\n%s\r\n .\r\n' "${long%;}" >"$work/long.cla"
+expect_exit 0 "a long line" -- "$bin" --lenient "$work/long.cla"
+[ "$(grep -c 'F[01][0-9]  *@S4' "$work/out")" -eq 12 ] || fail "a long line: not 12 fields: $(cat "$work/out")"
+[ -s "$work/err" ] && fail "a long line read whole: says $(cat "$work/err")"
+{ printf 'P PROCEDURE\r\n! note\r\nS SCREEN\r\n ROW(1,1) STRING(%s)\r\n .\r\n' "'$(printf '%70000s' '' | tr ' ' a)'"; } >"$work/cut.cla"
+expect_exit 0 "a line beyond what is kept" -- "$bin" --lenient "$work/cut.cla"
+expect_stderr "cut.cla: line 4 is longer than 65536 characters; the rest of it was not read"
 # Sources in the capitals-only form, without TABs and ";", read the same under --lenient.
 for source in ./*.cla ../parser/*.cla ../files/*.cla; do
   if LC_ALL=C grep -q "$(printf '[\t;]')" "$source"; then continue; fi

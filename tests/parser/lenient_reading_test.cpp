@@ -2,6 +2,7 @@
 // takes them and as the lenient one does, so that what changes, and only that, shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,25 @@ TEST_F(LenientReadingTest, HandWrittenLinesAreReadAsTheCompilerReadsThem) {
     EXPECT_EQ(ParseScreen(c.lines, false), c.by_default) << c.name;
     EXPECT_EQ(ParseScreen(c.lines, true), c.lenient) << c.name;
   }
+}
+
+// A hand-written line longer than the designer's 255 characters is read whole: its statements
+// past the 255th character are fields like the others.
+TEST_F(LenientReadingTest, AllTheStatementsOfALongLineAreRead) {
+  std::string line;
+  for (int k = 1; k <= 12; ++k) {
+    line += " ROW(" + std::to_string(k) + ",1) ENTRY(@S10),USE(CUS_F" + (k < 10 ? "0" : "") +
+            std::to_string(k) + ");";
+  }
+  line.pop_back();
+  line.insert(0, std::string(494 - line.size(), ' '));
+  ASSERT_EQ(line.size(), 494u);
+  const Lines described = ParseScreen(line + "\n .\n", true);
+  size_t fields = 0;
+  for (const std::string& d : described) fields += d.rfind("entry ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(fields, 12u);
+  EXPECT_NE(std::find(described.begin(), described.end(), "entry 12,1 [l] CUS_F12 | @S10"),
+            described.end());
 }
 
 TEST_F(LenientReadingTest, TabsAroundHeadersFindTheScreenAndNameTheProcedure) {

@@ -132,6 +132,41 @@ TEST_F(TextFileTest, LinesAcrossBufferBoundariesMatchASimpleSplit) {
   }
 }
 
+// Asked to keep long lines (the lenient reading), the reader gives each line whole up to the
+// width asked, with its true length; a longer one is cut there, and the first such line's number
+// stays known after Close. Lines of every length across many refills, as a simple split has them.
+TEST_F(TextFileTest, LongLinesAreKeptWholeUpToTheWidthAskedAndTheFirstCutIsKnown) {
+  constexpr size_t Width = 70000;
+  std::mt19937 random(11);
+  std::string bytes;
+  std::vector<Line> expected;
+  int64_t first_cut = 0;
+  while (bytes.size() < 3000000) {
+    const size_t length = random() % 4 == 0 ? random() % 150000 : random() % 400;
+    std::string text(length, 'a' + static_cast<char>(random() % 26));
+    expected.push_back({text.substr(0, Width), static_cast<int32_t>(length),
+                        static_cast<int64_t>(bytes.size()) + 1});
+    if (length > Width && first_cut == 0) first_cut = static_cast<int64_t>(expected.size());
+    bytes += text + (random() % 2 == 0 ? "\r\n" : "\n");
+  }
+  ASSERT_NE(first_cut, 0);
+  TextFile file;
+  file.Open(Write(bytes), ReadOnlyDenyNone);
+  file.KeepUpTo(Width);
+  std::vector<Line> lines;
+  while (file.Next()) {
+    lines.push_back({std::string(file.Line()), file.Length(), file.Position()});
+    EXPECT_EQ(file.LineNumber(), static_cast<int64_t>(lines.size()));
+    const size_t recorded = std::min<size_t>(lines.back().text.size(), 255);
+    EXPECT_EQ(file.Record().substr(0, recorded), lines.back().text.substr(0, recorded));
+  }
+  EXPECT_EQ(ErrorCode(), EndOfFileCode);
+  EXPECT_TRUE(lines == expected);
+  EXPECT_EQ(file.Line(), expected.back().text);  // past the end, the last line as it was read
+  file.Close();
+  EXPECT_EQ(file.FirstCutLine(), first_cut);
+}
+
 TEST_F(TextFileTest, NamesThatCannotBeOpenedSetTheErrorState) {
   TextFile file;
   file.Open((dir_ / "missing.cla").string(), ReadWriteDenyNone);

@@ -53,10 +53,11 @@ std::string_view TextFile::Record() const {
 }
 
 void TextFile::MakeRecord() const {
-  std::memcpy(record_, line_.data(), line_.size());
+  const size_t size = std::min<size_t>(line_.size(), RecordWidth);
+  std::memcpy(record_, line_.data(), size);
   // Only what earlier lines wrote past this one needs blanking.
-  if (dirty_ > line_.size()) std::memset(record_ + line_.size(), ' ', dirty_ - line_.size());
-  dirty_ = line_.size();
+  if (dirty_ > size) std::memset(record_ + size, ' ', dirty_ - size);
+  dirty_ = size;
   record_stale_ = false;
 }
 
@@ -129,11 +130,40 @@ void TextFile::Start(const std::string& path) {
   read_errno_ = 0;
   length_ = 0;
   position_ = 0;
+  line_number_ = 0;
+  first_cut_ = 0;
   // Room for a line's kept characters before a full block read.
-  if (!buffer_) buffer_ = std::make_unique<char[]>(RecordWidth + BufferSize);
+  if (!buffer_ || buffer_room_ < kept_width_) {
+    buffer_ = std::make_unique<char[]>(kept_width_ + BufferSize);
+    buffer_room_ = kept_width_;
+  }
   begin_ = end_ = ctrl_z_ = 0;
   buffer_offset_ = read_offset_ = 0;
   SetSuccess();
+}
+
+void TextFile::KeepLastLine() {
+  if (record_stale_) MakeRecord();
+  if (line_.size() <= RecordWidth) {
+    line_ = {record_, line_.size()};
+  } else {
+    long_line_.assign(line_);
+    line_ = long_line_;
+  }
+}
+
+void TextFile::KeepUpTo(size_t width) {
+  width = std::max<size_t>(width, RecordWidth);
+  if (buffer_ && width > buffer_room_) {
+    // What is read ahead moves to the larger buffer at the same places; the last line was in
+    // the old one, so it is kept first.
+    KeepLastLine();
+    auto larger = std::make_unique<char[]>(width + BufferSize);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    buffer_room_ = width;
+  }
+  kept_width_ = width;
 }
 
 void TextFile::Close() {
@@ -155,8 +185,7 @@ int64_t TextFile::Size() const {
 
 bool TextFile::Refill(size_t from, size_t keep) {
   // The last line lives in the buffer: it moves to the record before the buffer changes.
-  if (record_stale_) MakeRecord();
-  line_ = {record_, line_.size()};
+  KeepLastLine();
   std::memmove(buffer_.get(), buffer_.get() + from, keep);
   begin_ = keep;
   for (;;) {
@@ -205,7 +234,7 @@ bool TextFile::NextAcrossBlocks() {
   for (;;) {
     if (begin_ == end_) {
       const size_t held = end_ - from;
-      const size_t keep = std::min<size_t>(held, RecordWidth);
+      const size_t keep = std::min<size_t>(held, kept_width_);
       dropped += static_cast<int64_t>(held - keep);
       if (!Refill(from, keep)) {
         read_errno_ = errno;
@@ -248,11 +277,12 @@ bool TextFile::NextAcrossBlocks() {
   }
   int64_t length = dropped + static_cast<int64_t>(line_end - from);
   if (last == '\r') --length;
-  const size_t kept = static_cast<size_t>(std::min<int64_t>(length, RecordWidth));
+  const size_t kept = static_cast<size_t>(std::min<int64_t>(length, kept_width_));
   line_ = {buffer_.get() + from, kept};
   record_stale_ = true;
   length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
   position_ = start + 1;
+  NoteLine();
   SetSuccess();
   return true;
 }

@@ -1,7 +1,7 @@
 // The line-oriented text-file reader: a plain text file read one line at a time, its first 255
-// characters kept (in place in the reader's buffer, or as a blank-padded record), with the
-// line's true length and its 1-based byte position. CR LF and LF end a line; a Ctrl-Z (0x1A) ends
-// a DOS text file. Every operation sets the error state.
+// characters kept (in place in the reader's buffer, or as a blank-padded record; more when asked),
+// with the line's true length, its number and its 1-based byte position. CR LF and LF end a line; a
+// Ctrl-Z (0x1A) ends a DOS text file. Every operation sets the error state.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,10 @@ class TextFile {
   // Reads the bytes as the file named name (the bytes must outlive the reading): the same lines,
   // ends and errors as a file of those bytes, with no file opened.
   void OpenMemory(std::string_view bytes, std::string_view name);
+  // From the next line on, lines of up to `width` characters (at least RecordWidth) are kept
+  // whole in Line(); a longer one keeps its first `width`. The buffer grows to hold them, and no
+  // further: memory stays bounded whatever the file holds.
+  void KeepUpTo(size_t width);
   // Harmless when the file is not open.
   void Close();
   bool IsOpen() const { return fd_ >= 0 || in_memory_; }
@@ -60,22 +64,28 @@ class TextFile {
         position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
         begin_ += length + 1;
         if (length > 0 && chunk[length - 1] == '\r') --length;
-        line_ = {chunk, length < RecordWidth ? length : size_t{RecordWidth}};
+        line_ = {chunk, length < kept_width_ ? length : kept_width_};
         record_stale_ = true;
         length_ = static_cast<int32_t>(length);
+        NoteLine();
         SetSuccess();
         return true;
       }
     }
     return NextAcrossBlocks();
   }
-  // The last line's kept characters (at most RecordWidth), without padding or line end: read in
-  // place, so that a reader copies only what it keeps. Valid until the next Next.
+  // The last line's kept characters (at most RecordWidth, or what KeepUpTo asked), without padding
+  // or line end: read in place, so that a reader copies only what it keeps. Valid until the next
+  // Next.
   std::string_view Line() const { return line_; }
   // The kept characters blank padded to RecordWidth, made when first asked for.
   std::string_view Record() const;
   // The last line's length without its line end, even when only 255 characters were kept.
   int32_t Length() const { return length_; }
+  // The 1-based number of the last line; and the first line since the file was opened that was
+  // longer than what is kept (0: none), which stays known after Close.
+  int64_t LineNumber() const { return line_number_; }
+  int64_t FirstCutLine() const { return first_cut_; }
   // The 1-based byte position in the file of the last line's first character.
   int64_t Position() const { return position_; }
   void BlankRecord();
@@ -93,6 +103,13 @@ class TextFile {
   // Next for a line that the buffer does not hold whole, and at the end of the file.
   bool NextAcrossBlocks();
   void MakeRecord() const;
+  // The last line, read in place, moves out of the buffer before the buffer changes: to the
+  // record, or when longer to a copy of its own.
+  void KeepLastLine();
+  void NoteLine() {
+    ++line_number_;
+    if (first_cut_ == 0 && static_cast<size_t>(length_) > line_.size()) first_cut_ = line_number_;
+  }
 
   int fd_ = -1;
   bool in_memory_ = false;  // reading memory_ instead of a descriptor
@@ -106,6 +123,11 @@ class TextFile {
   mutable size_t dirty_ = 0;  // record_ is blank from here on
   int32_t length_ = 0;
   int64_t position_ = 0;
+  size_t kept_width_ = RecordWidth;
+  size_t buffer_room_ = 0;  // the kept characters the buffer has room for before a block
+  int64_t line_number_ = 0;
+  int64_t first_cut_ = 0;
+  std::string long_line_;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
