@@ -29,9 +29,12 @@ for program in lymvex lymvex-report; do
     e2e_fail "the installed $program is not stripped"
 done
 grep -q "MIT License" "$root$prefix/$doc/LICENSE" || e2e_fail "the LICENSE is not the MIT licence"
-# The installed README speaks of the installed programs and of the files beside it.
-! grep -n "build/lymvex\|docs/screens" "$root$prefix/$doc/README.md" >&2 ||
+# The installed README speaks of the installed programs and of the files beside it, not of the
+# build tree or the repository's folders.
+! grep -n "build/\|docs/\|scripts/\|make run" "$root$prefix/$doc/README.md" >&2 ||
   e2e_fail "the installed README speaks of the build tree"
+grep -q "examples/ beside this README" "$root$prefix/$doc/README.md" ||
+  e2e_fail "the installed README does not point to the examples"
 
 # The installed programs run.
 cp "$fixtures/basic.cla" "$E2E_DIR/basic.cla"
