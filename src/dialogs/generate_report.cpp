@@ -130,7 +130,7 @@ void GenerateReport() {
     }
     if (temp_path.size() > static_cast<size_t>(ChosenName.Width())) {
       // A cut path would name another file, which the viewer and the clean-up would then miss.
-      if (temp.Created) platform::DeleteFile(temp_path);
+      if (temp.Created) platform::DeleteFileOf(temp.ReadFd, temp_path);
       platform::CloseTempReportFile(temp);
       platform::SetError(platform::LYMVEX_BADNAME, temp_path);
       ShowOutputFailure(temp_path);
