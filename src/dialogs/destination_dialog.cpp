@@ -74,6 +74,7 @@ void ChooseDestination() {
   for (int i = 0; i < 10; ++i) w.AddChoice(group, 3 + i / 4, 6 + (i % 4) * 10, choices[i]);
   // The entry scrolls: a path is taken whole, never cut to the columns shown.
   int file_entry = w.AddEntry(8, 14, 32, FileNameWidth, BindText(output_file_name));
+  w.HoldsNames(file_entry);
   int ok = w.AddButton(10, 13, "  &Ok  |");
   int cancel = w.AddButton(10, 26, "  &Cancel  |");
   w.Open();

@@ -12,6 +12,7 @@
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/program_globals.h"
+#include "platform/codepage/cp437.h"
 #include "platform/devices/printer_ready.h"
 #include "platform/devices/report_output.h"
 #include "platform/files/file_error.h"
@@ -437,7 +438,7 @@ void ViewReportFile(int fd, std::string_view shown_name) {
 
   const int saved_rows = platform::ScreenRows();
   const int saved_cols = platform::ScreenCols();
-  ViewerScreen s(std::string(shown_name.empty() ? ChosenName.Clipped() : shown_name));
+  ViewerScreen s(platform::NameToCp437(shown_name.empty() ? ChosenName.Clipped() : shown_name));
   s.Open();
   if (Load(s, file)) Browse(s);
 

@@ -2,6 +2,7 @@
 
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/codepage/cp437.h"
 #include "platform/devices/report_output.h"
 #include "platform/files/keyed_file.h"
 #include "report/report_variables.h"
@@ -77,6 +78,13 @@ FixedText Printable(const FixedText& name) {
   return ReplaceControlChars(name, 1, name.Width(), ControlCharReplacement);
 }
 
+// A file name, the file system's UTF-8, in the report's code page 437 ("?" where it has none).
+FixedText PrintableName(const FixedText& name) {
+  FixedText cp437(name.Width());
+  cp437 = platform::NameToCp437(name.Clipped());
+  return Printable(cp437);
+}
+
 }  // namespace
 
 std::vector<std::string> BandLines(int band) {
@@ -86,7 +94,7 @@ std::vector<std::string> BandLines(int band) {
       // CR), which must not reach the page raw.
       return {Line().At(70, "Page").At(75, PageNumberText()).Done(),
               Line().At(1, "    Procedure Name:").At(21, Printable(ProcedureName), 32).Done(),
-              Line().At(1, "         File Name:").At(21, Printable(InputFileName), 60).Done()};
+              Line().At(1, "         File Name:").At(21, PrintableName(InputFileName), 60).Done()};
     case FieldLine:
     case LayoutLine:
       if (Printing == nullptr) return {};

@@ -22,8 +22,17 @@ constexpr uint8_t WindowColour = 0x70;
 constexpr uint8_t FrameColour = 0x71;
 constexpr uint8_t SolidBlock = 0xDB;
 constexpr uint8_t LowerHalfBlock = 0xDC;
+// The window is as wide as the screen allows, so that the lists show long names whole: the files
+// list from column 4 and the directories list from column 40, each with its scroll marks to its
+// right, and the buttons at column 63.
 constexpr int WindowRows = 16;
-constexpr int WindowCols = 50;
+constexpr int WindowCols = 76;
+constexpr int ListRows = 8;
+constexpr int FilesCol = 4, FilesCols = 34;
+constexpr int DirsCol = 40, DirsCols = 20;
+constexpr int ButtonsCol = 63;
+constexpr int WheelLines = 3;
+constexpr int DirCol = 14, DirCols = WindowCols - DirCol - 2;
 // The lists hold whatever a directory holds; only memory limits them.
 constexpr size_t NoLimit = std::numeric_limits<size_t>::max();
 
@@ -48,11 +57,12 @@ class FileDialog {
     if (!left_) platform::ChangeDirectory(StartDir);
   }
 
-  void Run();
+  void Run(std::string_view named);
 
  private:
   void Build();
   bool FillLists();  // false: the directory could not be listed and the dialog has ended
+  void ChooseNamed(std::string_view named);
   bool EnterDirectoryEntry();
   void LeaveFileDialog();
   bool ChoosingKey() const {
@@ -75,19 +85,24 @@ void FileDialog::Build() {
   window_.Text(5, 4, "Directory:", FrameColour);
 
   window_.AddPrompt(3, 4, "File&name :", 1);
-  window_.AddPrompt(7, 4, "&Files", 3);
-  window_.AddPrompt(7, 20, "Directories", 4);
+  window_.AddPrompt(7, FilesCol, "&Files", 3);
+  window_.AddPrompt(7, DirsCol, "Directories", 4);
   mask_field_ = window_.AddEntry(3, 14, MaskWidth, MaskWidth, BindText(MaskText));
-  window_.AddDisplay(5, 14, 30, platform::BindString(CurrentDir), WindowColour);
-  files_field_ = window_.AddList(8, 4, 8, 14, FileList);
-  dirs_field_ = window_.AddList(8, 20, 8, 14, DirList);
-  window_.JumpByLetter(files_field_);
-  window_.JumpByLetter(dirs_field_);
-  ok_field_ = window_.AddButton(10, 38, "   &Ok   |");
-  cancel_field_ = window_.AddButton(13, 38, " &Cancel |");
+  const int dir_field =
+      window_.AddDisplay(5, DirCol, DirCols, platform::BindString(CurrentDir), WindowColour);
+  files_field_ = window_.AddList(8, FilesCol, ListRows, FilesCols, FileList);
+  dirs_field_ = window_.AddList(8, DirsCol, ListRows, DirsCols, DirList);
+  // Names are the file system's bytes, shown as the characters they are.
+  for (int field : {mask_field_, dir_field, files_field_, dirs_field_}) window_.HoldsNames(field);
+  for (int list : {files_field_, dirs_field_}) {
+    window_.JumpByLetter(list);
+    window_.WheelScrolls(list, WheelLines);
+  }
+  ok_field_ = window_.AddButton(10, ButtonsCol, "   &Ok   |");
+  cancel_field_ = window_.AddButton(13, ButtonsCol, " &Cancel |");
 }
 
-void FileDialog::Run() {
+void FileDialog::Run(std::string_view named) {
   MaskText.Clear();
   CurrentDir.clear();
   FileList.Empty();
@@ -96,8 +111,12 @@ void FileDialog::Run() {
   window_.Open();
   MaskText = StartMask;
   StartDir = WithTrailingSlash(platform::CurrentDirectory());
-  CurrentDir = StartDir;
+  // The folder of the file named so far, where it can be entered.
+  const NamedFile named_file = SplitNamedFile(named);
+  if (!named_file.Dir.empty()) platform::ChangeDirectory(named_file.Dir);
+  CurrentDir = WithTrailingSlash(platform::CurrentDirectory());
   if (!FillLists()) return;
+  ChooseNamed(named_file.Leaf);
 
   for (;;) {
     int field = window_.Accept();
@@ -168,6 +187,15 @@ bool FileDialog::FillLists() {
   return true;
 }
 
+void FileDialog::ChooseNamed(std::string_view leaf) {
+  if (leaf.empty()) return;
+  for (int row = 1; row <= FileList.Count(); ++row) {
+    if (EntryText(FileList, row) != leaf) continue;
+    window_.SetListRow(files_field_, row);
+    return;
+  }
+}
+
 bool FileDialog::EnterDirectoryEntry() {
   std::string entry = EntryText(DirList, window_.ListRow(dirs_field_));
   if (entry.empty()) return true;
@@ -187,9 +215,9 @@ void FileDialog::LeaveFileDialog() {
 
 }  // namespace
 
-void FileSelectionDialog() {
+void FileSelectionDialog(std::string_view named) {
   FileDialog dialog;
-  dialog.Run();
+  dialog.Run(named);
 }
 
 }  // namespace lymvex

@@ -50,6 +50,12 @@ std::vector<std::string> ListFiles(std::string_view dir, std::string_view mask, 
   return entries;
 }
 
+NamedFile SplitNamedFile(std::string_view name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return {"", std::string(name)};
+  return {std::string(name.substr(0, slash == 0 ? 1 : slash)), std::string(name.substr(slash + 1))};
+}
+
 std::string DirectoryTarget(std::string_view dir, std::string_view entry) {
   std::string target = std::string(dir) + std::string(entry);
   if (target.size() > 1 && target.back() == '/') target.pop_back();

@@ -31,6 +31,12 @@ std::optional<std::vector<std::string>> ListDirectories(std::string_view dir, si
 // At most Capacity entries.
 std::vector<std::string> ListFiles(std::string_view dir, std::string_view mask, size_t capacity);
 
+// A named file's folder (empty when the name has none, or is a folder's own) and its own name.
+struct NamedFile {
+  std::string Dir, Leaf;
+};
+NamedFile SplitNamedFile(std::string_view name);
+
 // The directory to change to when Entry of Dir's directories list is chosen; "../" is the parent.
 std::string DirectoryTarget(std::string_view dir, std::string_view entry);
 

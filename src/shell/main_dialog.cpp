@@ -7,6 +7,7 @@
 #include "parser/id_chars.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/codepage/cp437.h"
 #include "platform/devices/report_output.h"
 #include "platform/files/file_error.h"
 #include "platform/process/program_end.h"
@@ -44,7 +45,7 @@ void Decorate(Window& w) {
 
 void ShowOpenFailure(MainDialogState& s) {
   MessageLine1 = "Failed to open file";
-  MessageLine2 = InputFileName.View();
+  MessageLine2 = platform::NameToCp437(InputFileName.Clipped());
   MessageLine3 = "Error " + std::string(NumberText(s.OpenErrorCode).View()) + ": " +
                  platform::ErrorTextFor(s.OpenErrorCode);
   ShowMessage();
@@ -80,7 +81,7 @@ void MainDialog(ReportStep report) {
   Decorate(w);
   w.AddPrompt(5, 10, "Input file &name:", NameField);
   // The name scrolls in its 48 columns and takes as many characters as a path can be.
-  w.AddEntry(5, 27, 48, FileNameWidth, BindText(InputFileName));
+  w.HoldsNames(w.AddEntry(5, 27, 48, FileNameWidth, BindText(InputFileName)));
   w.AddButton(5, 76, "\x19");
   w.AddCheck(6, 23, "Same Id character for all fields", SameIdOption);
   w.AddButton(23, 23, "    &Ok    |");
@@ -118,7 +119,7 @@ void MainDialog(ReportStep report) {
         s.SourceOpen = OpenSource(s);
         break;
       case ArrowButton:
-        FileSelectionDialog();
+        FileSelectionDialog(InputFileName.Clipped());
         if (!ChosenName.IsBlank()) {
           SourceFile.Close();
           s.SourceOpen = false;

@@ -17,11 +17,11 @@ expect_cwd() {
   got=$(lymvex_cwd)
   [ "$got" = "$1" ] || e2e_fail "$2: the program works in '$got', not '$1'"
 }
-# The first three rows of the directories list (screen rows 12-14, columns 35-48).
+# The first three rows of the directories list (screen rows 12-14, columns 42-61).
 dirs_list() {
   local line rows=()
   while IFS= read -r line; do
-    line=${line:34:14}
+    line=${line:41:20}
     rows+=("${line%% *}")
   done < <(e2e_screen | sed -n 12,14p)
   echo "${rows[*]}"
@@ -34,16 +34,16 @@ e2e_wait_for "Input file name:"
 
 # The arrow button opens the dialog on the program's own directory, which holds no source.
 e2e_keys Tab Enter
-e2e_wait_for "Files           Directories"
-e2e_wait_for "Directory:$(shown "$E2E_DIR/" 30)"
-e2e_wait_for "  NO MATCH      ../"
+e2e_wait_for "Files$(printf "%31s" "")Directories"
+e2e_wait_for "Directory:$(shown "$E2E_DIR/" 60)"
+e2e_wait_for "  NO MATCH "
 e2e_wait_for "archive"
 dirs=$(dirs_list)
 [ "$dirs" = "../ archive source" ] || e2e_fail "directories in the wrong order: $dirs"
 
 # Into "source": the files list shows only the .CLA file, and the program browses from there.
 e2e_keys Tab Tab Down Down Enter
-e2e_wait_for "Directory:$(shown "$E2E_DIR/source/" 30)"
+e2e_wait_for "Directory:$(shown "$E2E_DIR/source/" 60)"
 e2e_wait_for "Orders.CLA"
 e2e_screen | grep -qF "notes.txt" && e2e_fail "the mask *.cla lists notes.txt"
 expect_cwd "$E2E_DIR/source" "while browsing"
@@ -78,9 +78,9 @@ mkdir -p "$E2E_DIR/gone"
 e2e_start
 e2e_wait_for "Input file name:"
 e2e_keys Tab Enter
-e2e_wait_for "Files           Directories"
+e2e_wait_for "Files$(printf "%31s" "")Directories"
 e2e_keys Tab Tab Down Down Enter  # ../ archive gone source
-e2e_wait_for "Directory:$(shown "$E2E_DIR/gone/" 30)"
+e2e_wait_for "Directory:$(shown "$E2E_DIR/gone/" 60)"
 expect_cwd "$E2E_DIR/gone" "while browsing"
 rm -rf "$E2E_DIR/gone"
 # A changed mask refills the lists of the directory that is gone.

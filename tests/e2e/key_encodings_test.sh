@@ -13,8 +13,8 @@ ends=($'\e[4~' $'\e[8~' $'\e[F' $'\eOF' $'\e[1;5F' $'late\e[4~')
 send() {
   if [ "${1#late}" != "$1" ]; then e2e_late_sequence "${1#late}"; else e2e_text "$1"; fi
 }
-# pick [SEQUENCE...]: opens the file dialog from the check box, moves in the files list and
-# chooses the file.
+# pick [SEQUENCE...]: opens the file dialog from the check box, moves in the files list (from the
+# file named so far, where the dialog opens) and chooses the file.
 pick() {
   e2e_keys BTab Enter
   e2e_wait_for "Directories"
@@ -62,7 +62,7 @@ for term in xterm-256color screen-256color tmux-256color; do
   done
   pick $'\e[6~'
   e2e_wait_for "f09.cla "
-  pick $'\e[6~' $'\e[5~'
+  pick $'\e[1~' $'\e[6~' $'\e[5~'  # from f09.cla, where the dialog opens: Home first
   e2e_wait_for "f01.cla "
   pick $'\e[4~'
   e2e_wait_for "many.cla "

@@ -50,7 +50,7 @@ e2e_wait_for "Input file name: many.cla "
 # The arrow button by Tab and Enter; in the file dialog the mask "*.*" lists every file.
 e2e_keys Tab
 e2e_keys Enter
-e2e_wait_for "Files           Directories"
+e2e_wait_for "Files$(printf "%31s" "")Directories"
 e2e_screen | grep -qF "notes.txt" && e2e_fail "the mask *.cla lists notes.txt"
 e2e_keys End BSpace BSpace BSpace
 e2e_text "*"

@@ -22,10 +22,13 @@ e2e_start
 e2e_wait_for "Input file name:"
 choose c
 e2e_wait_for "/c.cla "
-# In byte order B1.cla comes first: "b" passes over it to b2.cla, a second "b" wraps round to it.
+# The dialog opens on the file named; in byte order B1.cla comes first. From c.cla "b" wraps
+# round to B1.cla, from there it goes on to b2.cla, and from b2.cla round to B1.cla again.
+choose b
+e2e_wait_for "/B1.cla "
 choose b
 e2e_wait_for "/b2.cla "
-choose bb
+choose b
 e2e_wait_for "/B1.cla "
 
 # The directories list: "b" reaches beta, Enter goes there.

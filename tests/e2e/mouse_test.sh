@@ -14,10 +14,10 @@ mkdir -p "$E2E_DIR/sub"
 arrow=(5 76)
 main_ok=(23 28)
 message_ok=(15 39)
-files_row2=(13 20)  # the second file: many.cla
-dirs_row1=(12 36)   # ../
-dirs_row2=(13 36)   # sub
-files_ok=(14 56)
+files_row2=(13 8)  # the second file: many.cla
+dirs_row1=(12 44)  # ../
+dirs_row2=(13 44)  # sub
+files_ok=(14 67)
 choice_lpt2=(15 34)
 choice_file=(17 24)
 choice_screen=(17 34)
@@ -41,10 +41,10 @@ e2e_wait_for "Input file name:                "
 
 # The arrow button opens the file dialog; a double-click enters "sub", another goes back up.
 e2e_click "${arrow[@]}"
-e2e_wait_for "Files           Directories"
+e2e_wait_for "Files$(printf "%31s" "")Directories"
 e2e_double_click "${dirs_row2[@]}"
 e2e_wait_for "Directory:$E2E_DIR/su"
-e2e_wait_for "  NO MATCH      ../"
+e2e_wait_for "  NO MATCH "
 e2e_double_click "${dirs_row1[@]}"
 e2e_wait_for "many.cla"
 # A single click selects a file without choosing it; Ok by mouse chooses it.

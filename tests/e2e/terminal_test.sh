@@ -69,7 +69,7 @@ mkdir -p "$E2E_DIR/sub"
 e2e_start
 e2e_wait_for "Input file name:"
 e2e_keys Tab Enter
-e2e_wait_for "Files           Directories"
+e2e_wait_for "Files$(printf "%31s" "")Directories"
 resize_and_back 50 12 "file dialog"
 resize_and_back 120 40 "file dialog"
 e2e_keys M-c  # Esc means nothing here; Cancel leaves

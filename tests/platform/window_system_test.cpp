@@ -113,6 +113,26 @@ TEST_F(WindowSystem, TheCursorShowsWhetherTheEntryOverwrites) {
   EXPECT_FALSE(CursorShowsOverwrite());
 }
 
+// An entry of names keeps what is typed as UTF-8, the file system's bytes: a character of code
+// page 437 as its UTF-8 form, one that code page 437 has not as itself; each is one cell and is
+// erased whole, and the limit counts bytes.
+TEST_F(WindowSystem, AnEntryOfNamesKeepsUtf8AndEditsByCharacters) {
+  std::string name;
+  Window w(1, 1, 3, 40, 0x70);
+  const int entry = w.AddEntry(2, 2, 6, 8, BindString(name));
+  w.HoldsNames(entry);
+  w.Open();
+  ScriptText("caf\x82");                                 // é, as its code page 437 key
+  ScriptKeys({KeyUnicode + 0x142, KeyUnicode + 0x142});  // ł twice: the second is past 8 bytes
+  ScriptInspect([] {
+    EXPECT_EQ(ScreenText(2, 2, 6), "caf\x82? ");
+    EXPECT_EQ(ScreenCell(2, 6).wide, U'\u0142');
+  });
+  ScriptKeys({KeyLeft, KeyBackspace, 'e', KeyEnter});
+  EXPECT_EQ(w.Accept(), entry);
+  EXPECT_EQ(name, "cafe\xC5\x82");
+}
+
 TEST_F(WindowSystem, ABoundValueLongerThanTheLimitIsKeptWhole) {
   Dialog d;
   d.name = "0123456789abcdef";

@@ -19,11 +19,12 @@ namespace {
 
 using namespace platform;
 
-// Where the dialog's parts are on the 25-by-80 screen (the window is centred at row 5, column 16).
-constexpr int FilesRow = 12, FilesCol = 19;  // first row of the files list
-constexpr int DirsRow = 12, DirsCol = 35;    // first row of the directories list
+// Where the dialog's parts are on the 25-by-80 screen (the window is centred at row 5, column 3).
+constexpr int FilesRow = 12, FilesCol = 6;  // first row of the files list
+constexpr int DirsRow = 12, DirsCol = 42;   // first row of the directories list
 constexpr int AltO = KeyAltA + ('O' - 'A');
 constexpr int AltC = KeyAltA + ('C' - 'A');
+constexpr int AltF = KeyAltA + ('F' - 'A');
 constexpr int KeyNothing = KeyF1 + 11;  // F12 has no meaning in any field
 
 class FileDialogTest : public FileDialogTree {
@@ -41,9 +42,9 @@ class FileDialogTest : public FileDialogTree {
   }
 
   // Runs the dialog to its end; a script that runs out fails the test with the screen.
-  void Run() {
+  void Run(std::string_view named = {}) {
     try {
-      FileSelectionDialog();
+      FileSelectionDialog(named);
     } catch (const ScriptExhausted& e) {
       FAIL() << e.what();
     }
@@ -61,6 +62,10 @@ class FileDialogTest : public FileDialogTree {
     text.resize(width, ' ');
     return text;
   }
+  // The directory as its 60 columns show it: a longer one keeps its end behind a mark.
+  static std::string ShownDir(const std::string& dir) {
+    return dir.size() > 60 ? "\xAE" + dir.substr(dir.size() - 59) : Padded(dir, 60);
+  }
 };
 
 TEST_F(FileDialogTest, ShowsTheWindowTheMaskTheDirectoryAndBothListsInOrder) {
@@ -68,13 +73,13 @@ TEST_F(FileDialogTest, ShowsTheWindowTheMaskTheDirectoryAndBothListsInOrder) {
   for (const char* dir : {"sub", "Lib"}) MakeDir(dir);
   Start();
   InspectThenCancel([this] {
-    EXPECT_EQ(ScreenText(5, 16, 50), std::string(50, '\xDB'));
-    EXPECT_EQ(ScreenCell(5, 16).attr, 0x71);
-    EXPECT_EQ(ScreenText(20, 16, 3), "\xDB\xDC\xDC");
-    EXPECT_EQ(ScreenText(7, 19, 22), "Filename :*.cla       ");
-    EXPECT_EQ(ScreenText(9, 19, 10), "Directory:");
-    EXPECT_EQ(ScreenText(9, 29, 30), Padded(Dir(), 30));
-    EXPECT_EQ(ScreenText(11, 19, 27), "Files           Directories");
+    EXPECT_EQ(ScreenText(5, 3, 76), std::string(76, '\xDB'));
+    EXPECT_EQ(ScreenCell(5, 3).attr, 0x71);
+    EXPECT_EQ(ScreenText(20, 3, 3), "\xDB\xDC\xDC");
+    EXPECT_EQ(ScreenText(7, 6, 22), "Filename :*.cla       ");
+    EXPECT_EQ(ScreenText(9, 6, 10), "Directory:");
+    EXPECT_EQ(ScreenText(9, 16, 60), ShownDir(Dir()));
+    EXPECT_EQ(ScreenText(11, 6, 47), "Files" + std::string(31, ' ') + "Directories");
     const char* files[] = {"A.CLA", "C.Cla", "b.cla", ""};
     const char* dirs[] = {"../", "Lib", "sub", ""};
     for (int i = 0; i < 4; ++i) {
@@ -205,7 +210,7 @@ TEST_F(FileDialogTest, TheDirectoryShownFollowsTheListing) {
   Start();
   ScriptKeys({KeyTab, KeyTab, KeyDown, KeyEnter});
   InspectThenCancel([this] {
-    EXPECT_EQ(ScreenText(9, 29, 30), Padded(Dir("sub"), 30));
+    EXPECT_EQ(ScreenText(9, 16, 60), ShownDir(Dir("sub")));
     EXPECT_EQ(ScreenText(FilesRow, FilesCol, 14), Padded("inner.cla", 14));
     EXPECT_EQ(ScreenText(DirsRow, DirsCol, 14), Padded("../", 14));
     EXPECT_EQ(ScreenText(DirsRow + 1, DirsCol, 14), Padded("", 14));
@@ -218,7 +223,7 @@ TEST_F(FileDialogTest, TheDirectoryShownFollowsTheListing) {
 TEST_F(FileDialogTest, TheRootHasNoParentEntry) {
   std::filesystem::current_path("/");
   InspectThenCancel([] {
-    EXPECT_EQ(ScreenText(9, 29, 2), "/ ");
+    EXPECT_EQ(ScreenText(9, 16, 2), "/ ");
     EXPECT_NE(ScreenText(DirsRow, DirsCol, 3), "../");
     EXPECT_NE(ScreenText(DirsRow, DirsCol, 3), "   ");
   });
@@ -251,7 +256,7 @@ TEST_F(FileDialogTest, CancelHandsBackABlankNameAndTheStartDirectory) {
   EXPECT_TRUE(ChosenName.IsBlank());
   EXPECT_EQ(WorkingDir(), Dir());
   // The window is gone again.
-  EXPECT_EQ(ScreenText(5, 16, 50), std::string(50, ' '));
+  EXPECT_EQ(ScreenText(5, 3, 76), std::string(76, ' '));
 }
 
 TEST_F(FileDialogTest, EscDoesNotLeaveTheDialog) {
@@ -304,7 +309,7 @@ TEST_F(FileDialogTest, ADirectoryThatCannotBeListedEndsTheDialogAtOnce) {
   std::filesystem::remove(root_ / "gone");
   Run();  // no input needed: the dialog ends before it waits
   EXPECT_EQ(ChosenName.Clipped(), "previous.cla");
-  EXPECT_EQ(ScreenText(5, 16, 50), std::string(50, ' '));
+  EXPECT_EQ(ScreenText(5, 3, 76), std::string(76, ' '));
 }
 
 // Permissions do not bind root; these run for ordinary users.
@@ -336,7 +341,7 @@ TEST_F(FileDialogTest, ASubdirectoryThatCannotBeEnteredLeavesTheListing) {
   ScriptKeys({KeyEnter});
   ScriptKeys({KeyNothing});
   ScriptInspect([this] {
-    EXPECT_EQ(ScreenText(9, 29, 30), Padded(Dir(), 30));
+    EXPECT_EQ(ScreenText(9, 16, 60), ShownDir(Dir()));
     EXPECT_EQ(ScreenText(DirsRow + 1, DirsCol, 14), Padded("", 14));
   });
   ScriptKeys({KeyShiftTab, KeyEnter});
@@ -356,7 +361,64 @@ TEST_F(FileDialogTest, AListedDirectoryThatGoesAwayEndsTheDialogInTheStartDirect
   Run();
   EXPECT_EQ(ChosenName.Clipped(), "previous.cla");
   EXPECT_EQ(WorkingDir(), Dir());
-  EXPECT_EQ(ScreenText(5, 16, 50), std::string(50, ' '));
+  EXPECT_EQ(ScreenText(5, 3, 76), std::string(76, ' '));
+}
+
+// Long names shown whole as far as the wider lists go, and cut with a mark beyond; marks beside a
+// list with more rows than it shows; the wheel scrolls it.
+TEST_F(FileDialogTest, LongNamesShowWholeOrCutWithAMarkAndTheListsMarkWhatLiesBeyond) {
+  const std::string whole = "customer_maintenance_form.cla";  // 29 characters: they fit
+  const std::string longer = std::string(40, 'z') + ".cla";
+  Touch(whole);
+  Touch(longer);
+  for (int i = 0; i < 9; ++i) Touch("f" + std::to_string(i) + ".cla");
+  Start();
+  ScriptKeys({KeyNothing});
+  ScriptInspect([&] {
+    EXPECT_EQ(ScreenText(FilesRow, FilesCol, 34), Padded(whole, 34));
+    EXPECT_EQ(ScreenText(FilesRow + 7, FilesCol + 34, 1), "\x19");  // more below
+    EXPECT_EQ(ScreenText(FilesRow, FilesCol + 34, 1), " ");
+  });
+  ScriptKeys({AltF, KeyEnd});
+  ScriptInspect([&] {
+    EXPECT_EQ(ScreenText(FilesRow + 7, FilesCol, 34), std::string(33, 'z') + "\xAF");
+    EXPECT_EQ(ScreenText(FilesRow, FilesCol + 34, 1), "\x18");  // more above
+  });
+  ScriptWheel(FilesRow + 2, FilesCol + 2, true);  // three rows up, from f2.cla at the top
+  ScriptInspect([&] { EXPECT_EQ(ScreenText(FilesRow, FilesCol, 8), "customer"); });
+  ScriptKeys({AltC});
+  Run();
+}
+
+// The file named in the main dialog: the dialog opens on its folder with the file chosen.
+TEST_F(FileDialogTest, TheFileNamedSoFarIsChosenInItsFolder) {
+  for (const char* file : {"sub/a.cla", "sub/b.cla", "sub/c.cla", "top.cla"}) Touch(file);
+  Start();
+  ScriptKeys({AltO});
+  Run("sub/b.cla");
+  EXPECT_EQ(ChosenName.Clipped(), Dir("sub") + "b.cla");
+  EXPECT_EQ(WorkingDir(), Dir());
+  UseHeadless();
+  ScriptKeys({AltO});
+  Run("nowhere/b.cla");  // a folder that is not there: the start folder, its first file
+  EXPECT_EQ(ChosenName.Clipped(), Dir() + "top.cla");
+}
+
+// UTF-8 names: listed as their characters (code page 437's where it has them, the character
+// itself on the terminal where not) and handed back as the file system's bytes.
+TEST_F(FileDialogTest, NamesInUtf8AreListedAsTheirCharactersAndKeptAsTheirBytes) {
+  Touch("caf\xC3\xA9.cla");  // café
+  Touch("\xC5\x82odz.cla");  // łodz: no ł in code page 437
+  Start();
+  ScriptKeys({KeyNothing});
+  ScriptInspect([] {
+    EXPECT_EQ(ScreenText(FilesRow, FilesCol, 9), "caf\x82.cla ");
+    EXPECT_EQ(ScreenText(FilesRow + 1, FilesCol, 9), "?odz.cla ");
+    EXPECT_EQ(ScreenCell(FilesRow + 1, FilesCol).wide, U'\u0142');
+  });
+  ScriptKeys({AltF, KeyEnter});
+  Run();
+  EXPECT_EQ(ChosenName.Clipped(), Dir() + "caf\xC3\xA9.cla");
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(MainDialogTest, LeavingAWrongNameForAnotherFieldDoesNotTryIt) {
     ScriptText("nosuch.cla");
     c.leave();
     if (!c.ends) {
-      ScriptInspect([] { EXPECT_EQ(ScreenText(11, 19, 5), "Files"); });
+      ScriptInspect([] { EXPECT_EQ(ScreenText(11, 6, 5), "Files"); });
       ScriptKeys({AltC, KeyEsc});
     }
     Run();
@@ -317,8 +317,8 @@ TEST_F(MainDialogTest, TheArrowButtonsTwoOutcomes) {
   ScriptKeys({KeyBackspace, KeyTab});
   // Chosen: the files list's second row, then Ok of the main dialog.
   ScriptKeys({KeyEnter});
-  ScriptKeys({AltF, KeyDown, KeyEnter});
-  ScriptKeys({KeySpace});  // the focus is on the check box
+  ScriptKeys({AltF, KeyUp, KeyEnter});  // the list starts on the named typed.cla
+  ScriptKeys({KeySpace});               // the focus is on the check box
   ScriptKeys({AltO, AltC});
   Run();
   std::string dir = std::filesystem::current_path().string();

@@ -99,10 +99,66 @@ std::string Utf8(char32_t ch) {
   } else if (ch < 0x800) {
     out += static_cast<char>(0xC0 | (ch >> 6));
     out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
+  } else if (ch < 0x10000) {
     out += static_cast<char>(0xE0 | (ch >> 12));
     out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+size_t Utf8CharAt(std::string_view text, size_t at, char32_t& ch) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  ch = NotACharacter;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  }
+  size_t length;
+  char32_t value;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 1;
+  }
+  if (at + length > text.size()) return 1;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<uint8_t>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 1;
+    value = (value << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are no characters.
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < least[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 1;
+  ch = value;
+  return length;
+}
+
+std::string NameToCp437(std::string_view name, char stand_in) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t at = 0; at < name.size();) {
+    char32_t ch;
+    const size_t length = Utf8CharAt(name, at, ch);
+    if (ch == NotACharacter || ch < 0x80) {
+      out += name[at];
+    } else {
+      const int byte = UnicodeToCp437(ch);
+      out += byte >= 0x80 ? static_cast<char>(byte) : stand_in;
+    }
+    at += length;
   }
   return out;
 }

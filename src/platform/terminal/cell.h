@@ -9,6 +9,9 @@ namespace lymvex::platform {
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
+  // A character of a file name that code page 437 has not: the terminal shows it, while ch
+  // holds its stand-in "?". 0 for every other cell.
+  char32_t wide = 0;
 };
 
 }  // namespace lymvex::platform

@@ -38,6 +38,13 @@ constexpr int MouseDoubleLeft = 0x201;
 constexpr int MouseWheelUp = 0x202;
 constexpr int MouseWheelDown = 0x203;
 
+// A typed character that code page 437 has not: KeyUnicode + its code point. Only entries that
+// hold file names take it.
+constexpr int KeyUnicode = 0x10000;
+constexpr bool IsUnicodeKey(int key) {
+  return key >= KeyUnicode && key <= KeyUnicode + 0x10FFFF;
+}
+
 // Only for the backends: the terminal changed its size.
 constexpr int KeyResize = 0x2FF;
 

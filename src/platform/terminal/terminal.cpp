@@ -147,7 +147,7 @@ class TerminalDisplay : public Display {
       for (int c = 0; c < cols && c < COLS; ++c) {
         const Cell& cell = cells[r * cols + c];
         Cell& old = shown_[r * cols + c];
-        if (old.ch == cell.ch && old.attr == cell.attr) continue;
+        if (old.ch == cell.ch && old.attr == cell.attr && old.wide == cell.wide) continue;
         old = cell;
         Put(r, c, cell);
       }
@@ -287,7 +287,8 @@ class TerminalDisplay : public Display {
     }
     if (!has_colors()) pair = 0;
     if (utf8_) {
-      wchar_t wide[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+      const char32_t glyph = cell.wide != 0 ? cell.wide : Cp437ToUnicode(cell.ch);
+      wchar_t wide[2] = {static_cast<wchar_t>(glyph), 0};
       cchar_t out;
       setcchar(&out, wide, attrs, static_cast<short>(pair), nullptr);
       mvadd_wch(r, c, &out);
@@ -314,7 +315,8 @@ class TerminalDisplay : public Display {
     // Ctrl+letter is its control code; Ctrl-C and Ctrl-Z stay signals.
     if (ch < 32) return ch >= KeyCtrlA && ch <= 26 ? static_cast<int>(ch) : KeyNone;
     int byte = UnicodeToCp437(static_cast<char32_t>(ch));
-    return byte < 32 ? KeyNone : byte;
+    if (byte >= 32) return byte;
+    return ch >= 0x80 && ch <= 0x10FFFF ? KeyUnicode + static_cast<int>(ch) : KeyNone;
   }
 
   bool Decode(int code, InputEvent& event) {

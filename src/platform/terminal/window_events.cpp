@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/codepage/cp437.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/redraw.h"
 #include "platform/terminal/window_system_impl.h"
@@ -45,23 +46,44 @@ bool NextInput(InputEvent& event, int timeout_ms) {
 }
 
 void KeepCursorVisible(Field& f) {
-  int size = static_cast<int>(f.edit.size());
+  int size = EntryLength(f);
   f.cursor = std::clamp(f.cursor, 0, size);
   // A full field keeps its cursor on the last character rather than scrolling past it.
-  int at = (f.cursor == size && size == f.max_chars && size > 0) ? f.cursor - 1 : f.cursor;
+  const bool full = static_cast<int>(f.edit.size()) >= f.max_chars;
+  int at = (f.cursor == size && full && size > 0) ? f.cursor - 1 : f.cursor;
   if (at < f.scroll) f.scroll = at;
   if (at - f.scroll >= f.width) f.scroll = at - f.width + 1;
   if (size <= f.width) f.scroll = 0;
 }
 
 // Readline's word back: the blanks before the cursor, then the word before them.
-int WordStartBefore(const std::string& text, int cursor) {
-  while (cursor > 0 && text[cursor - 1] == ' ') --cursor;
-  while (cursor > 0 && text[cursor - 1] != ' ') --cursor;
+int WordStartBefore(const std::vector<std::string>& text, int cursor) {
+  while (cursor > 0 && text[cursor - 1] == " ") --cursor;
+  while (cursor > 0 && text[cursor - 1] != " ") --cursor;
   return cursor;
 }
 
+// What a typed key puts into the entry: a name's keys as UTF-8, any other entry's as the code
+// page 437 byte; nothing for a key that types no character there.
+std::string TypedCharacter(const Field& f, int key) {
+  if (IsPrintable(key))
+    return f.names ? Utf8(Cp437ToUnicode(static_cast<uint8_t>(key)))
+                   : std::string(1, static_cast<char>(key));
+  if (f.names && IsUnicodeKey(key)) return Utf8(static_cast<char32_t>(key - KeyUnicode));
+  return {};
+}
+
+std::string Joined(const std::vector<std::string>& characters) {
+  std::string text;
+  for (const std::string& c : characters) text += c;
+  return text;
+}
+
 void EditEntry(Field& f, int key) {
+  std::vector<std::string> text = EntryCharacters(f);
+  const int size = static_cast<int>(text.size());
+  const auto erase = [&](int from, int to) { text.erase(text.begin() + from, text.begin() + to); };
+  f.cursor = std::clamp(f.cursor, 0, size);
   switch (key) {
     case KeyLeft:
       --f.cursor;
@@ -75,18 +97,18 @@ void EditEntry(Field& f, int key) {
       break;
     case KeyEnd:
     case KeyCtrlE:
-      f.cursor = static_cast<int>(f.edit.size());
+      f.cursor = size;
       break;
     case KeyCtrlU:
-      f.edit.erase(0, f.cursor);
+      erase(0, f.cursor);
       f.cursor = 0;
       break;
     case KeyCtrlK:
-      f.edit.erase(f.cursor);
+      erase(f.cursor, size);
       break;
     case KeyCtrlW: {
-      const int from = WordStartBefore(f.edit, f.cursor);
-      f.edit.erase(from, f.cursor - from);
+      const int from = WordStartBefore(text, f.cursor);
+      erase(from, f.cursor);
       f.cursor = from;
       break;
     }
@@ -94,20 +116,29 @@ void EditEntry(Field& f, int key) {
       f.overwrite = !f.overwrite;
       break;
     case KeyBackspace:
-      if (f.cursor > 0) f.edit.erase(--f.cursor, 1);
-      break;
-    case KeyDelete:
-      if (f.cursor < static_cast<int>(f.edit.size())) f.edit.erase(f.cursor, 1);
-      break;
-    default:
-      if (!IsPrintable(key)) break;
-      if (f.overwrite && f.cursor < static_cast<int>(f.edit.size())) {
-        f.edit[f.cursor++] = static_cast<char>(key);
-      } else if (static_cast<int>(f.edit.size()) < f.max_chars) {
-        f.edit.insert(f.edit.begin() + f.cursor++, static_cast<char>(key));
+      if (f.cursor > 0) {
+        erase(f.cursor - 1, f.cursor);
+        --f.cursor;
       }
       break;
+    case KeyDelete:
+      if (f.cursor < size) erase(f.cursor, f.cursor + 1);
+      break;
+    default: {
+      const std::string typed = TypedCharacter(f, key);
+      if (typed.empty()) break;
+      // The limit counts bytes: what a name may hold on the file system.
+      const bool over = f.overwrite && f.cursor < size;
+      const size_t bytes = f.edit.size() + typed.size() - (over ? text[f.cursor].size() : 0);
+      if (bytes > static_cast<size_t>(f.max_chars)) break;
+      if (over)
+        text[f.cursor++] = typed;
+      else
+        text.insert(text.begin() + f.cursor++, typed);
+      break;
+    }
   }
+  f.edit = Joined(text);
   KeepCursorVisible(f);
 }
 
@@ -240,7 +271,7 @@ void Window::Impl::Focus(int number) {
   if (f != nullptr && f->kind == FieldKind::Entry) {
     LoadShown(*f);
     f->at_focus = f->edit;
-    f->cursor = static_cast<int>(f->edit.size());
+    f->cursor = EntryLength(*f);
     f->overwrite = false;
     KeepCursorVisible(*f);
   }

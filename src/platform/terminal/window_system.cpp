@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage/cp437.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/redraw.h"
 #include "platform/terminal/window_system_impl.h"
@@ -20,6 +21,10 @@ constexpr uint8_t ButtonFocusedHot = 0x4E;
 constexpr uint8_t MarkFocused = 0x1F;
 constexpr uint8_t ListBar = 0x1F;
 constexpr uint8_t ListBarUnfocused = 0x17;
+constexpr uint8_t CutAtEnd = 0xAF;    // >>: the name goes on
+constexpr uint8_t CutAtStart = 0xAE;  // <<: the name began before
+constexpr uint8_t ScrollUp = 0x18;
+constexpr uint8_t ScrollDown = 0x19;
 
 uint8_t HotOf(uint8_t attr) {
   return static_cast<uint8_t>((attr & 0xF0) | 0x04);
@@ -66,6 +71,46 @@ class Painter {
   void Text(int row, int col, std::string_view text, uint8_t attr) {
     for (size_t i = 0; i < text.size(); ++i)
       Put(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
+  }
+  // How a name longer than its cells is cut: plainly (an entry, which scrolls), with a mark at
+  // its end (a list), or keeping its end behind a mark at its start (a folder).
+  enum class Cut { Plain, MarkEnd, KeepEnd };
+  // A file name (UTF-8) in width cells, from its character skip on.
+  void Name(int row, int col, std::string_view utf8, int skip, int width, uint8_t attr, Cut cut) {
+    std::vector<Cell> cells;
+    for (size_t at = 0; at < utf8.size();) {
+      char32_t ch;
+      const size_t length = Utf8CharAt(utf8, at, ch);
+      Cell cell{static_cast<uint8_t>(utf8[at]), TranslateColour(attr)};
+      if (ch != NotACharacter && ch >= 0x80) {
+        const int byte = UnicodeToCp437(ch);
+        if (byte >= 0x80) {
+          cell.ch = static_cast<uint8_t>(byte);
+        } else {
+          cell.ch = '?';
+          cell.wide = ch;
+        }
+      }
+      if (skip > 0) {
+        --skip;
+      } else {
+        cells.push_back(cell);
+      }
+      at += length;
+    }
+    const int count = static_cast<int>(cells.size());
+    if (count > width && width > 1 && cut == Cut::KeepEnd) {
+      cells.erase(cells.begin(), cells.begin() + (count - width + 1));
+      cells.insert(cells.begin(), Cell{CutAtStart, TranslateColour(attr)});
+    } else if (count > width && width > 1 && cut == Cut::MarkEnd) {
+      cells.resize(width - 1);
+      cells.push_back(Cell{CutAtEnd, TranslateColour(attr)});
+    }
+    for (int c = 0; c < width; ++c) {
+      if (row < 1 || row > w_.rows || col + c < 1 || col + c > w_.cols) continue;
+      w_.cells[(row - 1) * w_.cols + (col + c - 1)] =
+          c < static_cast<int>(cells.size()) ? cells[c] : Cell{' ', TranslateColour(attr)};
+    }
   }
   // A text with its hot letter in another colour.
   void Label(int row, int col, std::string_view text, int hot_pos, uint8_t attr, uint8_t hot) {
@@ -251,6 +296,25 @@ void Window::FollowDisplaySize() {
   impl_->follows_display = true;
 }
 
+std::vector<std::string> EntryCharacters(const Field& f) {
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < f.edit.size();) {
+    char32_t ch;
+    const size_t length = f.names ? Utf8CharAt(f.edit, at, ch) : 1;
+    characters.push_back(f.edit.substr(at, length));
+    at += length;
+  }
+  return characters;
+}
+
+int EntryLength(const Field& f) {
+  return static_cast<int>(f.names ? EntryCharacters(f).size() : f.edit.size());
+}
+
+void Window::HoldsNames(int field) {
+  if (Field* f = impl_->At(field)) f->names = true;
+}
+
 void Window::WheelScrolls(int list_field, int lines) {
   Field* f = impl_->At(list_field);
   if (f != nullptr && f->kind == FieldKind::List) f->wheel_lines = std::max(lines, 0);
@@ -281,7 +345,7 @@ void Window::Impl::LoadShown(Field& f) {
       while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.pop_back();
       f.edit = value;
       f.at_focus = value;  // what the program put there is no change of the user's
-      f.cursor = std::min<int>(f.cursor, static_cast<int>(f.edit.size()));
+      f.cursor = std::min(f.cursor, EntryLength(f));
       f.scroll = std::min(f.scroll, f.cursor);
       if (f.cursor - f.scroll >= f.width) f.scroll = f.cursor - f.width + 1;
       break;
@@ -328,13 +392,21 @@ void Window::Impl::Paint() {
     bool focused = n == focus;
     switch (f.kind) {
       case FieldKind::Display:
-        p.Text(f.row, f.col, Fit(f.shown, f.width), f.attr);
+        if (f.names)
+          p.Name(f.row, f.col, f.shown, 0, f.width, f.attr, Painter::Cut::KeepEnd);
+        else
+          p.Text(f.row, f.col, Fit(f.shown, f.width), f.attr);
         break;
       case FieldKind::Entry: {
         // Only the entry being edited shows where its cursor is; any other shows its start.
+        const uint8_t colour = focused ? EntryFocused : EntryNormal;
+        if (f.names) {
+          p.Name(f.row, f.col, f.edit, focused ? f.scroll : 0, f.width, colour,
+                 Painter::Cut::Plain);
+          break;
+        }
         const size_t from = focused ? std::min<size_t>(f.scroll, f.edit.size()) : 0;
-        std::string visible = f.edit.substr(from);
-        p.Text(f.row, f.col, Fit(visible, f.width), focused ? EntryFocused : EntryNormal);
+        p.Text(f.row, f.col, Fit(f.edit.substr(from), f.width), colour);
         break;
       }
       case FieldKind::Button:
@@ -364,6 +436,11 @@ void Window::Impl::Paint() {
           int number = f.top + r;
           std::string text = number <= f.list->Count() ? f.list->Get(number) : std::string();
           uint8_t a = number == f.current ? (focused ? ListBar : ListBarUnfocused) : attr;
+          if (f.names) {
+            text.erase(text.find_last_not_of(' ') + 1);
+            p.Name(f.row + r, f.col, text, 0, f.width, a, Painter::Cut::MarkEnd);
+            continue;
+          }
           if (!f.look || number > f.list->Count()) {
             p.Text(f.row + r, f.col, Fit(text, f.width), a);
             continue;
@@ -374,6 +451,12 @@ void Window::Impl::Paint() {
           for (const auto& [from, length] : look.marks)
             for (int c = std::max(from, 0); c < std::min(from + length, f.width); ++c)
               p.Put(f.row + r, f.col + c, static_cast<uint8_t>(shown[c]), look.mark_attr);
+        }
+        if (f.names) {
+          // Beside a list of names, marks where more of it lies above or below.
+          const bool above = f.top > 1, below = f.top + f.height - 1 < f.list->Count();
+          p.Put(f.row, f.col + f.width, above ? ScrollUp : ' ', attr);
+          p.Put(f.row + f.height - 1, f.col + f.width, below ? ScrollDown : ' ', attr);
         }
         break;
     }

@@ -142,6 +142,12 @@ class Window {
     uint8_t mark_attr = 0;
   };
   void ShowListAs(int list_field, std::function<ListLook(std::string_view entry)> look);
+  // The field (an entry, a list or a display) holds file names: the file system's bytes, UTF-8.
+  // Each character takes a cell, shown as itself (see Cell); typed keys go in as UTF-8 (an
+  // entry's limit counts bytes). A longer text than the field is cut with a mark: a list's at
+  // its end, a display's at its start, where a folder's own name is. A list of names shows in
+  // the column to its right whether more of it lies above or below.
+  void HoldsNames(int field);
   // While the field has the focus these keys are the program's: each delivers the field's event
   // at once, with LastKey() the key, before the field or a hot key acts on it.
   void OwnKeys(int field, std::vector<int> keys);

@@ -48,6 +48,7 @@ struct Field {
   bool letter_jumps = false;  // plain letters find entries instead of pressing hot keys
   int wheel_lines = 0;        // 0: the wheel moves the bar a row; else it scrolls this many
   std::function<Window::ListLook(std::string_view)> look;
+  bool names = false;  // the text is a file name in UTF-8 (HoldsNames)
   // Any field: keys that are the program's while the field has the focus.
   std::vector<int> own_keys;
 };
@@ -101,5 +102,10 @@ struct Window::Impl {
 
 // The windows in drawing order, bottom first.
 std::vector<Window::Impl*>& OpenWindows();
+
+// An entry's characters: a name's UTF-8 characters (a byte that starts none alone), any other
+// entry's bytes; and their count.
+std::vector<std::string> EntryCharacters(const Field& f);
+int EntryLength(const Field& f);
 
 }  // namespace lymvex::platform
