@@ -47,6 +47,7 @@ inline bool ReadLine() {
     DecodedLine.clear();
     platform::AppendAsCp437(DecodedLine, line, SourceCodePage);
     line = DecodedLine;
+    if (!LenientReading) line = line.substr(0, platform::TextFile::RecordWidth);
   }
   Parser.Text = line;
   Parser.LineLen = std::min<int32_t>(LastNonBlank(Parser.Text), ParserState::LineWidth);
@@ -419,8 +420,15 @@ ParseEnd EndOfReading() {
 
 }  // namespace
 
+// A character of UTF-8 takes up to four bytes: a line keeps as many characters as in code page
+// 437, and is cut to them once decoded.
+constexpr size_t Utf8BytesPerCharacter = 4;
+
 void KeepLines() {
-  SourceFile.KeepUpTo(LenientReading ? LenientLineLimit : platform::TextFile::RecordWidth);
+  const size_t width = SourceCodePage == platform::SourceEncoding::Utf8
+                           ? Utf8BytesPerCharacter * platform::TextFile::RecordWidth
+                           : platform::TextFile::RecordWidth;
+  SourceFile.KeepUpTo(LenientReading ? LenientLineLimit : width);
 }
 
 ParseEnd ParseSource() {
