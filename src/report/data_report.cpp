@@ -52,16 +52,7 @@ class DocumentReportWriter : public FormatWriter {
     return ReportEnd::Completed;
   }
 
-  ReportEnd Finish() override {
-    const std::string document = document_(source_);
-    const bool opened =
-        run_.Descriptor >= 0
-            ? OpenReportOnDescriptor(run_.Descriptor, run_.DescriptorName, {}, run_.DescriptorGiven)
-            : OpenReport(run_.OnOpenFailure, {}, run_.Place);
-    if (!opened) return ReportEnd::OpenFailed;
-    WriteReportBytes(document);
-    return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
-  }
+  ReportEnd Finish() override { return WriteDocument(run_, document_(source_)); }
 
   void Discard() override {}
 
@@ -76,6 +67,16 @@ class DocumentReportWriter : public FormatWriter {
 std::unique_ptr<FormatWriter> DocumentWriter(const ReportRun& run, std::string_view source,
                                              std::string (*document)(const TypedSource&)) {
   return std::make_unique<DocumentReportWriter>(run, source, document);
+}
+
+ReportEnd WriteDocument(const ReportRun& run, std::string_view document) {
+  const bool opened =
+      run.Descriptor >= 0
+          ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName, {}, run.DescriptorGiven)
+          : OpenReport(run.OnOpenFailure, {}, run.Place);
+  if (!opened) return ReportEnd::OpenFailed;
+  WriteReportBytes(document);
+  return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
 }
 
 std::string NameAsUtf8(std::string_view name) {

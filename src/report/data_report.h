@@ -20,6 +20,9 @@ std::string HtmlReport(const TypedSource& source);
 std::unique_ptr<FormatWriter> DocumentWriter(const ReportRun& run, std::string_view source,
                                              std::string (*document)(const TypedSource&));
 
+// Opens the report as the text report does, writes the document whole and closes it.
+ReportEnd WriteDocument(const ReportRun& run, std::string_view document);
+
 // The source's name as valid UTF-8: kept as it is when it already is, else read as code page 437.
 std::string NameAsUtf8(std::string_view name);
 

@@ -1,4 +1,6 @@
-// The JSON document of a source's screens; docs/screens.schema.json describes it.
+// The JSON document of a source's screens; docs/screens.schema.json describes it. The document
+// is written record by record as the one reader hands them over, laid out as a two-space
+// indented dump of the whole document would be, so a huge screen is never held as a tree.
 #include <nlohmann/json.hpp>
 
 #include "platform/codepage/cp437.h"
@@ -11,6 +13,21 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 using platform::Cp437ToUtf8;
+
+// Where the items of the document's arrays stand: screens, then a screen's rows and fields.
+constexpr int ScreenIndent = 4;
+constexpr int ItemIndent = 8;
+
+// The value as the dump of the document shows it at that indent (its first line too).
+void AppendIndented(std::string& out, const Json& value, int indent) {
+  const std::string margin(static_cast<size_t>(indent), ' ');
+  const std::string dumped = value.dump(2);
+  out += margin;
+  for (const char c : dumped) {
+    out += c;
+    if (c == '\n') out += margin;
+  }
+}
 
 Json FieldJson(const ScreenField& field, const ScreenHeader& header) {
   Json json;
@@ -27,35 +44,107 @@ Json FieldJson(const ScreenField& field, const ScreenHeader& header) {
   return json;
 }
 
-Json ScreenJson(const TypedScreen& screen) {
-  Json rows = Json::array();
-  for (const ScreenRow& row : screen.Rows) {
-    rows.push_back({{"row", row.Row}, {"text", Cp437ToUtf8(row.Text)}});
+// The document, screen by screen and record by record.
+class JsonDocument {
+ public:
+  JsonDocument(std::string_view source, bool same_id) {
+    text_ = "{\n  \"version\": 1,\n  \"source\": " + Json(NameAsUtf8(source)).dump() +
+            ",\n  \"same_id\": " + (same_id ? "true" : "false") + ",\n  \"screens\": [";
   }
-  Json fields = Json::array();
-  for (const ScreenField& field : screen.Fields) fields.push_back(FieldJson(field, screen.Header));
-  Json json;
-  json["procedure"] = Cp437ToUtf8(screen.Header.Procedure);
-  json["rows"] = std::move(rows);
-  json["fields"] = std::move(fields);
-  return json;
-}
+
+  void BeginScreen(const ScreenHeader& header) {
+    EndScreen();
+    header_ = header;
+    text_ += screens_++ == 0 ? "\n" : ",\n";
+    text_ += std::string(ScreenIndent, ' ') +
+             "{\n      \"procedure\": " + Json(Cp437ToUtf8(header.Procedure)).dump() +
+             ",\n      \"rows\": [";
+    part_ = Part::Rows;
+    items_ = 0;
+  }
+  void Add(const ScreenRow& row) {
+    AppendItem(Json{{"row", row.Row}, {"text", Cp437ToUtf8(row.Text)}});
+  }
+  void Add(const ScreenField& field) {
+    if (part_ == Part::Rows) StartFields();
+    AppendItem(FieldJson(field, header_));
+  }
+
+  std::string Finish() {
+    EndScreen();
+    text_ += screens_ == 0 ? "]\n}\n" : "\n  ]\n}\n";
+    return std::move(text_);
+  }
+
+ private:
+  enum class Part { None, Rows, Fields };
+
+  void AppendItem(const Json& item) {
+    text_ += items_++ == 0 ? "\n" : ",\n";
+    AppendIndented(text_, item, ItemIndent);
+  }
+  void CloseArray() { text_ += items_ == 0 ? "]" : "\n      ]"; }
+  void StartFields() {
+    CloseArray();
+    text_ += ",\n      \"fields\": [";
+    part_ = Part::Fields;
+    items_ = 0;
+  }
+  void EndScreen() {
+    if (part_ == Part::None) return;
+    if (part_ == Part::Rows) StartFields();
+    CloseArray();
+    text_ += "\n" + std::string(ScreenIndent, ' ') + "}";
+    part_ = Part::None;
+  }
+
+  std::string text_;
+  ScreenHeader header_;
+  Part part_ = Part::None;
+  size_t screens_ = 0;
+  size_t items_ = 0;
+};
+
+// Writes each screen into the document as the reader gives it; the report is opened only once
+// the whole source is read, as the other data formats do.
+class JsonReportWriter : public FormatWriter {
+ public:
+  JsonReportWriter(const ReportRun& run, std::string_view source)
+      : run_(run), document_(source, SameIdForAll()) {}
+
+  ReportEnd Screen(int, bool found) override {
+    if (!found) return ReportEnd::Completed;
+    ScreenReader reader;
+    document_.BeginScreen(reader.Header());
+    while (const std::optional<ScreenRecord> record = reader.Next()) {
+      std::visit([this](const auto& typed) { document_.Add(typed); }, *record);
+    }
+    // Records the work file failed to give back would be missing from the data; nothing is
+    // written then.
+    return reader.Failed() ? ReportEnd::WorkFileFailed : ReportEnd::Completed;
+  }
+  ReportEnd Finish() override { return WriteDocument(run_, document_.Finish()); }
+  void Discard() override {}
+
+ private:
+  const ReportRun& run_;
+  JsonDocument document_;
+};
 
 }  // namespace
 
 std::string JsonReport(const TypedSource& source) {
-  Json screens = Json::array();
-  for (const TypedScreen& screen : source.Screens) screens.push_back(ScreenJson(screen));
-  Json json;
-  json["version"] = 1;
-  json["source"] = NameAsUtf8(source.Source);
-  json["same_id"] = source.SameId;
-  json["screens"] = std::move(screens);
-  return json.dump(2) + "\n";
+  JsonDocument document(source.Source, source.SameId);
+  for (const TypedScreen& screen : source.Screens) {
+    document.BeginScreen(screen.Header);
+    for (const ScreenRow& row : screen.Rows) document.Add(row);
+    for (const ScreenField& field : screen.Fields) document.Add(field);
+  }
+  return document.Finish();
 }
 
 std::unique_ptr<FormatWriter> JsonWriter(const ReportRun& run, std::string_view source) {
-  return DocumentWriter(run, source, JsonReport);
+  return std::make_unique<JsonReportWriter>(run, source);
 }
 
 }  // namespace lymvex
