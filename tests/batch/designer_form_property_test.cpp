@@ -36,13 +36,13 @@ class DesignerSource {
  private:
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   std::string Place() {
-    return Pick(0, 4) == 0 ? "COL(" + std::to_string(Pick(1, 70)) + ")"
-                           : "ROW(" + std::to_string(Pick(1, 24)) + "," +
-                                 std::to_string(Pick(1, 70)) + ")";
+    return Pick(0, 4) == 0
+               ? "COL(" + std::to_string(Pick(1, 70)) + ")"
+               : "ROW(" + std::to_string(Pick(1, 24)) + "," + std::to_string(Pick(1, 70)) + ")";
   }
   std::string Words() {
-    static const char* const words[] = {"Name", "&Ok", "Total:", "<196>{8}", "a b", "Tab<9>x",
-                                        "''q''", "<205>{3}", "Cust No", "|Sub"};
+    static const char* const words[] = {"Name",    "&Ok",   "Total:",   "<196>{8}", "a b",
+                                        "Tab<9>x", "''q''", "<205>{3}", "Cust No",  "|Sub"};
     std::string text = words[Pick(0, 9)];
     if (Pick(0, 2) == 0) text += words[Pick(0, 9)];
     return text;
@@ -53,7 +53,8 @@ class DesignerSource {
   }
 
   void Body(int depth, bool in_repeat, bool in_option, int lines) {
-    static const char* const pictures[] = {"@s10", "@S3", "@n-5", "@N3.2", "@D1", "@T1", "@p(###)p"};
+    static const char* const pictures[] = {"@s10", "@S3", "@n-5",    "@N3.2",
+                                           "@D1",  "@T1", "@p(###)p"};
     const std::string indent(7 + 2 * depth, ' ');
     for (int k = 0; k < lines; ++k) {
       const int kind = Pick(0, 9);
