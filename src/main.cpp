@@ -42,7 +42,8 @@ constexpr char Usage[] =
     "  --version      show the version\n"
     "\n"
     "It runs in an interactive terminal of at least 80 columns by 24 rows and\n"
-    "keeps its work file \"workfile\" in the current directory while it runs.\n"
+    "keeps its work file \"workfile\" in the current directory while it runs\n"
+    "(in a private folder under $TMPDIR where the current directory is read-only).\n"
     "The environment variable CLATMP names the directory for the temporary\n"
     "report file shown in the viewer.\n";
 

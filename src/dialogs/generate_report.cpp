@@ -93,6 +93,16 @@ void ShowDeleteFailure(const std::string& path) {
   ShowMessage();
 }
 
+// CLATMP names the temporary report's folder; without it the report goes where the work file is:
+// the current folder, or the private one that stands in for a current folder that holds no files.
+std::string TempReportFolder() {
+  std::string folder = platform::EnvironmentValue("CLATMP");
+  if (!folder.empty()) return folder;
+  const std::string work_file(WorkFileName.Clipped());
+  const size_t slash = work_file.rfind('/');
+  return slash == std::string::npos ? std::string() : work_file.substr(0, slash + 1);
+}
+
 }  // namespace
 
 void GenerateReport() {
@@ -122,7 +132,7 @@ void GenerateReport() {
   if (destination == "CANCEL") return;
 
   if (destination == "SCREEN") {
-    temp = platform::CreateTempReportFile(platform::EnvironmentValue("CLATMP"));
+    temp = platform::CreateTempReportFile(TempReportFolder());
     temp_path = temp.Path;
     if (temp_path.empty()) {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");

@@ -9,7 +9,9 @@
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "platform/devices/report_output.h"
+#include "platform/files/directory.h"
 #include "platform/files/file_error.h"
+#include "platform/process/private_dir.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/window_system.h"
@@ -159,14 +161,37 @@ void MainDialog(ReportStep report) {
   }
 }
 
+namespace {
+
+constexpr std::string_view WorkFileLeaf = "/workfile";
+
+// A current folder that cannot hold the work file and the temporary report (a read-only mount,
+// another user's folder) would stop every report: they go to a private folder under $TMPDIR
+// then, as the batch command's do; the report's temporary file follows the work file there.
+// The folder's path, or "" when the current folder serves.
+std::string ChooseWorkFolder() {
+  if (platform::WritableDirectoryProblem(".").empty()) return {};
+  std::string folder = platform::MakePrivateDir(
+      "lymvex", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
+      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm", "RPT00001.$$$"});
+  // Without one the run goes on as before, and the work file's opening says what is wrong.
+  if (!folder.empty()) WorkFileName = folder + std::string(WorkFileLeaf);
+  platform::ResetErrorState();
+  return folder;
+}
+
+}  // namespace
+
 int ProgramMain(std::string_view source, const ReportOptions& options) {
   ResetRun();
   InputFileName = source;
   UseReadingOptions(options);
+  const std::string work_folder = ChooseWorkFolder();
   platform::ResetWindowSystem();
   platform::SetBeforeWaitShow(platform::PresentNow);
   platform::ClearScreen(' ', 0x07);
   MainDialog();
+  if (!work_folder.empty()) platform::RemovePrivateDir(work_folder);
   return 0;
 }
 

@@ -42,8 +42,9 @@ no_temp_reports() {
   [ -z "$(ls -A "$E2E_ROOT/tmp")" ] || e2e_fail "$1: left in CLATMP: $(ls -A "$E2E_ROOT/tmp")"
 }
 
-# --- A read-only current directory: the work file cannot be created. Root writes anywhere, so
-# the program then runs as "nobody" in a directory that only root may write.
+# --- A read-only current directory: the work file and the temporary report go to a private
+# folder under $TMPDIR, the report is made and shown, and the folder goes at the end. Root writes
+# anywhere, so the program then runs as "nobody" in a directory that only root may write.
 readonly_wrap=""
 if [ "$(id -u)" -eq 0 ]; then
   nobody_wrap="setpriv --reuid=65534 --regid=65534 --clear-groups"  # nobody
@@ -55,20 +56,27 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 if [ "$(id -u)" -ne 0 ] || [ -n "$readonly_wrap" ]; then
   chmod 755 "$E2E_ROOT"
-  mkdir -p "$E2E_ROOT/ro" "$E2E_ROOT/src"
+  mkdir -p "$E2E_ROOT/ro" "$E2E_ROOT/src" "$E2E_ROOT/tmpdir"
   cp "$fixtures/basic.cla" "$E2E_ROOT/src/"
-  [ -n "$readonly_wrap" ] && chown -R 65534 "$E2E_ROOT/src" "$E2E_ROOT/tmp"
+  [ -n "$readonly_wrap" ] && chown -R 65534 "$E2E_ROOT/src" "$E2E_ROOT/tmp" "$E2E_ROOT/tmpdir"
   chmod 555 "$E2E_ROOT/ro"
   saved_dir=$E2E_DIR
   E2E_DIR="$E2E_ROOT/ro"
-  E2E_WRAP="$readonly_wrap" E2E_ENV="CLATMP=$E2E_ROOT/tmp" e2e_start
+  E2E_WRAP="$readonly_wrap" E2E_ENV="TMPDIR=$E2E_ROOT/tmpdir" e2e_start
   report_to_screen "$E2E_ROOT/src/basic.cla"
-  e2e_wait_for "File : workfile"
-  expect_stop "Error: 5 - Access Denied" 0
+  e2e_wait_for "Viewing: $E2E_ROOT/src/basic.cla"
+  e2e_wait_for "Screen layout:"
+  private=$(ls -d "$E2E_ROOT"/tmpdir/lymvex.* 2>/dev/null | head -1)
+  [ -n "$private" ] && [ -e "$private/workfile" ] && [ -e "$private/RPT00001.\$\$\$" ] ||
+    e2e_fail "read-only directory: no work file and report in a private folder: $(ls -AR "$E2E_ROOT/tmpdir")"
+  e2e_keys M-x
+  e2e_wait_exit
+  [ "$E2E_EXIT" -eq 0 ] || e2e_fail "read-only directory: exit code $E2E_EXIT"
   [ -z "$(ls -A "$E2E_ROOT/ro")" ] || e2e_fail "read-only directory: $(ls -A "$E2E_ROOT/ro")"
+  [ -z "$(ls -A "$E2E_ROOT/tmpdir")" ] || e2e_fail "the private folder stays: $(ls -AR "$E2E_ROOT/tmpdir")"
   no_temp_reports "read-only directory"
   chmod 755 "$E2E_ROOT/ro"
-  [ -n "$readonly_wrap" ] && chown -R root "$E2E_ROOT/tmp"
+  [ -n "$readonly_wrap" ] && chown -R root "$E2E_ROOT/tmp" "$E2E_ROOT/tmpdir"
   E2E_DIR=$saved_dir
   e2e_restart
 fi
