@@ -96,6 +96,20 @@ TEST_F(ReportOutputTest, PagesKeepTheirLengthWithHeaderAndFooterAutomatic) {
                              Page(2, {"tall", "", "end"}));
 }
 
+// A run of every screen of a large source has tens of thousands of pages; their numbers run on.
+TEST_F(ReportOutputTest, PageNumbersRunOnPast32767) {
+  ReportOutput out;
+  ASSERT_TRUE(out.Open(path_, layout_));
+  for (int page = 1; page <= 40000; ++page) {
+    for (int i = 0; i < 2; ++i) out.Print(Tall);  // two do not fit: the second starts a page
+  }
+  EXPECT_EQ(page_number_, 80000);
+  ASSERT_TRUE(out.Close());
+  const std::string report = Read(path_);
+  EXPECT_NE(report.find(Page(32768, {"tall", "", "end"})), std::string::npos);
+  EXPECT_EQ(report.find("Page -"), std::string::npos);
+}
+
 TEST_F(ReportOutputTest, AFooterPrintedByTheCallerEndsThePageAndCloseAddsNoOther) {
   ReportOutput out;
   ASSERT_TRUE(out.Open(path_, layout_));
