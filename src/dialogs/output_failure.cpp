@@ -3,13 +3,19 @@
 #include <string>
 
 #include "notices/message_box.h"
+#include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {
 
 void ShowOutputFailure(std::string_view device) {
-  ShowFileFailure("The report could not be written to", device);
+  // A port shows the path it leads to, the printer of last resort what it is missing; the code
+  // and its text follow as for any file.
+  const std::string shown = platform::SpoolerMissing(device, platform::ErrorErrno())
+                                ? "PRN: lp (package cups-client) is missing"
+                                : platform::DeviceShown(device);
+  ShowFileFailure("The report could not be written to", shown);
 }
 
 void ShowFileFailure(std::string_view what, std::string_view file) {

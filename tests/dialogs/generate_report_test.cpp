@@ -242,6 +242,19 @@ TEST_F(GenerateReportTest, OutputThatNobodyTakesIsToldToTheUser) {
   EXPECT_NE(screen.find("Error 3: Path Not Found"), std::string::npos);
 }
 
+// The printer of last resort named as the file, with no print spooler installed: the message
+// says what is missing.
+TEST_F(GenerateReportTest, APrinterWithoutItsSpoolerIsToldByWhatIsMissing) {
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", Path("no-programs").c_str(), 1);
+  Destination(9, "PRN");
+  std::string screen = ScreenWhenWaiting(GenerateReport);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("PRN: lp (package cups-client) is missing"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Error 2: File Not Found"), std::string::npos) << screen;
+}
+
 TEST_F(GenerateReportTest, ASourceThatFailsToReadMakesNoReportAndSaysSo) {
   // /proc/self/mem fails with EIO from its first byte: no end of file, and no "no SCREEN" report.
   InputFileName = "/proc/self/mem";
