@@ -35,6 +35,8 @@ constexpr char Usage[] =
     "                 with EVERY, STRING(n) areas\n"
     "  --all-screens  document every labelled SCREEN of the source, each from a\n"
     "                 new page\n"
+    "  --windows      read the Windows dialect: WINDOW and APPLICATION structures\n"
+    "                 too; the file dialog offers *.CLW\n"
     "  --source-encoding=ENCODING\n"
     "                 how the source is saved: cp437 (DOS, the default), cp850\n"
     "                 (DOS, Western Europe), cp1252 (Windows) or utf-8\n"

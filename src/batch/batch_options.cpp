@@ -29,6 +29,9 @@ const char BatchUsage[] =
     "                       REPEAT(rows,cols) with EVERY, STRING(n) display areas\n"
     "  --all-screens        document every labelled SCREEN of a source, each from a\n"
     "                       new page\n"
+    "  --windows            read the Windows dialect (.CLW): document its WINDOW and\n"
+    "                       APPLICATION structures (with --all-screens every one),\n"
+    "                       a SCREEN beside them as --lenient reads it\n"
     "  --source-encoding=ENCODING\n"
     "                       how the sources are saved: cp437 (DOS, the default),\n"
     "                       cp850 (DOS, Western Europe), cp1252 (Windows) or utf-8\n"
@@ -64,7 +67,8 @@ std::vector<OptionSpec> ReportOptionSpecs(ReportOptions& report) {
              }
              report.Encoding = *encoding;
              return "";
-           }}};
+           }},
+          {"windows", 0, "", SetsFlag(report.Windows)}};
 }
 
 bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string& problem) {

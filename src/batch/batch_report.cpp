@@ -267,7 +267,8 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     case ReportEnd::Completed:
       // A screen written by hand is passed over by the designer's form: the notice alone would
       // not tell the user why.
-      if (!found && !options.Options.Lenient && LenientReadingFindsScreen(path)) {
+      if (!found && !options.Options.Lenient && !options.Options.Windows &&
+          LenientReadingFindsScreen(path)) {
         std::fprintf(stderr,
                      "%.*s: %s: no SCREEN in the designer's form; --lenient reads hand-written "
                      "ones\n",

@@ -8,7 +8,21 @@
 namespace lymvex {
 
 // New kinds go before Other, which stands for a value this program does not know.
-enum class ControlKind : uint8_t { Entry, Button, Check, Option, Pause, Text, Image, Other };
+// Spin, Combo, List and String come from windows of the Windows dialect.
+enum class ControlKind : uint8_t {
+  Entry,
+  Button,
+  Check,
+  Option,
+  Pause,
+  Text,
+  Image,
+  Spin,
+  Combo,
+  List,
+  String,
+  Other
+};
 
 // The copies of one control in the drawing: Rows by Columns of them, RowStep rows and ColumnStep
 // columns apart, the first at the control's own place.

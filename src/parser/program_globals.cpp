@@ -23,6 +23,7 @@ FixedText ProcedureName{ProcedureNameWidth};
 uint8_t LenientReading = 0;
 uint8_t AllScreens = 0;
 platform::SourceEncoding SourceCodePage = platform::SourceEncoding::Cp437;
+uint8_t WindowsDialect = 0;
 
 void ResetProgramGlobals() {
   InputFileName.Clear();
@@ -40,6 +41,7 @@ void ResetProgramGlobals() {
   LenientReading = 0;
   AllScreens = 0;
   SourceCodePage = platform::SourceEncoding::Cp437;
+  WindowsDialect = 0;
 }
 
 }  // namespace lymvex

@@ -30,11 +30,13 @@ extern FixedText ProcedureName;  // width 32: the procedure that owns the docume
 // How the source is read, as the command line asks. The lenient reading reads hand-written
 // sources as the compiler does: keywords in any case, TABs as blanks, several statements on a
 // line, code lists, two-way REPEATs and display areas. AllScreens documents every labelled SCREEN
-// of the file, not only the first.
+// of the file, not only the first. WindowsDialect reads the source as the language's Windows
+// dialect: its WINDOW and APPLICATION structures are documented beside any SCREEN.
 extern uint8_t LenientReading;
 extern uint8_t AllScreens;
 // The character set the source was saved in; its lines are read as code page 437.
 extern platform::SourceEncoding SourceCodePage;
+extern uint8_t WindowsDialect;
 
 // Gives every global of this header, the source file and the work-file buffer their start values.
 void ResetProgramGlobals();

@@ -52,6 +52,11 @@ class DocumentReportWriter : public FormatWriter {
     return ReportEnd::Completed;
   }
 
+  ReportEnd Typed(int, const TypedScreen& screen) override {
+    source_.Screens.push_back(screen);
+    return ReportEnd::Completed;
+  }
+
   ReportEnd Finish() override { return WriteDocument(run_, document_(source_)); }
 
   void Discard() override {}

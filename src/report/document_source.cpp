@@ -14,6 +14,7 @@ namespace lymvex {
 void UseReadingOptions(const ReportOptions& options) {
   LenientReading = options.Lenient ? 1 : 0;
   AllScreens = options.AllScreens ? 1 : 0;
+  WindowsDialect = options.Windows ? 1 : 0;
   SourceCodePage = options.Encoding;
 }
 

@@ -14,6 +14,7 @@ struct ReportOptions {
   bool SameId = false;      // as the ticked "Same Id character for all fields" box
   bool Lenient = false;     // the lenient reading of hand-written sources
   bool AllScreens = false;  // every labelled SCREEN of the source, not only the first
+  bool Windows = false;     // the Windows dialect: WINDOW and APPLICATION structures too
   platform::SourceEncoding Encoding = platform::SourceEncoding::Cp437;  // as the source is saved
 };
 

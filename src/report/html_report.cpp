@@ -7,6 +7,7 @@
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "report/data_report.h"
+#include "report/window_mockup.h"
 
 namespace lymvex {
 
@@ -84,11 +85,13 @@ std::string Cp437Escaped(std::string_view bytes) {
   return Escaped(platform::Cp437ToUtf8(bytes));
 }
 
-// An entry by its variable and picture; a button or a pause by the word and the text that name
-// it ("Button ' Ok '"); any other control by its word and its variable.
+// An entry (and a window's SPIN, COMBO or STRING) by its variable and picture; a button or a pause
+// by the word and the text that name it ("Button ' Ok '"); any other control by its word and its
+// variable.
 std::string FieldTitle(const ScreenField& field) {
   std::string title;
-  if (field.Kind == ControlKind::Entry) {
+  if (field.Kind == ControlKind::Entry || field.Kind == ControlKind::Spin ||
+      field.Kind == ControlKind::Combo || field.Kind == ControlKind::String) {
     title = "USE " + field.Use + ", picture " + field.Format;
   } else if (field.Kind == ControlKind::Button || field.Kind == ControlKind::Pause) {
     title = field.Format + " " + field.Use;
@@ -132,14 +135,17 @@ std::vector<DrawnLine> DrawnLines(const TypedScreen& screen) {
   std::vector<DrawnLine> lines;
   if (screen.Rows.empty()) return lines;
   const int64_t first_row = screen.Rows.front().Row;
+  // A screen's 80 columns, or a wider window's own.
+  int64_t columns = ScreenFieldRecord::BodyWidth;
   for (const ScreenRow& row : screen.Rows) {
     lines.resize(static_cast<size_t>(row.Row - first_row));
     lines.push_back({row.Text, {}});
+    columns = std::max<int64_t>(columns, static_cast<int64_t>(row.Text.size()));
   }
-  const auto mark = [&lines](const ScreenField& field, int owner, int64_t at, int64_t first) {
+  const auto mark = [&lines, columns](const ScreenField& field, int owner, int64_t at,
+                                      int64_t first) {
     DrawnLine& line = lines[static_cast<size_t>(at)];
-    const int64_t last = std::min<int64_t>(first + CellsOf(field, line.Text, first) - 1,
-                                           ScreenFieldRecord::BodyWidth);
+    const int64_t last = std::min<int64_t>(first + CellsOf(field, line.Text, first) - 1, columns);
     if (last < first) return;
     if (static_cast<int64_t>(line.Text.size()) < last)
       line.Text.resize(static_cast<size_t>(last), ' ');
@@ -159,7 +165,7 @@ std::vector<DrawnLine> DrawnLines(const TypedScreen& screen) {
     const auto [row_from, row_to] =
         CopiesWithin(row, copies.RowStep, copies.Rows, 0, line_count - 1);
     const auto [col_from, col_to] =
-        CopiesWithin(col, copies.ColumnStep, copies.Columns, 1, ScreenFieldRecord::BodyWidth);
+        CopiesWithin(col, copies.ColumnStep, copies.Columns, 1, columns);
     for (int64_t r = row_from; r <= row_to; ++r) {
       for (int64_t c = col_from; c <= col_to; ++c) {
         mark(field, static_cast<int>(f), row + r * std::max(copies.RowStep, 1),
@@ -206,20 +212,34 @@ void AppendFieldTable(std::string& page, const TypedScreen& screen, FieldSection
   if (!same_id) page += "<th class=\"id\" scope=\"col\">Id Char</th>";
   page +=
       "<th class=\"use\" scope=\"col\">USE Variable</th>"
-      "<th class=\"format\" scope=\"col\">Format</th></tr></thead>\n<tbody>\n";
+      "<th class=\"format\" scope=\"col\">Format</th>";
+  // A window's fields tell their kind, page and attributes, a list's columns, an option's values.
+  const bool notes = screen.Window != nullptr;
+  if (notes) page += "<th class=\"notes\" scope=\"col\">Notes</th>";
+  page += "</tr></thead>\n<tbody>\n";
   for (const ScreenField& field : screen.Fields) {
     if (!of_type(field)) continue;
     page += "<tr>";
     if (!same_id) page += "<td class=\"id\">" + Cp437Escaped(field.Id) + "</td>";
     page += "<td class=\"use\">" + Cp437Escaped(field.Use) + "</td><td class=\"format\">" +
-            Cp437Escaped(field.Format) + "</td></tr>\n";
+            Cp437Escaped(field.Format) + "</td>";
+    if (notes) {
+      page += "<td class=\"notes\">";
+      for (size_t i = 0; i < field.Notes.size(); ++i) {
+        page += (i > 0 ? "<br>" : "") + Cp437Escaped(field.Notes[i]);
+      }
+      page += "</td>";
+    }
+    page += "</tr>\n";
   }
   page += "</tbody>\n</table>\n";
 }
 
-void AppendScreen(std::string& page, const TypedScreen& screen, size_t number, bool same_id) {
+void AppendScreen(std::string& page, const TypedScreen& screen, size_t number, bool same_id,
+                  const std::string& mockup) {
   page += "<section class=\"screen-section\" id=\"screen-" + std::to_string(number) + "\">\n";
   page += "<h2>Procedure Name: " + Cp437Escaped(screen.Header.Procedure) + "</h2>\n";
+  if (screen.Window) page += "<h3>Window</h3>\n" + mockup;
   page += "<h3>Screen layout</h3>\n";
   AppendDrawing(page, screen);
   AppendFieldTable(page, screen, FieldSection::Entry, "Entry Fields", same_id);
@@ -237,6 +257,20 @@ std::string HtmlReport(const TypedSource& source) {
       "<title>Screen layout of " +
       name + "</title>\n";
   page += Style;
+  // The windows' mock-ups, their rules in the head.
+  std::vector<std::string> mockups(source.Screens.size());
+  std::string rules;
+  for (size_t i = 0; i < source.Screens.size(); ++i) {
+    if (!source.Screens[i].Window) continue;
+    WindowMockupParts parts = WindowMockup(*source.Screens[i].Window, i + 1);
+    mockups[i] = std::move(parts.Markup);
+    rules += parts.Rules;
+  }
+  if (!rules.empty() || std::any_of(mockups.begin(), mockups.end(),
+                                    [](const std::string& m) { return !m.empty(); })) {
+    page += WindowMockupStyle;
+    if (!rules.empty()) page += "<style>\n" + rules + "</style>\n";
+  }
   page +=
       "</head>\n<body>\n<header>\n<h1>Screen layout report</h1>\n<dl class=\"source\"><dt>File "
       "Name:</dt><dd>" +
@@ -253,7 +287,7 @@ std::string HtmlReport(const TypedSource& source) {
     page += "<p class=\"none\">This procedure does not contain any SCREEN structure!</p>\n";
   }
   for (size_t i = 0; i < source.Screens.size(); ++i) {
-    AppendScreen(page, source.Screens[i], i + 1, source.SameId);
+    AppendScreen(page, source.Screens[i], i + 1, source.SameId, mockups[i]);
   }
   page += "</main>\n</body>\n</html>\n";
   return page;

@@ -29,6 +29,24 @@ void AppendIndented(std::string& out, const Json& value, int indent) {
   }
 }
 
+// The value's dump as it stands after a member's name at that indent.
+std::string Indented(const Json& value, int indent) {
+  std::string out;
+  for (const char c : value.dump(2)) {
+    out += c;
+    if (c == '\n') out.append(static_cast<size_t>(indent), ' ');
+  }
+  return out;
+}
+
+Json UnitsJson(const DialogUnits& at) {
+  const auto part = [](const std::optional<int64_t>& value) {
+    return value ? Json(*value) : Json(nullptr);
+  };
+  return {
+      {"x", part(at.X)}, {"y", part(at.Y)}, {"width", part(at.Width)}, {"height", part(at.Height)}};
+}
+
 Json FieldJson(const ScreenField& field, const ScreenHeader& header) {
   Json json;
   json["section"] = field.Section == FieldSection::Display ? "display" : "entry";
@@ -41,6 +59,14 @@ Json FieldJson(const ScreenField& field, const ScreenHeader& header) {
   json["screen_row"] = field.Row + header.RowOffset;
   json["screen_column"] = field.Column + header.ColumnOffset;
   json["width"] = field.Width ? Json(*field.Width) : Json(nullptr);
+  // A window's field: what the Windows dialect adds.
+  if (field.At) {
+    json["at"] = UnitsJson(*field.At);
+    json["page"] = Cp437ToUtf8(field.Page);
+    Json attributes = Json::array();
+    for (const std::string& word : field.Attributes) attributes.push_back(word);
+    json["attributes"] = std::move(attributes);
+  }
   return json;
 }
 
@@ -57,8 +83,15 @@ class JsonDocument {
     header_ = header;
     text_ += screens_++ == 0 ? "\n" : ",\n";
     text_ += std::string(ScreenIndent, ' ') +
-             "{\n      \"procedure\": " + Json(Cp437ToUtf8(header.Procedure)).dump() +
-             ",\n      \"rows\": [";
+             "{\n      \"procedure\": " + Json(Cp437ToUtf8(header.Procedure)).dump();
+    if (header.Structure != ScreenStructure::Screen) {
+      // A window's structure, title and place.
+      text_ += ",\n      \"structure\": ";
+      text_ += header.Structure == ScreenStructure::Application ? "\"APPLICATION\"" : "\"WINDOW\"";
+      text_ += ",\n      \"title\": " + Json(Cp437ToUtf8(header.Title)).dump();
+      text_ += ",\n      \"at\": " + Indented(UnitsJson(header.At.value_or(DialogUnits{})), 6);
+    }
+    text_ += ",\n      \"rows\": [";
     part_ = Part::Rows;
     items_ = 0;
   }
@@ -122,6 +155,12 @@ class JsonReportWriter : public FormatWriter {
     // Records the work file failed to give back would be missing from the data; nothing is
     // written then.
     return reader.Failed() ? ReportEnd::WorkFileFailed : ReportEnd::Completed;
+  }
+  ReportEnd Typed(int, const TypedScreen& screen) override {
+    document_.BeginScreen(screen.Header);
+    for (const ScreenRow& row : screen.Rows) document_.Add(row);
+    for (const ScreenField& field : screen.Fields) document_.Add(field);
+    return ReportEnd::Completed;
   }
   ReportEnd Finish() override { return WriteDocument(run_, document_.Finish()); }
   void Discard() override {}

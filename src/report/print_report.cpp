@@ -55,17 +55,17 @@ bool OpenForRun(const ReportRun& run) {
   return true;
 }
 
-// The sections of the screen in the work file, or the no-screen notice when it holds nothing.
-// Completed when the report may go on; on any other end the report is closed.
-ReportEnd PrintScreen(const ReportRun& run) {
+// The sections of a screen's records as Next hands them over, or the no-screen notice when it has
+// none. Completed when the report may go on; on any other end the report is closed.
+template <typename NextRecord>
+ReportEnd PrintRecords(const ReportRun& run, NextRecord next) {
   Section last_section = Section::None;
   // Whether a row image was printed is kept apart from its row, since row 0 is a screen row too.
   bool row_printed = false;
   int32_t last_row = 0;
   bool printed = false;
 
-  ScreenReader reader;
-  while (const std::optional<ScreenRecord> record = reader.Next()) {
+  while (const std::optional<ScreenRecord> record = next()) {
     AdvanceSpinner();
     printed = true;
     const Section section = SectionOf(*record);
@@ -84,6 +84,10 @@ ReportEnd PrintScreen(const ReportRun& run) {
     } else {
       CheckPageBreak(section);
       PrintRecord(*record);
+      for (const std::string& note : std::get<ScreenField>(*record).Notes) {
+        CheckPageBreak(section);
+        PrintNote(note);
+      }
       if (run.Show) run.Show();
       if (run.Abandon && run.Abandon()) {
         CloseReport();
@@ -92,15 +96,34 @@ ReportEnd PrintScreen(const ReportRun& run) {
     }
   }
 
+  if (!printed) PrintBand(NoScreenNotice);
+  return ReportEnd::Completed;
+}
+
+// The screen in the work file.
+ReportEnd PrintScreen(const ReportRun& run) {
+  ScreenReader reader;
+  const ReportEnd end = PrintRecords(run, [&reader] { return reader.Next(); });
   // A record the work file failed to give back leaves the report short of it: what was written
   // goes, and never takes the place of a file.
-  if (reader.Failed()) {
+  if (end == ReportEnd::Completed && reader.Failed()) {
     DiscardReport();
     reader.Failed();
     return ReportEnd::WorkFileFailed;
   }
-  if (!printed) PrintBand(NoScreenNotice);
-  return ReportEnd::Completed;
+  return end;
+}
+
+// A screen made without the work file: its rows, then its fields.
+ReportEnd PrintTypedScreen(const ReportRun& run, const TypedScreen& screen) {
+  size_t at = 0;
+  return PrintRecords(run, [&]() -> std::optional<ScreenRecord> {
+    if (at < screen.Rows.size()) return screen.Rows[at++];
+    if (at < screen.Rows.size() + screen.Fields.size()) {
+      return screen.Fields[at++ - screen.Rows.size()];
+    }
+    return std::nullopt;
+  });
 }
 
 ReportEnd Finish() {
@@ -113,19 +136,26 @@ class TextReportWriter : public FormatWriter {
   explicit TextReportWriter(const ReportRun& run) : run_(run) {}
 
   ReportEnd Screen(int number, bool) override {
-    if (number == 0) {
-      if (!OpenForRun(run_)) return ReportEnd::OpenFailed;
-    } else {
-      // The new page's header names the screen's procedure.
-      PrintBand(PageFooter);
-      PrintBand(PageHeader);
-    }
+    if (!Begin(number)) return ReportEnd::OpenFailed;
     return PrintScreen(run_);
+  }
+  ReportEnd Typed(int number, const TypedScreen& screen) override {
+    ProcedureName = screen.Header.Procedure;
+    if (!Begin(number)) return ReportEnd::OpenFailed;
+    return PrintTypedScreen(run_, screen);
   }
   ReportEnd Finish() override { return lymvex::Finish(); }
   void Discard() override { DiscardReport(); }
 
  private:
+  bool Begin(int number) {
+    if (number == 0) return OpenForRun(run_);
+    // The new page's header names the screen's procedure.
+    PrintBand(PageFooter);
+    PrintBand(PageHeader);
+    return true;
+  }
+
   const ReportRun& run_;
 };
 

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "parser/each_screen.h"
+#include "parser/program_globals.h"
 #include "platform/files/file_error.h"
+#include "report/windows_road.h"
 
 namespace lymvex {
 
@@ -49,6 +51,7 @@ std::string ReportFormatNames() {
 ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
                               std::string_view source, ParseEnd& parsed, bool* found) {
   const std::unique_ptr<FormatWriter> writer = format.Writer(run, source);
+  if (WindowsDialect) return WriteWindowsReport(*writer, parsed, found);
   ReportEnd end = ReportEnd::Completed;
   if (found) *found = false;
   parsed = ParseEachScreen([&](int screen, bool screen_found) {

@@ -17,8 +17,9 @@ constexpr size_t FormatColumnWidth = 20;
 
 platform::ReportOutput Report;
 const ScreenRecord* Printing = nullptr;  // the record PrintRecord prints
+std::string_view PrintingNote;           // the line PrintNote prints
 // By band number.
-const std::vector<int> BandHeights = {0, 3, 1, 1, 1, 6, 6, 1, 4, 3};
+const std::vector<int> BandHeights = {0, 3, 1, 1, 1, 6, 6, 1, 4, 3, 1};
 
 // One printed line, its texts placed at 1-based columns.
 class Line {
@@ -111,6 +112,8 @@ std::vector<std::string> BandLines(int band) {
       return {"", "", "    Screen layout:", ""};
     case NoScreenNotice:
       return {"", "", "This procedure does not contain any SCREEN structure!"};
+    case FieldNote:
+      return {Line().At(17, PrintingNote).Done()};
     default:
       return {};
   }
@@ -118,7 +121,8 @@ std::vector<std::string> BandLines(int band) {
 
 std::string RecordLine(const ScreenRecord& record) {
   if (const ScreenRow* row = std::get_if<ScreenRow>(&record)) {
-    return Line().At(1, std::string_view(row->Text).substr(0, ScreenFieldRecord::BodyWidth)).Done();
+    // A window wider than the screen keeps its width; a SCREEN's rows are its 80 columns.
+    return Line().At(1, row->Text).Done();
   }
   const ScreenField& field = std::get<ScreenField>(record);
   return Line()
@@ -159,6 +163,11 @@ void PrintRecord(const ScreenRecord& record) {
   Printing = &record;
   Report.Print(std::holds_alternative<ScreenRow>(record) ? LayoutLine : FieldLine);
   Printing = nullptr;
+}
+void PrintNote(std::string_view note) {
+  PrintingNote = note;
+  Report.Print(FieldNote);
+  PrintingNote = {};
 }
 void WriteReportBytes(std::string_view bytes) {
   Report.Write(bytes);

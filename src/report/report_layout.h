@@ -24,6 +24,7 @@ enum ReportBand : int {
   LayoutLine = 7,
   LayoutHeading = 8,
   NoScreenNotice = 9,
+  FieldNote = 10,  // a line under a window's field
 };
 
 // The band's lines as they print now, from the report variables, ProcedureName, InputFileName
@@ -56,6 +57,8 @@ void PrintBand(int band);
 void ResetReport();
 // Prints a record's line: the LayoutLine band for a row, the FieldLine band for a field.
 void PrintRecord(const ScreenRecord& record);
+// A line printed under a field, from column 17.
+void PrintNote(std::string_view note);
 // Writes bytes as they are, without pages or line ends (the data formats of the report).
 void WriteReportBytes(std::string_view bytes);
 int BandHeight(int band);

@@ -9,6 +9,8 @@
 
 namespace lymvex {
 
+struct TypedScreen;
+
 struct ReportRun {
   // Asked after every field line; true abandons the report (the interactive Esc).
   std::function<bool()> Abandon;
@@ -38,6 +40,9 @@ class FormatWriter {
   virtual ReportEnd Screen(int number, bool found) = 0;
   // After the last screen: the rest of the report written and the report closed.
   virtual ReportEnd Finish() = 0;
+  // A screen made without the work file (a window of the Windows dialect), numbered with the
+  // screens as Screen counts them.
+  virtual ReportEnd Typed(int number, const TypedScreen& screen) = 0;
   // The parse failed: whatever was begun is dropped, the error state left as it is.
   virtual void Discard() = 0;
 };

@@ -97,6 +97,14 @@ std::string_view KindName(ControlKind kind) {
       return "text";
     case ControlKind::Image:
       return "image";
+    case ControlKind::Spin:
+      return "spin";
+    case ControlKind::Combo:
+      return "combo";
+    case ControlKind::List:
+      return "list";
+    case ControlKind::String:
+      return "string";
     case ControlKind::Other:
       break;
   }

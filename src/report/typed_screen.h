@@ -9,20 +9,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "parser/control_kind.h"
+#include "windows/window_document.h"
 
 namespace lymvex {
 
-// The structure a screen comes from.
-enum class ScreenStructure : uint8_t { Screen };
+// The structure a screen comes from: a SCREEN, or a window of the Windows dialect.
+enum class ScreenStructure : uint8_t { Screen, Window, Application };
 
-// The list a field is printed in: entry fields, or display fields (those with SKIP).
+// The list a field is printed in: entry fields, or display fields (those with SKIP, or in a
+// window READONLY or DISABLE ones and the STRINGs that show a value).
 enum class FieldSection : uint8_t { Entry, Display };
+
+// An AT attribute in the dialect's dialog units; a part left out is none.
+struct DialogUnits {
+  std::optional<int64_t> X, Y, Width, Height;
+};
 
 // One row of the screen drawing, as its layout line prints it (no trailing blanks).
 struct ScreenRow {
@@ -40,6 +48,13 @@ struct ScreenField {
   std::string Format;            // the picture, or the word that names the control
   std::optional<int32_t> Width;  // the cells of the picture; none for a control without one
   PaintedCopies Copies;          // how often the drawing shows the field
+  // A window's field: its AT as written, the TAB pages around it, its attributes ("REQ", ...)
+  // and the lines the text report prints under it (its kind, page, attributes, a list's columns,
+  // an option's values).
+  std::optional<DialogUnits> At;
+  std::string Page;
+  std::vector<std::string> Attributes;
+  std::vector<std::string> Notes;
 };
 
 struct ScreenHeader {
@@ -48,12 +63,17 @@ struct ScreenHeader {
   // Added to a field's row and column, they give its place in the drawing.
   int64_t RowOffset = 0;
   int64_t ColumnOffset = 0;
+  // A window's title and AT as written.
+  std::string Title;
+  std::optional<DialogUnits> At;
 };
 
 struct TypedScreen {
   ScreenHeader Header;
   std::vector<ScreenRow> Rows;      // in row order
   std::vector<ScreenField> Fields;  // entry fields, then display fields, each by row and column
+  // A window as read, for the formats that draw it at its true geometry.
+  std::shared_ptr<const windows::DocumentedWindow> Window;
 };
 
 // What one documentation of a source found: every screen asked for, in source order. A source

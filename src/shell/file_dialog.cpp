@@ -109,7 +109,7 @@ void FileDialog::Run(std::string_view named) {
   DirList.Empty();
   Build();
   window_.Open();
-  MaskText = StartMask;
+  MaskText = WindowsDialect ? WindowsStartMask : StartMask;
   StartDir = WithTrailingSlash(platform::CurrentDirectory());
   // The folder of the file named so far, where it can be entered.
   const NamedFile named_file = SplitNamedFile(named);

@@ -15,6 +15,8 @@ inline constexpr std::string_view ParentDirEntry = "../";
 inline constexpr std::string_view SearchingEntry = "Searching...";
 inline constexpr std::string_view NoMatchEntry = "  NO MATCH  ";
 inline constexpr std::string_view StartMask = "*.cla";
+// The mask the dialog starts with when the source is read as the Windows dialect.
+inline constexpr std::string_view WindowsStartMask = "*.clw";
 constexpr int MaskWidth = 12;
 
 // A directory as the dialog holds it: ending with "/". An unknown (empty) directory stays empty.

@@ -330,6 +330,7 @@ DrawnWindow DrawWindow(const WindowStructure& window, std::vector<char> grid_cha
     WindowDrawing drawing;
     drawing.Top = drawn.Layout.Frame.Row + static_cast<int64_t>(k) * (drawn.Layout.Frame.Rows + 1);
     drawing.Rows = DrawPage(page, choices[k]);
+    drawing.Shown = ShownControls(window, choices[k]);
     // The page a drawing is for: the last tab it shows that the first drawing does not.
     for (size_t i = 0; i < choices[k].size(); ++i) {
       if (choices[k][i] >= 0 && (k == 0 || choices[k][i] != choices[0][i])) {

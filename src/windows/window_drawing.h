@@ -19,6 +19,7 @@ struct WindowDrawing {
   std::string Page;  // the TAB pages it shows beyond the first drawing's ("" for the first)
   int64_t Top = 0;   // the screen row of its first line
   std::vector<std::string> Rows;  // from Top on, without blanks at their ends
+  std::vector<bool> Shown;        // by control: drawn here
 };
 
 struct DrawnWindow {

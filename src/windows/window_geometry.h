@@ -14,7 +14,7 @@
 namespace lymvex::windows {
 
 // A drawing is at most this large; what falls outside is cut off.
-constexpr int64_t MaxColumns = 512;
+constexpr int64_t MaxColumns = 254;
 constexpr int64_t MaxRows = 256;
 
 struct CellBox {

@@ -190,6 +190,7 @@ void WindowReader::TakeOutside(const WindowStatement& statement, const std::vect
     procedure_ = ProcedureTitle(statement.Label, calls[0]);
     return;
   }
+  if (key == "SCREEN" && !statement.Label.empty()) screen_lines_.push_back(statement.Line);
   if (!IsWindowWord(key)) return;
   window_ = WindowStructure{};
   window_.Kind = key == "APPLICATION" ? WindowKind::Application : WindowKind::Window;

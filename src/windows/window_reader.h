@@ -25,6 +25,8 @@ class WindowReader {
   void Finish();
   // Each asked to stop: the rest of the source need not be fed.
   bool Stopped() const { return stopped_; }
+  // The lines of the labelled SCREEN structures of the DOS dialect read so far, in source order.
+  const std::vector<int64_t>& ScreenLines() const { return screen_lines_; }
 
  private:
   void Take(const WindowStatement& statement);
@@ -41,6 +43,7 @@ class WindowReader {
   bool stopped_ = false;
   WindowStructure window_;
   std::vector<int> open_;  // the structures open inside the window, innermost last
+  std::vector<int64_t> screen_lines_;
 };
 
 // Every structure of a source held whole in memory.

@@ -17,7 +17,7 @@ except ImportError:
 
 VOID = {"meta", "br", "hr", "link", "img", "input", "wbr", "col", "source", "area", "base"}
 FORBIDDEN = {"script", "link", "img", "iframe", "object", "embed", "base", "form", "frame"}
-TITLE_STARTS = ("USE ", "Button ", "Pause ", "CheckBox", "Option", "Text", "Image")
+TITLE_STARTS = ("USE ", "Button ", "Pause ", "CheckBox", "Option", "Text", "Image", "List")
 
 
 class PageChecker(HTMLParser):

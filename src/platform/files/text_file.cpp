@@ -166,6 +166,19 @@ void TextFile::KeepUpTo(size_t width) {
   kept_width_ = width;
 }
 
+void TextFile::Rewind() {
+  if (in_memory_) {
+    Start(path_);
+    return;
+  }
+  if (fd_ < 0) return;
+  if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    SetErrorFromErrno(errno, path_);
+    return;
+  }
+  Adopt(fd_, path_);
+}
+
 void TextFile::Close() {
   if (!IsOpen()) return;
   if (fd_ >= 0) ::close(fd_);

@@ -47,6 +47,8 @@ class TextFile {
   void KeepUpTo(size_t width);
   // Harmless when the file is not open.
   void Close();
+  // Reads again from the first line, as just opened (a second reading of one source).
+  void Rewind();
   bool IsOpen() const { return fd_ >= 0 || in_memory_; }
   // The file's size in bytes; 0 when it is not open.
   int64_t Size() const;

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The batch command's --windows end to end: the text, JSON and HTML reports of windows written in
+# the generated style and by hand, byte for byte as kept; a SCREEN beside them still documented;
+# every JSON document valid against the schema and every page sound to an HTML parser; bad
+# windows documented within bounds; without --windows a window is no screen. Needs no terminal.
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
+fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/windows"
+schema="$here/../../docs/screens.schema.json"
+[ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/windows_dialect_test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+source "$here/batch_lib.sh"
+
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+cd "$fixtures" || exit 1
+
+# golden NAME FILE OPTION...: the report of FILE with the options is NAME as kept.
+golden() {
+  local name=$1 file=$2
+  shift 2
+  expect_exit 0 "$name" -- "$bin" --windows "$@" "$file"
+  cmp "$work/out" "$name" || fail "$name: the report differs"
+}
+data=()
+for name in form browse frame handwritten; do
+  golden "$name.rpt" "$name.clw"
+  for format in json html; do
+    golden "$name.$format" "$name.clw" --format "$format"
+    data+=("$name.$format")
+  done
+done
+golden form-same-id.rpt form.clw --same-id
+# A SCREEN of the DOS dialect in the same file: the first structure alone, or all in their order.
+golden mixed.rpt mixed.clw
+golden mixed-all.rpt mixed.clw --all-screens
+for format in json html; do
+  golden "mixed-all.$format" mixed.clw --all-screens --format "$format"
+  data+=("mixed-all.$format")
+done
+
+# Many sources into a folder, each as one call writes it.
+mkdir "$work/many"
+expect_exit 0 "-d with --windows" -- "$bin" --windows --format html -d "$work/many" -j 2 form.clw browse.clw
+for name in form browse; do
+  cmp "$work/many/$name.html" "$name.html" || fail "-d: $name.html differs"
+done
+
+# Without --windows nothing changes: a window is no SCREEN.
+expect_exit 0 "a window without --windows" -- "$bin" form.clw
+grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
+  fail "without --windows a window was documented"
+grep -q "Update a part" "$work/out" && fail "without --windows the window's title shows"
+
+# Bad windows: what was read is drawn, within bounds, and the run ends.
+printf 'W WINDOW('"'"'open'"'"'),AT(,,100,40)\n  PROMPT('"'"'Still here'"'"'),AT(4,4)\n  LIST,AT(4,12,80,20),FORMAT('"'"'20L~A~@s5\n' >"$work/open.clw"
+expect_exit 0 "an unclosed WINDOW" -- timeout 10 "$bin" --windows "$work/open.clw"
+grep -q "Still here" "$work/out" || fail "an unclosed WINDOW lost its controls"
+{
+  echo "W WINDOW('huge'),AT(-5,-5,2147483648,2147483648)"
+  for i in $(seq 1 10000); do echo "  ENTRY(@s5),AT($i,$i,-2147483648,99999999999)"; done
+  echo " END"
+} >"$work/huge.clw"
+expect_exit 0 "absurd places and ten thousand controls" -- timeout 20 "$bin" --windows --format json "$work/huge.clw"
+[ "$(wc -c <"$work/out")" -lt 100000000 ] || fail "the absurd window's report is not bounded"
+: >"$work/empty.clw"
+expect_exit 0 "--windows on an empty source" -- "$bin" --windows "$work/empty.clw"
+grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
+  fail "an empty source gave no notice"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
+
+if ! command -v python3 >/dev/null; then
+  echo "SKIP: no python3 to validate the JSON and parse the pages"
+  [ "$failures" -eq 0 ] && exit 77
+else
+  python3 "$here/data_formats_check.py" "$schema" "${data[@]}"
+  case $? in
+    0) ;;
+    77) [ "$failures" -eq 0 ] && exit 77 ;;
+    *) fail "the reports do not pass the schema or the HTML parser" ;;
+  esac
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS: the Windows dialect" && exit 0
+echo "$failures failure(s)" >&2
+exit 1
