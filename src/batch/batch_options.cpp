@@ -59,7 +59,8 @@ const char BatchUsage[] =
 std::vector<OptionSpec> ReportOptionSpecs(ReportOptions& report) {
   return {{"lenient", 0, "", SetsFlag(report.Lenient)},
           {"all-screens", 0, "", SetsFlag(report.AllScreens)},
-          {"source-encoding", 0, "ENCODING", [&report](std::string_view value) -> std::string {
+          {"source-encoding", 0, "ENCODING",
+           [&report](std::string_view value) -> std::string {
              const std::optional<platform::SourceEncoding> encoding =
                  platform::SourceEncodingNamed(value);
              if (!encoding) {

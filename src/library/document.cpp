@@ -121,6 +121,11 @@ FieldKind KindOf(ControlKind kind) {
       return FieldKind::Text;
     case ControlKind::Image:
       return FieldKind::Image;
+    // The kinds of the Windows dialect's controls, which the library does not read.
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::List:
+    case ControlKind::String:
     case ControlKind::Other:
       break;
   }
