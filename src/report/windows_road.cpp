@@ -16,6 +16,7 @@ namespace {
 
 constexpr char ControlCharShown = '^';
 constexpr size_t PictureKept = 32;  // of a picture, as a SCREEN's field keeps it
+constexpr size_t WindowLineWidth = 64 * 1024;
 
 // As the printed report shows a text: control characters as "^".
 std::string Printable(std::string text) {
@@ -86,6 +87,8 @@ bool ReadWindowsOfSource(std::vector<WindowPointer>& windows, std::vector<int64_
   });
   int64_t lines = 0;
   std::string decoded;
+  // The dialect's lines run long (a FORMAT string, a font's name): they are read whole.
+  SourceFile.KeepUpTo(WindowLineWidth);
   while (!reader.Stopped() && SourceFile.Next()) {
     if (++lines % 10 == 0) AdvanceSpinner();
     std::string_view line = SourceFile.Line();
@@ -102,6 +105,7 @@ bool ReadWindowsOfSource(std::vector<WindowPointer>& windows, std::vector<int64_
     reader.Finish();
   }
   screens = reader.ScreenLines();
+  SourceFile.KeepUpTo(platform::TextFile::RecordWidth);
   return true;
 }
 
