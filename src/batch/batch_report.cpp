@@ -53,10 +53,9 @@ void TellSourceError(std::string_view source, std::string_view failed) {
 void TellReportError(std::string_view report) {
   if (platform::SpoolerMissing(report, platform::ErrorErrno())) {
     std::fprintf(stderr,
-                 "%.*s: %.*s: the print spooler is missing: lp, of the package cups-client, is "
+                 "%.*s: %s: the print spooler is missing: lp, of the package cups-client, is "
                  "not installed\n",
-                 static_cast<int>(Program.size()), Program.data(), static_cast<int>(report.size()),
-                 report.data());
+                 static_cast<int>(Program.size()), Program.data(), EscapeControls(report).c_str());
     return;
   }
   TellError(platform::DeviceShown(report));
