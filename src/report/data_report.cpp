@@ -7,32 +7,6 @@ namespace lymvex {
 
 namespace {
 
-// The length of the UTF-8 sequence that starts at text[i], or 0 when none is valid there.
-size_t Utf8SequenceAt(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  uint32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  uint32_t point = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    point = (point << 6) | (byte(i + k) & 0x3F);
-  }
-  const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-  return point < min || point > 0x10FFFF || surrogate ? 0 : length;
-}
-
 class DocumentReportWriter : public FormatWriter {
  public:
   DocumentReportWriter(const ReportRun& run, std::string_view source,
@@ -86,9 +60,9 @@ ReportEnd WriteDocument(const ReportRun& run, std::string_view document) {
 
 std::string NameAsUtf8(std::string_view name) {
   for (size_t i = 0; i < name.size();) {
-    const size_t length = Utf8SequenceAt(name, i);
-    if (length == 0) return platform::Cp437ToUtf8(name);
-    i += length;
+    char32_t ch;
+    i += platform::Utf8CharAt(name, i, ch);
+    if (ch == platform::NotACharacter) return platform::Cp437ToUtf8(name);
   }
   return std::string(name);
 }

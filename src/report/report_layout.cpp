@@ -63,6 +63,32 @@ std::vector<std::string> FieldHeading(std::string_view title) {
           .Done()};
 }
 
+constexpr int FileNameLine = 2;  // of the page header
+constexpr int FileNameColumns = 60;
+constexpr std::string_view FileNameHeading = "         File Name: ";
+
+// The header's file name line for output in UTF-8: a name in UTF-8 beyond ASCII as it is (cut to
+// its characters that fit), rather than through code page 437, which lacks many of them; "" for
+// any other name, which the code page 437 line shows whole.
+std::string FileNameLineInUtf8(int band, int line) {
+  if (band != PageHeader || line != FileNameLine) return {};
+  const std::string_view name = InputFileName.Clipped();
+  std::string shown;
+  bool beyond_ascii = false;
+  for (size_t at = 0, count = 0; at < name.size() && count < FileNameColumns; ++count) {
+    char32_t ch;
+    const size_t length = platform::Utf8CharAt(name, at, ch);
+    if (ch == platform::NotACharacter) return {};
+    beyond_ascii = beyond_ascii || ch >= 0x80;
+    shown += ch < 0x20 ? std::string(ControlCharReplacement.View())
+                       : std::string(name.substr(at, length));
+    at += length;
+  }
+  if (!beyond_ascii) return {};
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  return std::string(FileNameHeading) + shown;
+}
+
 platform::ReportLayout Layout() {
   platform::ReportLayout layout;
   layout.PageLength = PageLimit;
@@ -72,6 +98,7 @@ platform::ReportLayout Layout() {
   layout.Render = BandLines;
   layout.PageNumber = &PageNumber;
   layout.PageLine = &PageLine;
+  layout.Utf8Line = FileNameLineInUtf8;
   return layout;
 }
 
@@ -95,7 +122,10 @@ std::vector<std::string> BandLines(int band) {
       // CR), which must not reach the page raw.
       return {Line().At(70, "Page").At(75, PageNumberText()).Done(),
               Line().At(1, "    Procedure Name:").At(21, Printable(ProcedureName), 32).Done(),
-              Line().At(1, "         File Name:").At(21, PrintableName(InputFileName), 60).Done()};
+              Line()
+                  .At(1, "         File Name:")
+                  .At(21, PrintableName(InputFileName), FileNameColumns)
+                  .Done()};
     case FieldLine:
     case LayoutLine:
       if (Printing == nullptr) return {};

@@ -368,7 +368,14 @@ void ReportOutput::PrintLines(int band) {
       layout_.Render ? layout_.Render(band) : std::vector<std::string>();
   const int height = Height(band);
   for (int i = 0; i < height; ++i) {
-    if (i < static_cast<int>(lines.size())) sink_->Write(lines[i]);
+    if (i < static_cast<int>(lines.size())) {
+      const std::string utf8 =
+          sink_->form.Utf8 && layout_.Utf8Line ? layout_.Utf8Line(band, i) : std::string();
+      if (utf8.empty())
+        sink_->Write(lines[i]);
+      else
+        sink_->WriteAsIs(utf8);
+    }
     sink_->EndLine();
     ++page_line_;
     Publish();

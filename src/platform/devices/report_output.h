@@ -25,6 +25,9 @@ struct ReportLayout {
   // A band's lines, composed at the moment it is printed (so the header shows the new page's
   // number). Lines carry no line end; an empty line is an empty string.
   std::function<std::vector<std::string>(int band)> Render;
+  // For the forms that write UTF-8: a band's line that holds text in UTF-8 already (a file
+  // name) in its UTF-8 form, written as it is; "" for the line's code page 437 converted.
+  std::function<std::string(int band, int line)> Utf8Line;
   // The counters the bands show, kept up to date by the output.
   int32_t* PageNumber = nullptr;
   uint8_t* PageLine = nullptr;
