@@ -10,7 +10,6 @@
 
 #include "platform/files/directory.h"
 #include "platform/files/file_identity.h"
-#include "platform/process/private_dir.h"
 #include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
 #include "text/escape_controls.h"
@@ -121,9 +120,6 @@ int RunManySources(const ManySources& work) {
   }
   const size_t total = work.Sources.size();
   Progress progress(total, platform::IsTerminal(StandardError));
-  // Each worker's folder lies in the run's, so that what a worker killed outright leaves goes
-  // with it at the end.
-  const std::string run_folder = BatchSession::MakeRunFolder();
   std::optional<BatchSession> session;  // each worker's own, made at its first source
   size_t done = 0, failed = 0, no_designer_screen = 0;
   std::string current;
@@ -139,7 +135,7 @@ int RunManySources(const ManySources& work) {
   jobs.Count = total;
   jobs.RetireAfterGrowth = WorkerGrowthLimit;
   jobs.Run = [&](size_t index) {
-    if (!session) session.emplace(run_folder);
+    if (!session) session.emplace();
     BatchReportRequest request = work.Common;
     request.Source = work.Sources[index];
     request.Report = ReportPathFor(work.Directory, request.Source, *work.Common.Format);
@@ -185,7 +181,6 @@ int RunManySources(const ManySources& work) {
   };
 
   const platform::WorkEnd end = platform::RunInWorkers(jobs, work.Jobs);
-  platform::RemovePrivateDir(run_folder);
   progress.Clear();
   if (end.Signal != 0) platform::EndBySignal(end.Signal);
   if (end.Error != 0) {

@@ -11,10 +11,10 @@
 #include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/memory_file.h"
 #include "platform/files/temp_report_file.h"
 #include "platform/files/text_file.h"
 #include "platform/process/environment.h"
-#include "platform/process/private_dir.h"
 #include "report/print_report.h"
 #include "report/report_layout.h"
 #include "report/report_variables.h"
@@ -30,10 +30,6 @@ constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 constexpr std::string_view Program = "lymvex-report";
 constexpr std::string_view StandardStream = "-";
-constexpr std::string_view WorkFileLeaf = "/workfile";
-constexpr std::string_view InputCopyLeaf = "/standard-input";
-constexpr std::string_view WorkerFolderPrefix = "/w";  // a worker's folder in its run's
-constexpr std::string_view FolderNameTail = ".XXXXXX";
 
 // Prints "lymvex-report: " and the current error's line (ErrorLine).
 void TellError(std::string_view name) {
@@ -61,15 +57,10 @@ void TellReportError(std::string_view report) {
   TellError(platform::DeviceShown(report));
 }
 
-// Opens the work file in the private folder as the interactive program opens its own: created
-// when missing, then streamed.
-bool OpenWorkFile(const std::string& folder) {
-  WorkFileName = folder + std::string(WorkFileLeaf);
-  ScreenFieldFile.Open(ReadWriteDenyWrite);
-  if (platform::ErrorCode() == platform::LYMVEX_NOFILE) {
-    ScreenFieldFile.Create();
-    if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Open(ReadWriteDenyWrite);
-  }
+// Opens the work file as a temporary database, then streamed: it keeps nothing, so it needs no
+// name and no folder.
+bool OpenWorkFile() {
+  ScreenFieldFile.OpenTemporary();
   if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
   return platform::ErrorCode() == platform::LYMVEX_OK;
 }
@@ -118,27 +109,14 @@ ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, b
 
 }  // namespace
 
-std::string BatchSession::MakeRunFolder() {
-  return platform::MakePrivateDir("lymvex-report", static_cast<size_t>(WorkFileName.Width()) -
-                                                       WorkerFolderPrefix.size() -
-                                                       FolderNameTail.size() - WorkFileLeaf.size());
-}
-
-BatchSession::BatchSession(const std::string& under) {
+BatchSession::BatchSession() {
   platform::ResetErrorState();
-  folder_ = platform::MakePrivateDir(
-      under.empty() ? "lymvex-report" : WorkerFolderPrefix.substr(1),
-      static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
-      {"workfile", "workfile-journal", "workfile-wal", "workfile-shm", InputCopyLeaf.substr(1)},
-      under);
-  ready_ = !folder_.empty() && OpenWorkFile(folder_);
+  ready_ = OpenWorkFile();
   if (!ready_) failure_ = platform::SaveError();
 }
 
 BatchSession::~BatchSession() {
-  // The folder is this process's own, so the whole of it goes, the work file with it.
   ScreenFieldFile.Close();
-  platform::RemovePrivateDir(folder_);
 }
 
 int BatchSession::Document(const BatchReportRequest& options) {
@@ -198,24 +176,29 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     }
     return ExitFailed;
   }
-  // Standard input is read through a copy, so the source is a regular file like any other.
-  std::string path = options.Source;
-  if (IsStandardStream(options.Source)) {
-    path = folder_ + std::string(InputCopyLeaf);
-    if (!platform::CopyDescriptorToFile(StandardInput, "standard input", path)) {
+  // Standard input and any other stream (a FIFO, a pipe as /dev/stdin or <(...) name it) are read
+  // whole into memory, which the lenient reading may read again; a file is read where it is.
+  const std::string& path = options.Source;
+  std::string streamed;
+  bool stream = IsStandardStream(path);
+  if (stream) {
+    if (!platform::ReadStream(StandardInput, "standard input", streamed)) {
       TellError(platform::ErrorFile());
       return ExitFailed;
     }
-  }
-  // The batch command only reads the source, so a read-only file documents as well.
-  SourceFile.Open(path, platform::ReadOnlyDenyNone);
-  // The copy is read again if the lenient reading is to be tried on it.
-  struct DeletedAtEnd {
-    std::string path;
-    ~DeletedAtEnd() {
-      if (!path.empty()) platform::DeleteFile(path);
+  } else if (platform::IsStream(path)) {
+    stream = true;
+    if (!platform::ReadNamedStream(path, streamed)) {
+      TellError(path);
+      return ExitFailed;
     }
-  } copy{IsStandardStream(options.Source) ? path : ""};
+  }
+  if (stream) {
+    SourceFile.OpenMemory(streamed, path);
+  } else {
+    // The batch command only reads the source, so a read-only file documents as well.
+    SourceFile.Open(path, platform::ReadOnlyDenyNone);
+  }
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
     TellError(options.Source);
     return ExitFailed;
@@ -267,7 +250,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
       // A screen written by hand is passed over by the designer's form: the notice alone would
       // not tell the user why.
       if (!found && !options.Options.Lenient && !options.Options.Windows &&
-          LenientReadingFindsScreen(path)) {
+          LenientReadingFindsScreen(path, stream ? &streamed : nullptr)) {
         std::fprintf(stderr,
                      "%.*s: %s: no SCREEN in the designer's form; --lenient reads hand-written "
                      "ones\n",

@@ -1,7 +1,7 @@
 // The batch road from source files to their reports: the same parser and the same printing as the
-// interactive program's file destination, with a work file in a private folder that is removed
-// at the end. Errors go to standard error as "lymvex-report: NAME: <the system's text>", or with
-// the code and text of the message-box table where the system said nothing.
+// interactive program's file destination, with a work file in a temporary database that leaves
+// nothing behind. Errors go to standard error as "lymvex-report: NAME: <the system's text>", or
+// with the code and text of the message-box table where the system said nothing.
 #pragma once
 
 #include <optional>
@@ -41,18 +41,15 @@ constexpr int BatchDone = 0;
 constexpr int BatchFailed = 1;
 constexpr int BatchNoDesignerScreen = 2;
 
-// One private work folder and work file, reused for every source documented through it.
+// One work file, in a temporary database, reused for every source documented through it.
 class BatchSession {
  public:
-  // The folder is made under `under` when given (a worker's in the folder of its run, from
-  // MakeRunFolder: "" when that could not be made), else under $TMPDIR.
-  explicit BatchSession(const std::string& under = "");
-  static std::string MakeRunFolder();
+  BatchSession();
   ~BatchSession();
   BatchSession(const BatchSession&) = delete;
   BatchSession& operator=(const BatchSession&) = delete;
 
-  // False when the folder or the work file could not be made: each source documented through
+  // False when the work file could not be made: each source documented through
   // it then fails, told with the source's name and that reason.
   bool Ready() const { return ready_; }
   // BatchDone when the report is complete; BatchFailed when the source or the report failed (a
@@ -63,7 +60,6 @@ class BatchSession {
  private:
   int DocumentSource(const BatchReportRequest& request);
 
-  std::string folder_;
   bool ready_ = false;
   platform::SavedError failure_;
 };

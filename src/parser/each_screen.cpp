@@ -50,12 +50,16 @@ ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each
   return end;
 }
 
-bool LenientReadingFindsScreen(std::string_view path) {
+bool LenientReadingFindsScreen(std::string_view path, const std::string* bytes) {
   const uint8_t lenient = LenientReading, all = AllScreens;
   LenientReading = 1;
   AllScreens = 0;
   bool found = false;
-  SourceFile.Open(path, platform::ReadOnlyDenyNone);
+  if (bytes) {
+    SourceFile.OpenMemory(*bytes, path);
+  } else {
+    SourceFile.Open(path, platform::ReadOnlyDenyNone);
+  }
   if (platform::ErrorCode() == platform::LYMVEX_OK) {
     ScreenFieldFile.Empty();
     if (platform::ErrorCode() == platform::LYMVEX_OK) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "parser/parse_driver.h"
@@ -18,9 +19,10 @@ namespace lymvex {
 // runs for it, and its end is returned with its error.
 ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each);
 
-// Whether the lenient reading finds a labelled SCREEN in the source at path, for a source the
-// designer's form found none in. Expects the work file open; leaves it empty, the source closed
-// and the reading options as they were.
-bool LenientReadingFindsScreen(std::string_view path);
+// Whether the lenient reading finds a labelled SCREEN in the source at path (or in its bytes, for
+// a stream read into memory, path naming it), for a source the designer's form found none in.
+// Expects the work file open; leaves it empty, the source closed and the reading options as they
+// were.
+bool LenientReadingFindsScreen(std::string_view path, const std::string* bytes = nullptr);
 
 }  // namespace lymvex

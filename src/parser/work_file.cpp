@@ -164,6 +164,13 @@ void KeyedWorkFile::OpenInMemory() {
   if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
 }
 
+void KeyedWorkFile::OpenTemporary() {
+  holding_ = false;
+  // Named in errors as the interactive program's is, though it is no file of that name.
+  Service().file.OpenTemporary("workfile");
+  if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
+}
+
 void KeyedWorkFile::Create() {
   holding_ = false;
   Service().file.Create(DiskName());

@@ -58,6 +58,9 @@ class KeyedWorkFile {
   void Create();
   // The work file's records in memory only (no disk name): for runs that keep nothing.
   void OpenInMemory();
+  // The same in a temporary database that spills into a deleted file when it grows large, named
+  // "workfile" in errors: the batch command's, which keeps nothing either.
+  void OpenTemporary();
   // Rebuilds a missing or damaged key: on the open file, or else on the named file, which it opens
   // exclusively for the rebuild and closes again (LYMVEX_SHARING while another copy holds it).
   void BuildKeys();

@@ -29,6 +29,8 @@ void StartDocumentRun(const ReportOptions& options) {
     AlphaIdCounter = "x";
   }
   UseReadingOptions(options);
+  // The work file of a document lives in memory: no name of the folder is its.
+  WorkFileName.Clear();
 }
 
 std::string ErrorLine(std::string_view name) {

@@ -163,7 +163,9 @@ std::string RecordLine(const ScreenRecord& record) {
 }
 
 std::vector<std::string> FilesTheReportKeeps() {
-  std::vector<std::string> kept = platform::KeyedFileNames(WorkFileName.Clipped());
+  // A work file in memory (the batch command's, the library's) has no name to keep.
+  std::vector<std::string> kept;
+  if (!WorkFileName.IsBlank()) kept = platform::KeyedFileNames(WorkFileName.Clipped());
   if (!InputFileName.IsBlank()) kept.emplace_back(InputFileName.Clipped());
   return kept;
 }

@@ -42,13 +42,11 @@ for line in "-d rep -- good.cla $evil.cla" "-- $evil.cla" "-o $evil/x.rpt good.c
   grep -qF '\x1b]2;owned\x07\x1b[2J\x1b[31mred' "$work/err" || fail "the name is not shown escaped: $(cat "$work/err")"
 done
 
-# --- A failure that is not the source's own is still told for each source, with the system's
-# reason: no folder for the work file.
+# --- The work files live in memory: a temporary folder that cannot be used stops nothing.
 rm -rf rep && mkdir rep
-expect_exit 1 "no folder for the work file" -- env TMPDIR=/nonexistent "$bin" -j 2 good.cla "$fixtures/many.cla" -d rep
-printf '%s\n' "lymvex-report: good.cla: /nonexistent: No such file or directory" \
-  "lymvex-report: $fixtures/many.cla: /nonexistent: No such file or directory" "0 documented, 2 failed" |
-  sort | cmp -s - <(sort "$work/err") || fail "no folder for the work file: $(cat "$work/err")"
+expect_exit 0 "an unusable TMPDIR" -- env TMPDIR=/nonexistent "$bin" -j 2 good.cla "$fixtures/many.cla" -d rep
+[ "$(tail -1 "$work/err")" = "2 documented, 0 failed" ] || fail "an unusable TMPDIR: $(cat "$work/err")"
+[ -s rep/many.rpt ] && [ -s rep/good.rpt ] || fail "an unusable TMPDIR: the reports are missing"
 
 # Sources big enough that a run lasts while signals come.
 mkdir -p src
@@ -89,15 +87,15 @@ for sig in QUIT TERM HUP INT; do
   [ -z "$(ls -A "$TMPDIR")" ] || fail "SIG$sig: left behind: $(ls -A "$TMPDIR")"
 done
 
-# --- A worker killed outright: its source is told as lost, the others are documented, and the
-# folder it left is gone with the run's. (A short TMPDIR, so the folders are made in it.)
+# --- A worker killed outright: its source is told as lost, the others are documented, and it
+# leaves nothing behind in the temporary folder.
 short=$(mktemp -d /tmp/lwk.XXXXXX)
 rm -rf rep && mkdir rep
 TMPDIR=$short "$bin" -j 2 src/*.cla -d rep 2>"$work/err" &
 pid=$!
 wait_for_reports rep 2
 victim=$(pgrep -P "$pid" | head -1)
-[ -n "$victim" ] && [ -n "$(ls -A "$short")" ] || fail "kill -9: no worker or no work folder was seen"
+[ -n "$victim" ] || fail "kill -9: no worker was seen"
 kill -KILL "$victim"
 wait "$pid"
 status=$?

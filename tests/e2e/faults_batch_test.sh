@@ -69,11 +69,16 @@ else
 fi
 
 # --- The work file beyond the file-size limit (64 KiB): with SIGXFSZ ignored, and at its default
-# as a login shell has it; the report goes to a pipe, which the limit does not touch.
-expect_failure "work file beyond the limit, SIGXFSZ ignored" "/workfile: Error" -- \
-  bash -c 'set -o pipefail; trap "" XFSZ; (ulimit -f 64; exec "$1" "$2") | cat' - "$bin" "$work/big.cla"
-expect_failure "work file beyond the limit" "/workfile: Error" -- \
-  bash -c 'ulimit -f 64; "$1" "$2"' - "$bin" "$work/big.cla"
+# as a login shell has it; the report goes to a pipe, which the limit does not touch. The work
+# file lives in memory until it outgrows SQLite's cache (2 MB), then in a deleted temporary file,
+# which is what the limit stops: 40,000 entries take it there.
+awk 'BEGIN { printf "Huge PROCEDURE\r\nHuge SCREEN\r\n";
+             for (i = 1; i <= 40000; i++) printf "  ROW(%d,%d) ENTRY(@S3),USE(V%d)\r\n", int(i / 70) + 1, i % 70 + 1, i;
+             printf " .\r\n" }' >"$work/huge.cla"
+expect_failure "work file beyond the limit, SIGXFSZ ignored" "huge.cla: workfile: File too large" -- \
+  bash -c 'set -o pipefail; trap "" XFSZ; (ulimit -f 64; exec "$1" "$2") | cat' - "$bin" "$work/huge.cla"
+expect_failure "work file beyond the limit" "huge.cla: workfile: File too large" -- \
+  bash -c 'ulimit -f 64; "$1" "$2"' - "$bin" "$work/huge.cla"
 
 # --- The report beyond the file-size limit (32 KiB): a write error, no partial report kept. The
 # rows between the two strings print as blank lines, so the work file stays far smaller.

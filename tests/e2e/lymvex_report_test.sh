@@ -255,7 +255,7 @@ printf 'not mine\n' >workfile
 expect_exit 0 "beside a workfile" -- "$bin" "$fixtures/basic.cla" -o "$work/beside.rpt"
 [ "$(cat workfile)" = "not mine" ] || fail "the current directory's workfile was touched"
 
-# Ended by a signal while its output is stuck: the work folder still goes away.
+# Ended by a signal while its output is stuck: nothing is left in the temporary folder.
 awk 'BEGIN { print "P PROCEDURE\r"; print "S SCREEN\r";
              for (k = 1; k <= 3000; k++) printf "  ROW(%d,1) ENTRY(@s8),USE(F%d)\r\n", k, k;
              print "  .\r" }' >big.cla
@@ -265,15 +265,17 @@ for signal in TERM:143 QUIT:131; do
   exec 3<>stuck  # a reader that never reads: the report blocks once the pipe is full
   (ulimit -c 0; exec "$bin" big.cla >stuck) &
   pid=$!
+  # Stuck once the pipe is full: the kernel shows the process waiting on its write.
   deadline=$((SECONDS + 20))
-  until [ "$(leftover_workfolders)" -ne 0 ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-  [ "$(leftover_workfolders)" -ne 0 ] || fail "no work folder appeared while reporting big.cla"
+  until grep -q pipe_write "/proc/$pid/wchan" 2>/dev/null || [ $SECONDS -ge $deadline ]; do
+    sleep 0.05
+  done
   kill -"${signal%:*}" "$pid"
   status=0
   wait "$pid" || status=$?
   exec 3<&-
   [ "$status" -eq "${signal#*:}" ] || fail "SIG${signal%:*}: exit $status, expected ${signal#*:}"
-  [ "$(leftover_workfolders)" -eq 0 ] || fail "SIG${signal%:*} left its work folder"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "SIG${signal%:*} left behind: $(ls -A "$TMPDIR")"
 done
 
 if [ "$failures" -ne 0 ]; then

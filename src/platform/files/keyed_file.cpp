@@ -409,10 +409,18 @@ void KeyedFile::Open(std::string_view path, ShareMode mode) {
 }
 
 void KeyedFile::OpenInMemory() {
+  OpenUnnamed(InMemoryName, InMemoryName);
+}
+
+void KeyedFile::OpenTemporary(std::string_view shown) {
+  // SQLite's name for a temporary database: its pages stay in the cache until it outgrows it.
+  OpenUnnamed("", shown);
+}
+
+void KeyedFile::OpenUnnamed(const char* name, std::string_view shown) {
   if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
-  path_ = InMemoryName;
-  int result =
-      sqlite3_open_v2(InMemoryName, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  path_ = shown;
+  int result = sqlite3_open_v2(name, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK || !Exec(db_, CreateTable, result) || !Exec(db_, CreateKey, result)) {
     const int code = CodeForSqlite(db_, result);
     Close();

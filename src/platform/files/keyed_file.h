@@ -53,6 +53,10 @@ class KeyedFile {
   // An empty file of the same layout in memory, left open: the same record operations without
   // a disk, for runs that keep nothing (the fuzzers); Close ends it, and Path is ":memory:".
   void OpenInMemory();
+  // The same in a temporary database: in memory while it is small, then in a file SQLite makes
+  // and deletes at once, so a huge screen costs no more memory than a file on disk. Path is the
+  // name shown, which names no file.
+  void OpenTemporary(std::string_view shown);
   // Recreates the key index. Works on the open file, or opens the named file exclusively for it
   // (and closes it again) when this object holds none open.
   void RebuildKeys(std::string_view path);
@@ -86,6 +90,7 @@ class KeyedFile {
   const std::string& Path() const { return path_; }
 
  private:
+  void OpenUnnamed(const char* name, std::string_view shown);  // OpenInMemory, OpenTemporary
   KeyedStatement Prepared(const char* sql);
   sqlite3_stmt* Kept(const char* sql, int& result);         // prepared once per open
   void Insert(const char* sql, const KeyedRecord& record);  // Add's and Store's writing
