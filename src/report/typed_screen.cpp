@@ -67,6 +67,9 @@ bool ScreenReader::Failed() {
 }
 
 std::optional<TypedScreen> ReadTypedScreen() {
+  // The fields follow the rows, so once the first comes the room for all of them is known: a
+  // huge screen's list is made once, not copied as it grows.
+  const auto records = static_cast<size_t>(std::max(ScreenFieldFile.Count(), 0));
   ScreenReader reader;
   TypedScreen screen;
   screen.Header = reader.Header();
@@ -74,6 +77,9 @@ std::optional<TypedScreen> ReadTypedScreen() {
     if (ScreenRow* row = std::get_if<ScreenRow>(&*record)) {
       screen.Rows.push_back(std::move(*row));
     } else {
+      if (screen.Fields.empty() && records > screen.Rows.size()) {
+        screen.Fields.reserve(records - screen.Rows.size());
+      }
       screen.Fields.push_back(std::move(std::get<ScreenField>(*record)));
     }
   }
