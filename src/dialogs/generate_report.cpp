@@ -13,6 +13,7 @@
 #include "parser/parse_driver.h"
 #include "parser/program_globals.h"
 #include "parser/work_file.h"
+#include "platform/codepage/cp437.h"
 #include "platform/devices/ports.h"
 #include "platform/devices/printer_ready.h"
 #include "platform/files/file_error.h"
@@ -89,7 +90,7 @@ bool IsPortName(const FixedText& destination, std::string& prefix) {
 void ShowDeleteFailure(const std::string& path) {
   MessageLine1 = "Could not delete temporary file";
   MessageLine2 = "";
-  MessageLine3 = path;
+  MessageLine3 = platform::NameToCp437(path);
   ShowMessage();
 }
 

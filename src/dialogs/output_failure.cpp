@@ -3,6 +3,7 @@
 #include <string>
 
 #include "notices/message_box.h"
+#include "platform/codepage/cp437.h"
 #include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
 #include "text/fixed_text.h"
@@ -23,7 +24,7 @@ void ShowFileFailure(std::string_view what, std::string_view file) {
   std::string text = platform::ErrorText();
   while (!text.empty() && text.back() == ' ') text.pop_back();
   MessageLine1 = what;
-  MessageLine2 = file;
+  MessageLine2 = platform::NameToCp437(file);  // a path, in the file system's UTF-8
   MessageLine3 = "Error " + std::string(NumberText(platform::ErrorCode()).View()) + ": " + text;
   ShowMessage();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "notices/message_box.h"
+#include "platform/codepage/cp437.h"
 #include "platform/files/file_error.h"
 #include "platform/process/program_end.h"
 #include "platform/terminal/window_system.h"
@@ -84,7 +85,8 @@ FixedText FileErrorText(std::string_view cause) {
   if (!cause.empty()) text = "Cause: " + std::string(cause) + std::string(LineEnd);
   const std::string& file = platform::ErrorFile();
   if (!file.empty() && file.find_first_not_of(' ') != std::string::npos)
-    text = std::string(text.Clipped()) + "File : " + file + std::string(LineEnd);
+    text = std::string(text.Clipped()) + "File : " + platform::NameToCp437(file) +
+           std::string(LineEnd);
   text = std::string(text.Clipped()) +
          "Error: " + std::string(NumberText(platform::ErrorCode()).View()) + " - " +
          platform::ErrorText() + std::string(LineEnd);

@@ -7,6 +7,7 @@
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/program_globals.h"
+#include "platform/codepage/cp437.h"
 #include "platform/files/directory.h"
 #include "platform/lists/entry_list.h"
 #include "platform/terminal/keys.h"
@@ -43,7 +44,7 @@ std::string EntryText(const platform::EntryList& list, int row) {
 // A full name that the program cannot hold would be cut into another file's name: refused.
 void TellNameTooLong(const std::string& file) {
   MessageLine1 = "The file's full name is too long:";
-  MessageLine2 = file;
+  MessageLine2 = platform::NameToCp437(file);
   MessageLine3 = "more than " + std::to_string(FileNameWidth) + " characters";
   ShowMessage();
 }
