@@ -80,11 +80,6 @@ class Progress {
   bool shown_;
 };
 
-// One line on standard error, with every control character of the names in it escaped.
-void Tell(const std::string& message) {
-  std::fprintf(stderr, "lymvex-report: %s\n", EscapeControls(message).c_str());
-}
-
 std::string ReportPathFor(const std::string& directory, const std::string& source,
                           const ReportFormat& format) {
   std::string path = directory;

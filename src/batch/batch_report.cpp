@@ -33,8 +33,7 @@ constexpr std::string_view StandardStream = "-";
 
 // Prints "lymvex-report: " and the current error's line (ErrorLine).
 void TellError(std::string_view name) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
-               ErrorLine(name).c_str());
+  Tell(ErrorLine(name));
 }
 
 // The same for a failure met while documenting a source, tied to it: the source, then the file
@@ -48,10 +47,8 @@ void TellSourceError(std::string_view source, std::string_view failed) {
 // of last resort by what is missing when the print spooler is not installed.
 void TellReportError(std::string_view report) {
   if (platform::SpoolerMissing(report, platform::ErrorErrno())) {
-    std::fprintf(stderr,
-                 "%.*s: %s: the print spooler is missing: lp, of the package cups-client, is "
-                 "not installed\n",
-                 static_cast<int>(Program.size()), Program.data(), EscapeControls(report).c_str());
+    Tell(std::string(report) +
+         ": the print spooler is missing: lp, of the package cups-client, is not installed");
     return;
   }
   TellError(platform::DeviceShown(report));
@@ -109,6 +106,11 @@ ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, b
 
 }  // namespace
 
+void Tell(std::string_view message) {
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(Program.size()), Program.data(),
+               EscapeControls(message).c_str());
+}
+
 BatchSession::BatchSession() {
   platform::ResetErrorState();
   ready_ = OpenWorkFile();
@@ -126,8 +128,7 @@ int BatchSession::Document(const BatchReportRequest& options) {
     // What the run made is let go of first, so that the telling has memory to work with.
     DiscardReport();
     SourceFile.Close();
-    std::fprintf(stderr, "%.*s: %s: Not enough memory\n", static_cast<int>(Program.size()),
-                 Program.data(), EscapeControls(options.Source).c_str());
+    Tell(options.Source + ": Not enough memory");
     return ExitFailed;
   }
 }
@@ -166,13 +167,10 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   if (!overwritten.empty()) {
     const std::string shown_report = to_standard_output ? "standard output" : options.Report;
     if (overwritten == options.Source) {
-      std::fprintf(stderr, "%.*s: %s: the report would overwrite its own source file\n",
-                   static_cast<int>(Program.size()), Program.data(),
-                   EscapeControls(shown_report).c_str());
+      Tell(std::string(shown_report) + ": the report would overwrite its own source file");
     } else {
-      std::fprintf(stderr, "%.*s: %s: the report would overwrite the source file %s\n",
-                   static_cast<int>(Program.size()), Program.data(),
-                   EscapeControls(shown_report).c_str(), EscapeControls(overwritten).c_str());
+      Tell(std::string(shown_report) + ": the report would overwrite the source file " +
+           std::string(overwritten));
     }
     return ExitFailed;
   }
@@ -234,10 +232,9 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
   const ReportEnd end = WriteReport(run, options, opened, parsed, found);
   if (options.Options.Lenient && SourceFile.FirstCutLine() > 0) {
     // Told whatever the end: what lay beyond is missing from the report.
-    std::fprintf(
-        stderr, "%.*s: %s: line %lld is longer than %zu characters; the rest of it was not read\n",
-        static_cast<int>(Program.size()), Program.data(), EscapeControls(options.Source).c_str(),
-        static_cast<long long>(SourceFile.FirstCutLine()), LenientLineLimit);
+    Tell(options.Source + ": line " + std::to_string(SourceFile.FirstCutLine()) +
+         " is longer than " + std::to_string(LenientLineLimit) +
+         " characters; the rest of it was not read");
   }
   if (parsed != ParseEnd::Done) {
     // Named in the error: the source that failed to read, or the work file that lost records.
@@ -251,11 +248,8 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
       // not tell the user why.
       if (!found && !options.Options.Lenient && !options.Options.Windows &&
           LenientReadingFindsScreen(path, stream ? &streamed : nullptr)) {
-        std::fprintf(stderr,
-                     "%.*s: %s: no SCREEN in the designer's form; --lenient reads hand-written "
-                     "ones\n",
-                     static_cast<int>(Program.size()), Program.data(),
-                     EscapeControls(options.Source).c_str());
+        Tell(options.Source +
+             ": no SCREEN in the designer's form; --lenient reads hand-written ones");
         return BatchNoDesignerScreen;
       }
       return ExitDone;

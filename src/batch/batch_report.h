@@ -37,6 +37,10 @@ struct BatchReportRequest {
   platform::StandardDescriptors Standard;
 };
 
+// One line on standard error: "lymvex-report: " and the message, every control character of the
+// names in it escaped, so that no name acts on the terminal. Every message of the command.
+void Tell(std::string_view message);
+
 constexpr int BatchDone = 0;
 constexpr int BatchFailed = 1;
 constexpr int BatchNoDesignerScreen = 2;
