@@ -146,7 +146,8 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
     problem = "several SOURCE files need -d DIR, the folder for their reports";
   }
   if (problem.empty() && !options.Format->FormApplies && (options.Form.Utf8 || options.Form.CrLf)) {
-    problem = "--encoding and --newline shape the text report only; json and html are UTF-8";
+    problem = "--encoding and --newline shape the text report only; " +
+              ReportFormatNames(" and ", false) + " are UTF-8";
   }
   return problem.empty();
 }

@@ -1,6 +1,7 @@
 #include "report/report_formats.h"
 
 #include <array>
+#include <vector>
 
 #include "parser/each_screen.h"
 #include "parser/program_globals.h"
@@ -39,11 +40,15 @@ const ReportFormat* ReportFormatNamed(std::string_view name) {
   return nullptr;
 }
 
-std::string ReportFormatNames() {
+std::string ReportFormatNames(std::string_view last_joint, std::optional<bool> form_applies) {
+  std::vector<std::string_view> chosen;
+  for (const ReportFormat& format : Formats) {
+    if (!form_applies || format.FormApplies == *form_applies) chosen.push_back(format.Name);
+  }
   std::string names;
-  for (size_t i = 0; i < Formats.size(); ++i) {
-    if (i > 0) names += i + 1 == Formats.size() ? " or " : ", ";
-    names += Formats[i].Name;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    if (i > 0) names += i + 1 == chosen.size() ? last_joint : ", ";
+    names += chosen[i];
   }
   return names;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ std::span<const ReportFormat> ReportFormats();
 const ReportFormat& TextFormat();
 // The format of that name; nullptr for any other.
 const ReportFormat* ReportFormatNamed(std::string_view name);
-// "text, json or html": the names, for a message.
-std::string ReportFormatNames();
+// "text, json or html": the names, for a message; only those the text form does or does not
+// shape when Form_applies says which, the last two joined by Last_joint.
+std::string ReportFormatNames(std::string_view last_joint = " or ",
+                              std::optional<bool> form_applies = std::nullopt);
 
 // Parses the open source and writes its report in the format: the first screen, or with
 // AllScreens each screen in source order. Expects the work file open and empty and SourceFile
