@@ -2,6 +2,7 @@
 
 #include "dialogs/road_test_support.h"
 #include "dialogs/viewer_loader.h"
+#include "dialogs/viewer_navigation.h"
 #include "platform/terminal/display.h"
 
 namespace lymvex {
@@ -363,6 +364,23 @@ TEST_F(ViewerTest, TheWheelScrollsThreeLinesAndTheTitleNamesTheSource) {
   ScriptKeys({AltKey('X')});
   ChosenName = "report.txt";
   RunToEnd([] { ViewReportFile(-1, "source.cla"); });
+}
+
+// A form feed alone ends its page; one before text starts the next page with that line; a file
+// that ends with a page break has no empty page after it.
+TEST(ViewerPagesTest, FormFeedsPartThePages) {
+  ViewerPages pages;
+  const std::string lines[] = {"a", "\f", "b", "\fPage 3", "c", "\f "};
+  for (int i = 0; i < 6; ++i) pages.Line(i + 1, lines[i]);
+  const int page_of[] = {1, 1, 2, 3, 3, 3};
+  for (int line = 1; line <= 6; ++line) EXPECT_EQ(pages.PageOf(line), page_of[line - 1]) << line;
+  EXPECT_EQ(pages.Count(6), 3);
+  EXPECT_EQ(pages.FirstLine(1), 1);
+  EXPECT_EQ(pages.FirstLine(2), 3);
+  EXPECT_EQ(pages.FirstLine(3), 4);
+  EXPECT_TRUE(IsPageBreak("\f"));
+  EXPECT_FALSE(IsPageBreak("\fPage 3"));
+  EXPECT_FALSE(IsPageBreak(""));
 }
 
 TEST(ViewerLoaderTest, TheLoadingBarGrowsAtLinesStartingOnAMultipleOf100AndWraps) {
