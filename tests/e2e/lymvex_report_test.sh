@@ -148,7 +148,7 @@ done
 # Usage, help and version.
 expect_exit 0 "--help" -- "$bin" --help
 grep -q "Usage: lymvex-report" "$work/out" || fail "--help shows no usage"
-for option in --lenient --all-screens; do
+for option in --lenient --all-screens --source-encoding --pages; do
   grep -q -- "$option" "$work/out" || fail "--help does not show $option"
 done
 expect_exit 0 "--version" -- "$bin" --version
