@@ -2,7 +2,7 @@
 // 2,000 separate lymvex-report calls, then as one call with -d and -j 1, then -j 4. Goals: -j 1
 // at most a third of the separate calls; -j 4 at most 0.35 of -j 1 (on 4 cores or more). And the
 // fixed cost of one call on a tiny source beside a trivial process (/bin/true) started the same
-// way: at most 2 ms above it.
+// way: at most 1 ms above it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,7 +22,7 @@ constexpr size_t SourceBytes = 18 * 1024;  // the procedures; the screen brings 
 constexpr int Controls = 60;
 constexpr double OneWorkerGoal = 1.0 / 3;
 constexpr double FourWorkersGoal = 0.35;
-constexpr double FixedCostGoalMs = 2.0;
+constexpr double FixedCostGoalMs = 1.0;
 
 // One whole run of the argv, in seconds; failed when it did not end with 0.
 double TimeOnce(const std::vector<std::string>& argv, const char* what) {

@@ -14,6 +14,7 @@
 #include "report/report_layout.h"
 #include "shell/main_dialog.h"
 #include "text/escape_controls.h"
+#include "text/version.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (version) {
-    std::puts("lymvex 1.0");
+    std::printf("lymvex %.*s\n", static_cast<int>(lymvex::Version.size()), lymvex::Version.data());
     return 0;
   }
   if (sources.size() > 1) return UsageError("only one SOURCE file can be named");

@@ -13,6 +13,7 @@
 #include "platform/process/standard_descriptors.h"
 #include "platform/process/worker_pool.h"
 #include "text/escape_controls.h"
+#include "text/version.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ int Run(int argc, char** argv, const lymvex::platform::StandardDescriptors& stan
     return ExitDone;
   }
   if (options.Version) {
-    std::puts("lymvex-report 1.0");
+    std::printf("lymvex-report %.*s\n", static_cast<int>(lymvex::Version.size()),
+                lymvex::Version.data());
     return ExitDone;
   }
   // Before any file of the run exists, so that an ending signal removes each one it makes; a

@@ -259,7 +259,7 @@ void CloseStructure() {
   }
 }
 
-// After_Semicolon: the statement followed a ";" on its line, so a control may stand without a
+// after_semicolon: the statement followed a ";" on its line, so a control may stand without a
 // position of its own and takes the line's.
 void HandleScreenLine(bool after_semicolon) {
   KeepLine();
@@ -364,7 +364,7 @@ bool MayMatterOutsideScreen() {
 }
 
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
-// parse of the first screen), or with Stop_At_Close the close itself.
+// parse of the first screen), or with stop_at_close the close itself.
 void ReadScreen(bool stop_at_close) {
   for (;;) {
     AdvanceSpinner();

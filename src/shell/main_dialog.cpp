@@ -1,5 +1,7 @@
 #include "shell/main_dialog.h"
 
+#include <algorithm>
+
 #include "dialogs/generate_report.h"
 #include "dialogs/run_reset.h"
 #include "notices/message_box.h"
@@ -16,6 +18,7 @@
 #include "platform/terminal/display.h"
 #include "platform/terminal/window_system.h"
 #include "shell/file_dialog.h"
+#include "text/version.h"
 
 namespace lymvex {
 
@@ -40,7 +43,10 @@ struct MainDialogState {
 
 void Decorate(Window& w) {
   w.BlockFrame(0xDB, 0xDC, FrameColour);
-  w.Text(1, 25, "Lymvex 1.0" + std::string(21, ' '), TitleColour);
+  // The title fills 31 columns of the frame's top line.
+  std::string title = "Lymvex " + std::string(Version);
+  title.resize(std::max<size_t>(title.size(), 31), ' ');
+  w.Text(1, 25, title, TitleColour);
   w.Text(3, 5, "This program documents the screen layout in Clarion 3 .CLA files.",
          DescriptionColour);
 }

@@ -496,10 +496,7 @@ int Window::Accept() {
   for (;;) {
     w.changed = false;
     int event = NoEvent;
-    if (w.follows_display && (ScreenRows() != rows || CanShowRows(50) != fifty)) {
-      w.event_field = 0;
-      return 0;
-    }
+    if (w.follows_display && (ScreenRows() != rows || CanShowRows(50) != fifty)) return 0;
     if (w.deferred.field != 0) {
       Impl::Deferred d = w.deferred;
       w.deferred = {};
@@ -515,10 +512,7 @@ int Window::Accept() {
       event = w.Handle(next.key, next.row, next.col);
     }
     w.Paint();
-    if (event != NoEvent) {
-      w.event_field = event;
-      return event;
-    }
+    if (event != NoEvent) return event;
   }
 }
 
@@ -532,9 +526,7 @@ int Window::HandleKey(int key) {
   int event = w.Handle(key, input.mouse_row, input.mouse_col);
   w.Paint();
   PresentSoon();
-  if (event == NoEvent) return 0;
-  w.event_field = event;
-  return event;
+  return event == NoEvent ? 0 : event;
 }
 
 int LastKey() {

@@ -497,9 +497,6 @@ void Window::ToFront() {
   windows.push_back(impl_.get());
 }
 
-int Window::EventField() const {
-  return impl_->event_field;
-}
 int Window::FocusField() const {
   return impl_->focus;
 }

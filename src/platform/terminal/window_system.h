@@ -166,7 +166,6 @@ class Window {
   // terminal too small for 50 lines takes it back to 25) or the terminal starts or stops having
   // room for 50 lines, so that the window can be laid out again.
   void FollowDisplaySize();
-  int EventField() const;
   int FocusField() const;     // 0 when no field has the focus (after Complete())
   bool FieldChanged() const;  // the user changed the entry during the last event
   void Select(int field);

@@ -71,7 +71,6 @@ struct Window::Impl {
   std::vector<Prompt> prompts;
   bool open = false;
   int focus = 0;
-  int event_field = 0;
   bool changed = false;
   bool completed = false;
   bool follows_display = false;  // Accept returns 0 when the display's rows change
