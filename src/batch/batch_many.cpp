@@ -12,6 +12,9 @@
 #include "platform/files/file_identity.h"
 #include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
+#include "report/data_report.h"
+#include "report/report_variables.h"
+#include "report/window_index.h"
 #include "text/escape_controls.h"
 
 namespace lymvex {
@@ -87,18 +90,55 @@ std::string ReportPathFor(const std::string& directory, const std::string& sourc
   return path + ReportNameFor(source, format);
 }
 
+// The index of the windows documented, beside their pages: index.html and index.json.
+bool WriteWindowIndex(const ManySources& work, const std::vector<bool>& documented) {
+  std::vector<IndexedWindow> windows;
+  for (size_t i = 0; i < work.Sources.size(); ++i) {
+    if (!documented[i]) continue;
+    for (IndexedWindow& window : WindowsOfSource(work.Sources[i], work.Common.Options.AllScreens,
+                                                 work.Common.Options.Encoding)) {
+      window.Source = work.Sources[i];
+      window.Report = ReportNameFor(work.Sources[i], *work.Common.Format);
+      windows.push_back(std::move(window));
+    }
+  }
+  const std::pair<const char*, std::string> documents[] = {{".html", WindowIndexHtml(windows)},
+                                                           {".json", WindowIndexJson(windows)}};
+  for (const auto& [extension, document] : documents) {
+    std::string path = work.Directory;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += std::string(WindowIndexName) + extension;
+    ReportDevice = path;
+    ReportRun run;
+    run.OnOpenFailure = ReportOpenFailure::Fail;
+    run.Place.Links = platform::LinkAtName::Replaced;
+    if (WriteDocument(run, document) != ReportEnd::Completed) {
+      Tell(ErrorLine(path));
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool WritesWindowIndex(const BatchReportRequest& common) {
+  return common.Options.Windows && common.Format && common.Format->Name == "html";
+}
 
 std::string ReportNameFor(const std::string& source, const ReportFormat& format) {
   return std::filesystem::path(source).filename().stem().string() + std::string(format.Extension);
 }
 
-std::string CheckManySources(const std::vector<std::string>& sources) {
+std::string CheckManySources(const std::vector<std::string>& sources, bool index) {
   std::map<std::string, std::string> first_by_report;
   for (const std::string& source : sources) {
     if (source == "-") return "standard input has no name to give its report in a folder";
     const std::string name = std::filesystem::path(source).filename().string();
     if (name.empty() || name == "." || name == "..") return source + " names no file";
+    if (index && std::filesystem::path(source).filename().stem() == WindowIndexName) {
+      return source + " would be reported under the name of the folder's index";
+    }
     const auto [at, added] = first_by_report.emplace(ReportNameFor(source), source);
     if (!added) {
       return at->second + " and " + source + " would both be reported as " + at->first;
@@ -114,6 +154,7 @@ int RunManySources(const ManySources& work) {
     return ExitFailed;
   }
   const size_t total = work.Sources.size();
+  std::vector<bool> documented(total, false);
   Progress progress(total, platform::IsTerminal(StandardError));
   std::optional<BatchSession> session;  // each worker's own, made at its first source
   size_t done = 0, failed = 0, no_designer_screen = 0;
@@ -155,6 +196,7 @@ int RunManySources(const ManySources& work) {
   };
   jobs.Done = [&](size_t index, int code) {
     ++done;
+    documented[index] = code == ExitDone;
     if (code == BatchNoDesignerScreen) {
       ++no_designer_screen;
     } else if (code != ExitDone) {
@@ -191,6 +233,7 @@ int RunManySources(const ManySources& work) {
   }
   std::fprintf(stderr, "%zu documented, %s%zu failed\n", done - failed - no_designer_screen,
                apart.c_str(), failed);
+  if (WritesWindowIndex(work.Common) && !WriteWindowIndex(work, documented)) return ExitFailed;
   return failed == 0 ? ExitDone : ExitFailed;
 }
 

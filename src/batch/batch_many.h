@@ -23,8 +23,14 @@ struct ManySources {
 std::string ReportNameFor(const std::string& source, const ReportFormat& format = TextFormat());
 
 // "" when the sources can be documented into the folder together; else why not (two sources
-// that would share a report, a source that has no name of its own).
-std::string CheckManySources(const std::vector<std::string>& sources);
+// that would share a report, a source that has no name of its own, or with Index one whose report
+// would take the index's name).
+std::string CheckManySources(const std::vector<std::string>& sources, bool index = false);
+
+// The Windows dialect's HTML reports in a folder get an index of their windows beside them,
+// WindowIndexName with ".html" and ".json".
+constexpr std::string_view WindowIndexName = "index";
+bool WritesWindowIndex(const BatchReportRequest& common);
 
 // 0 when every report is complete, 1 when the folder is unusable or any source failed. An
 // interrupt, termination or hang-up stops every worker, deletes the reports they were writing

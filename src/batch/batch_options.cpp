@@ -141,7 +141,8 @@ bool ReadBatchOptions(int argc, char** argv, BatchOptions& options, std::string&
   } else if (options.HasDirectory && options.HasOutput) {
     problem = "-o REPORT and -d DIR cannot be given together";
   } else if (options.HasDirectory) {
-    problem = CheckManySources(options.Sources);
+    problem =
+        CheckManySources(options.Sources, options.Report.Windows && options.Format->Name == "html");
   } else if (options.Sources.size() > 1) {
     problem = "several SOURCE files need -d DIR, the folder for their reports";
   }

@@ -49,6 +49,20 @@ for name in form browse; do
   cmp "$work/many/$name.html" "$name.html" || fail "-d: $name.html differs"
 done
 
+# With --format html the folder becomes a site: an index of every window, in HTML and JSON.
+mkdir "$work/site"
+expect_exit 0 "-d with an index" -- "$bin" --windows --all-screens --format html -d "$work/site" form.clw mixed.clw
+for format in html json; do
+  cmp "$work/site/index.$format" "site-index.$format" || fail "the folder's index.$format differs"
+done
+[ -e "$work/many/index.html" ] || fail "-d with --format html wrote no index"
+cp form.clw "$work/index.clw"
+expect_exit 2 "a source named as the index" -- "$bin" --windows --format html -d "$work/site" "$work/index.clw"
+expect_stderr "would be reported under the name of the folder's index"
+mkdir "$work/text"
+expect_exit 0 "-d without html" -- "$bin" --windows -d "$work/text" form.clw
+[ -e "$work/text/index.html" ] && fail "a folder of text reports got an index"
+
 # Without --windows nothing changes: a window is no SCREEN.
 expect_exit 0 "a window without --windows" -- "$bin" form.clw
 grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
