@@ -11,9 +11,9 @@
 namespace lymvex {
 
 struct IndexedWindow {
-  std::string Source;  // as given
-  std::string Report;  // the report's file name in the folder
-  int Screen = 0;      // its section on the report's page, counting from 1
+  std::string Source;     // as given
+  std::string Report;     // the report's file name in the folder
+  int Screen = 0;         // its section on the report's page, counting from 1
   std::string Structure;  // "WINDOW" or "APPLICATION"
   std::string Procedure;
   std::string Title;
