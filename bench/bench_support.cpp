@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 extern char** environ;
 
@@ -155,6 +156,27 @@ std::string BuildDir() {
   return bench_dir.substr(0, bench_dir.rfind('/'));
 }
 
+namespace {
+
+// A SCREEN of the given number of controls on 8 columns of rows, at the end of a source.
+void WriteScreen(std::ofstream& out, int controls) {
+  char line[160];
+  out << "Main PROCEDURE\r\nScr SCREEN WINDOW(25,80),AT(1,1),PRE(SCR)\r\n";
+  for (int k = 0; k < controls; ++k) {
+    const int row = k / 8 + 1, col = (k % 8) * 10 + 1;
+    if (k % 2 == 0) {
+      std::snprintf(line, sizeof line, "       ROW(%d,%d) STRING('Label%d')\r\n", row, col, k);
+    } else {
+      std::snprintf(line, sizeof line, "       ROW(%d,%d) ENTRY(@s8),USE(FLD:Field%04d)%s\r\n", row,
+                    col, k, k % 3 == 0 ? ",SKIP" : "");
+    }
+    out << line;
+  }
+  out << "     .\r\n";
+}
+
+}  // namespace
+
 void WriteSource(const std::string& path, size_t source_bytes, int controls) {
   std::ofstream out(path, std::ios::binary);
   std::string block;
@@ -175,18 +197,66 @@ void WriteSource(const std::string& path, size_t source_bytes, int controls) {
     out << block;
     written += block.size();
   }
-  out << "Main PROCEDURE\r\nScr SCREEN WINDOW(25,80),AT(1,1),PRE(SCR)\r\n";
-  for (int k = 0; k < controls; ++k) {
-    const int row = k / 8 + 1, col = (k % 8) * 10 + 1;
-    if (k % 2 == 0) {
-      std::snprintf(line, sizeof line, "       ROW(%d,%d) STRING('Label%d')\r\n", row, col, k);
-    } else {
-      std::snprintf(line, sizeof line, "       ROW(%d,%d) ENTRY(@s8),USE(FLD:Field%04d)%s\r\n", row,
-                    col, k, k % 3 == 0 ? ",SKIP" : "");
+  WriteScreen(out, controls);
+}
+
+void WriteShortLineSource(const std::string& path, size_t source_bytes, int controls) {
+  // What a generator writes between a procedure's header and its RETURN, a line at a time; %d
+  // is the procedure's number, so that no two procedures are alike.
+  static const char* const data[] = {
+      "Count        LONG,AUTO                 ! rows seen so far\r\n",
+      "Total        DECIMAL(11,2)             ! the sum of the rows\r\n",
+      "Saved%d      STRING(30)                ! the name as read\r\n",
+      "Found        BYTE(0)                   ! set when one is read\r\n",
+  };
+  static const char* const code[] = {
+      "  ! read the orders of this customer in their turn\r\n",
+      "  SET(ORD:ByCustomer, ORD:ByCustomer); Count = 0\r\n",
+      "  LOOP WHILE Count < %d                ! at most so many\r\n",
+      "    NEXT(Orders); IF ERRORCODE() THEN BREAK.\r\n",
+      "    IF ORD:Customer <> CUS:Number THEN BREAK.\r\n",
+      "    Total += ORD:Amount * ORD:Quantity - ORD:Discount\r\n",
+      "    Count += 1                          ! one more row\r\n",
+      "  END                                   ! of the orders\r\n",
+      "  CUS:Balance = Total; PUT(Customer)    ! kept at once\r\n",
+      "  IF Total > %d THEN DO ReportLimit.\r\n",
+      "  ! the limit is the customer's own, or none at all\r\n",
+      "  Saved%d = CUS:Name; Found = True\r\n",
+      "  DISPLAY(?CUS:Balance); SELECT(?CUS:Name)\r\n",
+  };
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(23);
+  std::string block;
+  char line[160];
+  size_t written = 0;
+  for (int proc = 1; written < source_bytes; ++proc) {
+    block.clear();
+    std::snprintf(line, sizeof line, "Upd%06d PROCEDURE(LONG Id, *STRING Name)\r\n", proc);
+    block += line;
+    for (const char* text : data) {
+      std::snprintf(line, sizeof line, text, proc % 100);
+      if (random() % 4 != 0) block += line;
     }
-    out << line;
+    block += "  CODE\r\n";
+    for (int k = 0; k < 13; ++k) {
+      std::snprintf(line, sizeof line, code[(random() % 8 == 0) ? 0 : k], proc);
+      block += line;
+    }
+    // Now and then an earlier layout, kept out of the build.
+    if (proc % 250 == 0) {
+      block +=
+          "  OMIT('**END**')\r\n"
+          "OldScr       SCREEN WINDOW(8,40),PRE(OLD)\r\n"
+          "               ROW(2,3) STRING('Customer:')\r\n"
+          "               ROW(2,14) ENTRY(@S20),USE(CUS:Name)\r\n"
+          "             .\r\n"
+          "  **END**\r\n";
+    }
+    block += "  RETURN\r\n";
+    out << block;
+    written += block.size();
   }
-  out << "     .\r\n";
+  WriteScreen(out, controls);
 }
 
 }  // namespace lymvex::bench

@@ -65,4 +65,10 @@ std::string BuildDir();
 // about source_bytes, then a SCREEN of the given number of controls on 8 columns of rows.
 void WriteSource(const std::string& path, size_t source_bytes, int controls);
 
+// Source text shaped like generated application code, of about source_bytes: procedures of about
+// 20 lines of 40 to 60 bytes (local data, CODE, comments, short statements), now and then an
+// earlier SCREEN kept out of the build in an OMIT block, then a SCREEN of the given number of
+// controls, so that every line is read. Capitals only, so the lenient reading leaves it as is.
+void WriteShortLineSource(const std::string& path, size_t source_bytes, int controls);
+
 }  // namespace lymvex::bench

@@ -1,15 +1,20 @@
-// The whole batch road: lymvex-report, a fresh process, over a source of procedures with a SCREEN
-// of 2,000 controls at its end, at 10 MB and at 500 MB so that growth shows. Beside it, each a
-// fresh process over the same file in the same rounds: the bare line pass (64 KiB reads and
-// memchr), `wc -l`, and the program's own line reader alone. Goals: the road on 500 MB at most
-// twice the bare line pass, and the road under --lenient at most 1.1 times the default reading's,
-// with the same report (the source is in the capitals-only form the lenient reading leaves as is).
+// The whole batch road: lymvex-report, a fresh process, over two shapes of source, each ending
+// in a SCREEN of 2,000 controls: procedures of long statements (at 10 MB and at 500 MB, so that
+// growth shows) and 100 MB of short lines as generated application code has them. Beside it, each
+// a fresh process over the same file in the same rounds: the bare line pass (64 KiB reads and
+// memchr), `wc -l`, and the program's own line reader alone. Goals: the road at most 1.5 times
+// the bare line pass on 500 MB and at most 2 times on the short lines; the line reader at most
+// 1.15 times on both; --lenient, --all-screens and --windows each at most 1.1 times the default
+// reading's on the same source, --lenient with the same report (the sources are in the
+// capitals-only form the lenient reading leaves as is).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/files/file_error.h"
@@ -20,8 +25,12 @@ namespace {
 using namespace lymvex::bench;
 
 constexpr int Controls = 2000;
-constexpr double Goal = 2.0;
-constexpr double LenientGoal = 1.1;
+constexpr double OptionGoal = 1.1;
+
+// The goals of one source's rows; 0 prints a figure without judging it.
+struct Goals {
+  double reader = 0, road = 0, options = 0;
+};
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,42 +52,64 @@ int ReadAllLines(const char* path) {
   return lymvex::platform::ErrorCode() == lymvex::platform::EndOfFileCode ? 0 : 1;
 }
 
+size_t LineCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> block(1 << 20);
+  size_t lines = 0;
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    lines += static_cast<size_t>(std::count(block.data(), block.data() + in.gcount(), '\n'));
+  }
+  return lines;
+}
+
 struct Road {
   double best = 0;
   size_t bytes = 0;
 };
 
-Road Measure(const std::string& dir, size_t megabytes, int rounds, double goal,
-             double lenient_goal) {
-  const std::string source = dir + "/BIG" + std::to_string(megabytes) + ".CLA";
+// Times every contender over the source at path (removed afterwards) and prints its rows.
+Road Measure(const std::string& dir, const std::string& source, const std::string& shape,
+             int rounds, const Goals& goals) {
   const std::string report = dir + "/BIG.RPT";
   const std::string lenient_report = dir + "/LENIENT.RPT";
-  WriteSource(source, megabytes << 20, Controls);
   const size_t bytes = std::filesystem::file_size(source);
+  const size_t lines = LineCount(source);
   const std::string build = BuildDir();
+  const std::string program = build + "/lymvex-report";
   std::vector<Samples> s;
   RunRounds({{build + "/bench/line_pass", source},
              {"/usr/bin/wc", "-l", source},
              {ExecutablePath(), "--read", source},
-             {build + "/lymvex-report", source, "-o", report},
-             {build + "/lymvex-report", "--lenient", source, "-o", lenient_report}},
+             {program, source, "-o", report},
+             {program, "--lenient", source, "-o", lenient_report},
+             {program, "--all-screens", source, "-o", dir + "/ALL.RPT"},
+             {program, "--windows", source, "-o", dir + "/WINDOWS.RPT"}},
             rounds, s);
   std::filesystem::remove(source);
-  const char* names[] = {"bare line pass", "wc -l", "own line reader", "lymvex-report",
-                         "lymvex-report --lenient"};
+  const char* names[] = {"bare line pass",          "wc -l",
+                         "own line reader",         "lymvex-report",
+                         "lymvex-report --lenient", "lymvex-report --all-screens",
+                         "lymvex-report --windows"};
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i].failed) Fail(std::string(names[i]) + " did not end well");
   }
-  const std::string input = Megabytes(bytes) + ", " + std::to_string(Controls) + " controls";
+  char line_shape[64];
+  std::snprintf(line_shape, sizeof line_shape, "%.2f M lines of %.0f bytes", lines / 1e6,
+                lines == 0 ? 0.0 : static_cast<double>(bytes) / static_cast<double>(lines));
+  const std::string input = Megabytes(bytes) + " " + shape + ", " + line_shape + ", " +
+                            std::to_string(Controls) + " controls";
   const std::string limits = "bare line pass " + Seconds(s[0].Best()) + ", wc -l " +
                              Seconds(s[1].Best()) + " (best of " + std::to_string(rounds) + ")";
   PrintRow("own line reader (TextFile)", input, Seconds(s[2].Best()), limits, RatioOf(s[2], s[0]),
-           0);
+           goals.reader);
   PrintRow("lymvex-report, the whole road", input,
            Seconds(s[3].Best()) + ", " + Megabytes(s[3].peak_bytes) + " peak", limits,
-           RatioOf(s[3], s[0]), goal);
-  PrintRow("lymvex-report --lenient", input, Seconds(s[4].Best()),
-           "the default reading " + Seconds(s[3].Best()), RatioOf(s[4], s[3]), lenient_goal);
+           RatioOf(s[3], s[0]), goals.road);
+  const std::string default_road = "the default reading " + Seconds(s[3].Best());
+  for (size_t i = 4; i < s.size(); ++i) {
+    PrintRow(names[i], input, Seconds(s[i].Best()), default_road, RatioOf(s[i], s[3]),
+             goals.options);
+  }
   if (FileText(report) != FileText(lenient_report)) Fail("--lenient wrote another report");
   return {s[3].Best(), bytes};
 }
@@ -88,8 +119,13 @@ Road Measure(const std::string& dir, size_t megabytes, int rounds, double goal,
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadAllLines(argv[2]);
   const std::string dir = MakeScratchDir("lymvex-report-bench");
-  const Road small = Measure(dir, 10, 7, 0, 0);
-  const Road large = Measure(dir, 500, 3, Goal, LenientGoal);
+  const std::string source = dir + "/BIG.CLA";
+  WriteSource(source, 10u << 20, Controls);
+  const Road small = Measure(dir, source, "of procedures", 7, {});
+  WriteSource(source, 500u << 20, Controls);
+  const Road large = Measure(dir, source, "of procedures", 3, {1.15, 1.5, OptionGoal});
+  WriteShortLineSource(source, 100u << 20, Controls);
+  Measure(dir, source, "of short lines", 5, {1.15, 2.0, OptionGoal});
   RemoveScratchDir(dir);
   const double per_mb_small = small.best / small.bytes * (1 << 20);
   const double per_mb_large = large.best / large.bytes * (1 << 20);

@@ -1,6 +1,6 @@
 // Whole-process start of lymvex to its complete first frame (the last byte before the terminal
 // goes quiet), beside a trivial curses program started, timed and ended the same way, in turn in
-// the same run. Goal: at most 1.5 times the trivial program.
+// the same run. Goal: at most 1.2 times the trivial program.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +16,7 @@ using namespace lymvex::bench;
 
 constexpr int Runs = 21;
 constexpr double Quiet = 0.25;
-constexpr double Goal = 1.5;
+constexpr double Goal = 1.2;
 
 }  // namespace
 

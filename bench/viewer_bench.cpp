@@ -2,8 +2,8 @@
 // real terminal backend on a pseudo-terminal: the first screen of lines and the full load (the
 // complete "Viewing:" frame), counted from the start of the process less the time the
 // large-file message waited for its key. Beside it, in turn in the same run, the bare line pass
-// over the same file in a fresh process. Goals: the full load at most 3 times the bare line
-// pass, and the peak memory at most 1.1 times the file's size. Then the search of the loaded lines
+// over the same file in a fresh process. Goals: the full load at most 2 times the bare line
+// pass, and the peak memory at most 1.05 times the file's size. Then the search of the loaded lines
 // for a text that is nowhere in them (the longest search there is: every line, and the wrap round
 // the file), in any case, beside a bare memmem pass over the file's bytes in memory: at most 2
 // times that pass.
@@ -31,8 +31,8 @@ using namespace lymvex::bench;
 constexpr size_t TargetBytes = 100u << 20;
 constexpr int Runs = 5;
 constexpr double Quiet = 0.25;
-constexpr double TimeGoal = 3.0;
-constexpr double MemoryGoal = 1.1;
+constexpr double TimeGoal = 2.0;
+constexpr double MemoryGoal = 1.05;
 constexpr double SearchGoal = 2.0;
 // Nowhere in the file, in either case: its lines step through the characters by 7.
 constexpr char Absent[] = "Lymvex";
