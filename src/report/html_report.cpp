@@ -102,6 +102,9 @@ std::string FieldTitle(const ScreenField& field) {
   return Cp437Escaped(title);
 }
 
+constexpr std::string_view NoScreenNote =
+    "<p class=\"none\">This procedure does not contain any SCREEN structure!</p>\n";
+
 constexpr int NoField = -1;
 
 // One drawn line with the field that owns each of its cells.
@@ -240,6 +243,11 @@ void AppendScreen(std::string& page, const TypedScreen& screen, size_t number, b
   page += "<section class=\"screen-section\" id=\"screen-" + std::to_string(number) + "\">\n";
   page += "<h2>Procedure Name: " + Cp437Escaped(screen.Header.Procedure) + "</h2>\n";
   if (screen.Window) page += "<h3>Window</h3>\n" + mockup;
+  if (!screen.Window && screen.Rows.empty() && screen.Fields.empty()) {
+    // A screen without controls: its page in the printed report says so.
+    page += std::string(NoScreenNote) + "</section>\n";
+    return;
+  }
   page += "<h3>Screen layout</h3>\n";
   AppendDrawing(page, screen);
   AppendFieldTable(page, screen, FieldSection::Entry, "Entry Fields", same_id);
@@ -284,7 +292,7 @@ std::string HtmlReport(const TypedSource& source) {
     page += "</ol>\n</nav>\n";
   }
   if (source.Screens.empty()) {
-    page += "<p class=\"none\">This procedure does not contain any SCREEN structure!</p>\n";
+    page += NoScreenNote;
   }
   for (size_t i = 0; i < source.Screens.size(); ++i) {
     AppendScreen(page, source.Screens[i], i + 1, source.SameId, mockups[i]);

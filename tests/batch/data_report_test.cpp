@@ -349,6 +349,14 @@ TEST_F(DataReportTest, EveryFormatTellsTheSameProceduresScreensAndName) {
     }
     EXPECT_EQ(in_page, c.procedures);
     EXPECT_NE(page.find("<dd>" + c.file + "</dd>"), std::string::npos);
+    // A screen without controls says so, as its printed page does.
+    const auto count = [](const std::string& in, const std::string& what) {
+      size_t n = 0;
+      for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+      return n;
+    };
+    const std::string notice = "This procedure does not contain any SCREEN structure!";
+    EXPECT_EQ(count(page, notice), count(text, notice));
   }
 }
 
