@@ -138,7 +138,9 @@ struct Worker {
 
 class Pool {
  public:
-  explicit Pool(const WorkerJobs& jobs) : jobs_(jobs) {}
+  // Saved_pipe: SIGPIPE's disposition before the pool ignored it, which a worker takes back.
+  Pool(const WorkerJobs& jobs, const struct sigaction& saved_pipe)
+      : jobs_(jobs), saved_pipe_(saved_pipe) {}
 
   WorkEnd Run(int workers) {
     const size_t count = std::min(jobs_.Count, static_cast<size_t>(std::max(workers, 1)));
@@ -187,9 +189,7 @@ class Pool {
       EndDiversion();
       ForgetEveryFileOnSignal();  // the parent's, not this worker's
       sigaction(SIGPIPE, &saved_pipe_, nullptr);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
+      sigprocmask(SIG_SETMASK, &saved, nullptr);
       for (const Worker& other : workers_) {
         close(other.orders);
         close(other.ends);
@@ -225,10 +225,6 @@ class Pool {
     return false;
   }
 
- public:
-  void KeepPipeDisposition(const struct sigaction& saved) { saved_pipe_ = saved; }
-
- private:
   size_t Live() const {
     size_t n = 0;
     for (const Worker& w : workers_) n += w.ends >= 0 ? 1 : 0;
@@ -407,7 +403,7 @@ class Pool {
   int start_error_ = 0;
   int failure_ = 0;
   const char* failed_call_ = "";
-  struct sigaction saved_pipe_ {};
+  const struct sigaction saved_pipe_;
 };
 
 }  // namespace
@@ -429,8 +425,7 @@ WorkEnd RunInWorkers(const WorkerJobs& jobs, int workers) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &saved_pipe);
 
-  Pool pool(jobs);
-  pool.KeepPipeDisposition(saved_pipe);
+  Pool pool(jobs, saved_pipe);
   const WorkEnd end = pool.Run(workers);
 
   sigaction(SIGPIPE, &saved_pipe, nullptr);
