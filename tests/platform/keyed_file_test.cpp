@@ -92,6 +92,48 @@ TEST_F(KeyedFileTest, AFileInMemoryKeepsRecordsAsOneOnDiskDoes) {
   EXPECT_EQ(file.Count(), 0);
 }
 
+// A record is stored without its trailing blanks and read back at the file's width, whatever it
+// holds: blanks only, blanks first, NULs, more than the width.
+TEST_F(KeyedFileTest, EveryPayloadComesBackAtTheWidthThoughItsTrailingBlanksAreNotStored) {
+  const struct {
+    std::string written, read;
+    int stored;  // bytes in the database
+  } cases[] = {
+      {"", "        ", 0},
+      {"        ", "        ", 0},
+      {"  ab", "  ab    ", 4},
+      {std::string("a\0 \0", 4) + "  ", std::string("a\0 \0", 4) + "    ", 4},
+      {"abcdefgh", "abcdefgh", 8},
+      {"abcdefghij  ", "abcdefgh", 8},
+  };
+  KeyedFile file(Width);
+  CreateAndOpen(file);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    file.Store({{0, static_cast<int64_t>(i), 0}, cases[i].written});
+    ASSERT_EQ(ErrorCode(), 0);
+  }
+  file.Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT length(payload) FROM keyed_records ORDER BY k2", -1, &st,
+                               nullptr),
+            SQLITE_OK);
+  for (const auto& c : cases) {
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), c.stored) << c.read;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  file.Open(path_, ShareMode::DenyWrite);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    KeyedRecord rec;
+    file.Fetch({0, static_cast<int64_t>(i), 0}, rec);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(rec.Payload, cases[i].read) << i;
+  }
+}
+
 TEST_F(KeyedFileTest, FetchAddAndPutStoreOrReplaceAndReFileAChangedKey) {
   KeyedFile file(Width);
   CreateAndOpen(file);
