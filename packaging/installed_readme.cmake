@@ -29,6 +29,7 @@ string(REPLACE "`make run` (or `build/lymvex` once built) starts" "`lymvex` star
 string(REPLACE "build/lymvex" "lymvex" text "${text}")
 string(REPLACE "docs/screens.schema.json" "screens.schema.json (beside this README)" text
        "${text}")
+string(REPLACE "docs/library.md" "library.md (beside this README)" text "${text}")
 string(REPLACE "\n## Using Lymvex\n"
        "\nExample sources to try it on lie in examples/ beside this README; copy them to a folder of
 your own.\n\n## Using Lymvex\n" text "${text}")

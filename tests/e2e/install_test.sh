@@ -17,7 +17,7 @@ make -s -C "$source_dir" -o programs install BUILD="$LYMVEX_BIN_DIR" DESTDIR="$r
 doc=share/doc/lymvex
 for file in bin/lymvex bin/lymvex-report share/man/man1/lymvex.1.gz \
   share/man/man1/lymvex-report.1.gz $doc/README.md $doc/LICENSE $doc/copyright \
-  $doc/screens.schema.json $doc/examples/orders.cla $doc/examples/customers.cla \
+  $doc/screens.schema.json $doc/library.md $doc/examples/orders.cla $doc/examples/customers.cla \
   $doc/examples/invoices.cla; do
   [ -e "$root$prefix/$file" ] || e2e_fail "make install did not install $prefix/$file"
 done
