@@ -201,11 +201,14 @@ int RunManySources(const ManySources& work) {
       ++no_designer_screen;
     } else if (code != ExitDone) {
       ++failed;
-      if (code == platform::JobLost) {
-        progress.Clear();
-        Tell(work.Sources[index] + ": the worker documenting it ended unexpectedly");
-      }
     }
+    progress.Draw(done, current);
+  };
+  jobs.Lost = [&](size_t index, const std::string& how) {
+    ++done;
+    ++failed;
+    progress.Clear();
+    Tell(work.Sources[index] + ": the worker documenting it ended unexpectedly: " + how);
     progress.Draw(done, current);
   };
   jobs.Unstarted = [&](size_t index, int error) {

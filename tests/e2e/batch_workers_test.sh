@@ -101,7 +101,7 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 1 ] || fail "kill -9 of a worker: exit $status"
-grep -q "the worker documenting it ended unexpectedly" "$work/err" || fail "kill -9: the lost source is not told"
+grep -q "the worker documenting it ended unexpectedly: Killed$" "$work/err" || fail "kill -9: the lost source is not told"
 grep -qx "59 documented, 1 failed" "$work/err" || fail "kill -9: $(tail -1 "$work/err")"
 [ -z "$(ls -A "$short")" ] || fail "kill -9 of a worker left: $(ls -AR "$short")"
 rm -rf "$short"

@@ -34,11 +34,17 @@ TEST(WorkerPoolTest, EveryJobEndsOnceAndALostWorkerCostsOnlyItsJob) {
     };
     jobs.Started = [&](size_t) { ++started; };
     jobs.Done = [&](size_t index, int code) { EXPECT_TRUE(ends.emplace(index, code).second); };
+    std::string how;
+    jobs.Lost = [&](size_t index, const std::string& ended) {
+      EXPECT_TRUE(ends.emplace(index, -1).second);
+      how = ended;
+    };
     jobs.Said = [&](std::string_view line) { said.emplace_back(line); };
     EXPECT_TRUE(Ended(RunInWorkers(jobs, workers)));
+    EXPECT_EQ(how, "exit status 3");
     EXPECT_GE(started, 8u);  // a job a lost worker held unbegun is handed out again
     ASSERT_EQ(ends.size(), 8u) << workers;
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(ends[i], i == 2 ? JobLost : i == 5 ? 1 : 0) << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(ends[i], i == 2 ? -1 : i == 5 ? 1 : 0) << i;
     EXPECT_EQ(said.size(), 7u);
   }
 }
@@ -121,6 +127,7 @@ TEST(WorkerPoolTest, AnExceptionInAWorkerEndsThatWorkerOnly) {
     return 0;
   };
   jobs.Done = [&](size_t index, int code) { ends[index] = code; };
+  jobs.Lost = [&](size_t index, const std::string&) { ends[index] = -1; };
   jobs.Said = [&](std::string_view line) { said.emplace_back(line); };
   EXPECT_TRUE(Ended(RunInWorkers(jobs, 1)));
   const pid_t me = getpid();
@@ -132,7 +139,7 @@ TEST(WorkerPoolTest, AnExceptionInAWorkerEndsThatWorkerOnly) {
   close(seen[0]);
   EXPECT_EQ(returns, 1u);
   EXPECT_EQ(back, me);
-  EXPECT_EQ(ends, (std::map<size_t, int>{{0, 0}, {1, JobLost}, {2, 0}}));
+  EXPECT_EQ(ends, (std::map<size_t, int>{{0, 0}, {1, -1}, {2, 0}}));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("out of luck"), std::string::npos);
 }

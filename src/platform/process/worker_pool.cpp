@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <initializer_list>
@@ -134,6 +135,12 @@ struct Worker {
   }
   std::fflush(stderr);
   _exit(0);
+}
+
+std::string HowItEnded(int status) {
+  if (WIFSIGNALED(status)) return strsignal(WTERMSIG(status));
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  return "wait status " + std::to_string(status);
 }
 
 class Pool {
@@ -284,9 +291,12 @@ class Pool {
     }
   }
 
-  static void Reap(const Worker& w) {
-    while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+  // The worker's wait status, once it has ended.
+  static int Reap(const Worker& w) {
+    int status = 0;
+    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
   }
 
   // False when poll itself failed; a signal only wakes it, to be looked at by the caller.
@@ -380,7 +390,7 @@ class Pool {
   void Ended(Worker& w) {
     CloseFd(w.ends);
     CloseFd(w.orders);
-    Reap(w);
+    const int status = Reap(w);
     ReadSaid(w, true);  // what it said last, a crash's own words included
     CloseFd(w.said);
     if (stopping_) return;  // its running job, if any, is unfinished
@@ -389,7 +399,7 @@ class Pool {
       w.jobs.pop_front();
       returned_.insert(returned_.begin(), w.jobs.begin(), w.jobs.end());
       w.jobs.clear();
-      if (jobs_.Done) jobs_.Done(lost, JobLost);
+      if (jobs_.Lost) jobs_.Lost(lost, HowItEnded(status));
     }
     // A worker lost with work still waiting is replaced, so that the rest is still done.
     if ((!returned_.empty() || next_ < jobs_.Count) && Start()) Feed(workers_.back());

@@ -7,12 +7,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace lymvex::platform {
-
-// The code Done is told for a job whose worker ended while on it.
-constexpr int JobLost = -1;
 
 struct WorkerJobs {
   size_t Count = 0;
@@ -27,8 +25,11 @@ struct WorkerJobs {
   size_t RetireAfterGrowth = 0;
   // Here: a job handed to a worker.
   std::function<void(size_t index)> Started;
-  // Here: a job ended with the code Run returned, or JobLost.
+  // Here: a job ended with the code Run returned.
   std::function<void(size_t index, int code)> Done;
+  // Here: a job whose worker ended while on it, with how it ended in the system's words
+  // ("Killed", "exit status 70").
+  std::function<void(size_t index, const std::string& how)> Lost;
   // Here: a job for which no worker could be started, with the system's reason (an errno).
   std::function<void(size_t index, int error)> Unstarted;
   // Here: a line (without its line end) a worker wrote on standard error.
