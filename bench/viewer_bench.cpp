@@ -18,9 +18,9 @@
 
 #include "bench_support.h"
 #include "dialogs/report_viewer.h"
-#include "dialogs/run_reset.h"
 #include "dialogs/viewer_navigation.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
+#include "platform/files/file_error.h"
 #include "platform/terminal/terminal.h"
 #include "pty_probe.h"
 
@@ -63,11 +63,10 @@ void WriteFile(const std::string& path, size_t& lines) {
 
 // The viewer alone, on the terminal, as the program shows a report file.
 int View(const char* path) {
-  lymvex::ResetRun();
+  lymvex::platform::ResetErrorState();
   std::string why;
   if (!lymvex::platform::UseTerminal(why)) return 1;
-  lymvex::ChosenName = path;
-  lymvex::ViewReportFile();
+  lymvex::ViewReportFile(lymvex::FixedText(lymvex::FileNameWidth, path));
   lymvex::platform::RestoreTerminal();
   return 0;
 }

@@ -6,20 +6,22 @@
 #include "fuzz_source.h"
 #include "parser/each_screen.h"
 #include "report/data_report.h"
+#include "report/document_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lymvex;
-  fuzzing::StartSource(data, size);
+  DocumentRun run(fuzzing::WorkFile());
+  fuzzing::StartSource(run, data, size);
   TypedSource reported;
   reported.Source = "source.cla";
-  ParseEachScreen([&reported](int, bool found) {
+  ParseEachScreen(run, [&run, &reported](int, bool found) {
     if (!found) return true;
-    if (std::optional<TypedScreen> screen = ReadTypedScreen()) {
+    if (std::optional<TypedScreen> screen = ReadTypedScreen(run)) {
       reported.Screens.push_back(std::move(*screen));
     }
     return true;
   });
-  if (SourceFile.IsOpen()) abort();
+  if (run.SourceFile.IsOpen()) abort();
   if (!nlohmann::json::accept(JsonReport(reported))) abort();
   // Every "<" of the page opens one of the page's own elements: the source's are references.
   static const std::set<std::string> own = {

@@ -13,13 +13,18 @@
 #include <string>
 
 #include "parser/id_chars.h"
-#include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
 
 namespace lymvex::fuzzing {
+
+// The work file every input's run documents into.
+inline KeyedWorkFile& WorkFile() {
+  static KeyedWorkFile file;
+  return file;
+}
 
 inline std::filesystem::path& SourceFolder() {
   static std::filesystem::path dir;
@@ -37,32 +42,31 @@ inline const std::string& SourcePath() {
       std::error_code ignored;
       fs::remove_all(SourceFolder(), ignored);
     });
-    ScreenFieldFile.OpenInMemory();
-    ScreenFieldFile.Stream();
+    WorkFile().OpenInMemory();
+    WorkFile().Stream();
     if (platform::ErrorCode() != platform::LYMVEX_OK) abort();
     return (SourceFolder() / "source.cla").string();
   }();
   return path;
 }
 
-// Writes the input as the source, opens it and empties the work file, as the report does before
-// each parse. The first byte's low bits choose the options: the same Id character, the lenient
-// reading, every screen of the file.
-inline void StartSource(const uint8_t* data, size_t size) {
+// Writes the input as the source, opens it as the run's and empties the work file, as the report
+// does before each parse. The first byte's low bits choose the options: the same Id character,
+// the lenient reading, every screen of the file. Run is a fresh run over WorkFile().
+inline void StartSource(Run& run, const uint8_t* data, size_t size) {
   const std::string& source = SourcePath();
   // One descriptor for every input: rewritten in place, it costs two system calls.
   static const int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0 || ftruncate(fd, 0) != 0) abort();
   if (size > 0 && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) abort();
   platform::ResetErrorState();
-  SameIdOption = SameIdNumeric = 0;
-  StartIdCounters();
+  StartIdCounters(run);
   const uint8_t flags = size > 0 ? data[0] : 0;
-  SameIdOption = SameIdNumeric = flags & 1;
-  LenientReading = (flags >> 1) & 1;
-  AllScreens = (flags >> 2) & 1;
-  ScreenFieldFile.Empty();
-  SourceFile.Open(source, platform::ReadWriteDenyNone);
+  run.SameIdOption = run.SameIdNumeric = flags & 1;
+  run.LenientReading = (flags >> 1) & 1;
+  run.AllScreens = (flags >> 2) & 1;
+  run.ScreenFieldFile.Empty();
+  run.SourceFile.Open(source, platform::ReadWriteDenyNone);
   if (platform::ErrorCode() != platform::LYMVEX_OK) abort();
 }
 

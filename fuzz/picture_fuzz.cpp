@@ -5,17 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "parser/parser_state.h"
 #include "parser/pictures.h"
+#include "parser/run.h"
 #include "text/text_ops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lymvex;
-  ResetParserState();
-  Parser.Line = "@" + std::string(reinterpret_cast<const char*>(data), size);
-  Parser.LineLen = LastNonBlank(Parser.Line);
-  Parser.Pos = 2;
-  ParsePicture();
-  if (Parser.Pos < 1 || Parser.Pos > Parser.Line.Width() + 1) abort();
+  static KeyedWorkFile work_file;
+  Run run(work_file);
+  run.Parser.Line = "@" + std::string(reinterpret_cast<const char*>(data), size);
+  run.Parser.LineLen = LastNonBlank(run.Parser.Line);
+  run.Parser.Pos = 2;
+  ParsePicture(run);
+  if (run.Parser.Pos < 1 || run.Parser.Pos > run.Parser.Line.Width() + 1) abort();
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "parser/parser_state.h"
+#include "parser/run.h"
 #include "parser/string_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                "RADIO",  "CHECK",  "TEXT"};
   if (size == 0) return 0;
   const std::string_view token(reinterpret_cast<const char*>(data) + 1, size - 1);
-  ResetParserState();
-  Parser.ControlWord = Words[data[0] % std::size(Words)];
-  Parser.Token = token;
-  DecodeStringText();
-  if (Parser.TextLen < 0 || Parser.TextLen > Parser.Token.Width()) abort();
+  static KeyedWorkFile work_file;
+  Run run(work_file);
+  run.Parser.ControlWord = Words[data[0] % std::size(Words)];
+  run.Parser.Token = token;
+  DecodeStringText(run);
+  if (run.Parser.TextLen < 0 || run.Parser.TextLen > run.Parser.Token.Width()) abort();
   return 0;
 }

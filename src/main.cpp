@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "batch/batch_options.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/process/file_size_limit.h"
 #include "platform/process/program_end.h"
 #include "platform/process/standard_descriptors.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/window_system.h"
-#include "report/report_layout.h"
 #include "shell/main_dialog.h"
 #include "text/escape_controls.h"
 #include "text/version.h"
@@ -100,9 +99,9 @@ int main(int argc, char** argv) {
   try {
     code = lymvex::ProgramMain(source, report);
   } catch (const std::bad_alloc&) {
-    // The windows and lists are let go of by now; the stop message needs little. Ending removes
-    // the work file and the temporary report as an interrupt does.
-    lymvex::DiscardReport();
+    // The windows, the lists and the run are let go of by now (the run discarded its unfinished
+    // report); the stop message needs little. Ending removes the work file and the temporary
+    // report as an interrupt does.
     lymvex::platform::StopMessage("Not enough memory");
     lymvex::platform::EndProgram(ExitNoMemory);
   }

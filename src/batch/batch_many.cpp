@@ -13,7 +13,7 @@
 #include "platform/process/program_end.h"
 #include "platform/process/worker_pool.h"
 #include "report/data_report.h"
-#include "report/report_variables.h"
+#include "report/document_run.h"
 #include "report/window_index.h"
 #include "text/escape_controls.h"
 
@@ -108,11 +108,14 @@ bool WriteWindowIndex(const ManySources& work, const std::vector<bool>& document
     std::string path = work.Directory;
     if (!path.empty() && path.back() != '/') path += '/';
     path += std::string(WindowIndexName) + extension;
-    ReportDevice = path;
-    ReportRun run;
-    run.OnOpenFailure = ReportOpenFailure::Fail;
-    run.Place.Links = platform::LinkAtName::Replaced;
-    if (WriteDocument(run, document) != ReportEnd::Completed) {
+    // A run of its own for the index, which reads no source and no work file.
+    KeyedWorkFile no_work_file("");
+    DocumentRun run(no_work_file);
+    run.ReportDevice = path;
+    ReportRun print;
+    print.OnOpenFailure = ReportOpenFailure::Fail;
+    print.Place.Links = platform::LinkAtName::Replaced;
+    if (WriteDocument(run, print, document) != ReportEnd::Completed) {
       Tell(ErrorLine(path));
       return false;
     }

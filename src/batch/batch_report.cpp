@@ -6,7 +6,7 @@
 
 #include "parser/each_screen.h"
 #include "parser/lenient_lines.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/devices/ports.h"
 #include "platform/files/file_error.h"
@@ -15,9 +15,9 @@
 #include "platform/files/temp_report_file.h"
 #include "platform/files/text_file.h"
 #include "platform/process/environment.h"
+#include "report/document_run.h"
 #include "report/print_report.h"
 #include "report/report_layout.h"
-#include "report/report_variables.h"
 #include "text/escape_controls.h"
 
 namespace lymvex {
@@ -56,9 +56,9 @@ void TellReportError(std::string_view report) {
 
 // Opens the work file as a temporary database, then streamed: it keeps nothing, so it needs no
 // name and no folder.
-bool OpenWorkFile() {
-  ScreenFieldFile.OpenTemporary();
-  if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
+bool OpenWorkFile(KeyedWorkFile& work_file) {
+  work_file.OpenTemporary();
+  if (platform::ErrorCode() == platform::LYMVEX_OK) work_file.Stream();
   return platform::ErrorCode() == platform::LYMVEX_OK;
 }
 
@@ -97,9 +97,10 @@ std::string SourceUnderReport(const BatchReportRequest& options, bool to_standar
 // and Found whether there was a screen (see ParseAndWriteReport). Opened tells whether this
 // source's report was opened, so that only it is deleted on failure: the output's last path may be
 // an earlier source's complete report.
-ReportEnd WriteReport(const ReportRun& run, const BatchReportRequest& options, bool& opened,
-                      ParseEnd& parsed, bool& found) {
-  const ReportEnd end = ParseAndWriteReport(run, *options.Format, options.Source, parsed, &found);
+ReportEnd WriteReport(DocumentRun& run, const ReportRun& print, const BatchReportRequest& options,
+                      bool& opened, ParseEnd& parsed, bool& found) {
+  const ReportEnd end =
+      ParseAndWriteReport(run, print, *options.Format, options.Source, parsed, &found);
   opened = parsed == ParseEnd::Done && end != ReportEnd::OpenFailed;
   return end;
 }
@@ -113,41 +114,44 @@ void Tell(std::string_view message) {
 
 BatchSession::BatchSession() {
   platform::ResetErrorState();
-  ready_ = OpenWorkFile();
+  ready_ = OpenWorkFile(work_file_);
   if (!ready_) failure_ = platform::SaveError();
 }
 
 BatchSession::~BatchSession() {
-  ScreenFieldFile.Close();
+  work_file_.Close();
 }
 
 int BatchSession::Document(const BatchReportRequest& options) {
+  // Every source is a run of its own over the session's work file.
+  DocumentRun run(work_file_);
   try {
-    return DocumentSource(options);
+    return DocumentSource(run, options);
   } catch (const std::bad_alloc&) {
     // What the run made is let go of first, so that the telling has memory to work with.
-    DiscardReport();
-    SourceFile.Close();
+    DiscardReport(run);
+    run.SourceFile.Close();
     Tell(options.Source + ": Not enough memory");
     return ExitFailed;
   }
 }
 
-int BatchSession::DocumentSource(const BatchReportRequest& options) {
+int BatchSession::DocumentSource(DocumentRun& run, const BatchReportRequest& options) {
   if (!ready_) {
     platform::RestoreError(failure_);
     TellSourceError(options.Source, platform::ErrorFile());
     return ExitFailed;
   }
-  StartDocumentRun(options.Options);
+  StartDocumentRun(run, options.Options);
   const bool to_standard_output = !options.HasReport || IsStandardStream(options.Report);
 
-  if (options.Source.size() > static_cast<size_t>(InputFileName.Width())) {
+  if (options.Source.size() > static_cast<size_t>(run.InputFileName.Width())) {
     platform::SetErrorFromErrno(ENAMETOOLONG, options.Source);
     TellError(options.Source);
     return ExitFailed;
   }
-  if (!to_standard_output && options.Report.size() > static_cast<size_t>(ReportDevice.Width())) {
+  if (!to_standard_output &&
+      options.Report.size() > static_cast<size_t>(run.ReportDevice.Width())) {
     platform::SetErrorFromErrno(ENAMETOOLONG, options.Report);
     TellError(options.Report);
     return ExitFailed;
@@ -192,47 +196,47 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
     }
   }
   if (stream) {
-    SourceFile.OpenMemory(streamed, path);
+    run.SourceFile.OpenMemory(streamed, path);
   } else {
     // The batch command only reads the source, so a read-only file documents as well.
-    SourceFile.Open(path, platform::ReadOnlyDenyNone);
+    run.SourceFile.Open(path, platform::ReadOnlyDenyNone);
   }
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
     TellError(options.Source);
     return ExitFailed;
   }
-  InputFileName = options.Source;
-  ScreenFieldFile.Empty();
+  run.InputFileName = options.Source;
+  run.ScreenFieldFile.Empty();
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
-    TellSourceError(options.Source, ScreenFieldFile.Name());
-    SourceFile.Close();
+    TellSourceError(options.Source, run.ScreenFieldFile.Name());
+    run.SourceFile.Close();
     return ExitFailed;
   }
 
-  ReportRun run;
-  run.OnOpenFailure = ReportOpenFailure::Fail;
+  ReportRun print;
+  print.OnOpenFailure = ReportOpenFailure::Fail;
   const bool terminal = to_standard_output && platform::IsTerminal(StandardOutput);
   const bool utf8_terminal = terminal && platform::LocaleIsUtf8();
-  run.Form.Utf8 = options.Form.Utf8.value_or(utf8_terminal);
-  run.Form.Ascii = !options.Form.Utf8 && terminal && !utf8_terminal;
-  run.Form.CrLf = options.Form.CrLf.value_or(!terminal);
+  print.Form.Utf8 = options.Form.Utf8.value_or(utf8_terminal);
+  print.Form.Ascii = !options.Form.Utf8 && terminal && !utf8_terminal;
+  print.Form.CrLf = options.Form.CrLf.value_or(!terminal);
   // Filled pages would scroll the report off the screen; the printed form is asked for.
-  run.Form.Pages = !terminal || options.Form.Pages;
+  print.Form.Pages = !terminal || options.Form.Pages;
   if (to_standard_output) {
-    run.Descriptor = StandardOutput;
-    run.DescriptorName = "standard output";
+    print.Descriptor = StandardOutput;
+    print.DescriptorName = "standard output";
   } else {
-    ReportDevice = options.Report;
-    run.Place = options.Place;
+    run.ReportDevice = options.Report;
+    print.Place = options.Place;
   }
   const std::string_view shown =
       to_standard_output ? std::string_view("standard output") : std::string_view(options.Report);
   bool opened = false, found = false;
   ParseEnd parsed = ParseEnd::Done;
-  const ReportEnd end = WriteReport(run, options, opened, parsed, found);
-  if (options.Options.Lenient && SourceFile.FirstCutLine() > 0) {
+  const ReportEnd end = WriteReport(run, print, options, opened, parsed, found);
+  if (options.Options.Lenient && run.SourceFile.FirstCutLine() > 0) {
     // Told whatever the end: what lay beyond is missing from the report.
-    Tell(options.Source + ": line " + std::to_string(SourceFile.FirstCutLine()) +
+    Tell(options.Source + ": line " + std::to_string(run.SourceFile.FirstCutLine()) +
          " is longer than " + std::to_string(LenientLineLimit) +
          " characters; the rest of it was not read");
   }
@@ -247,7 +251,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
       // A screen written by hand is passed over by the designer's form: the notice alone would
       // not tell the user why.
       if (!found && !options.Options.Lenient && !options.Options.Windows &&
-          LenientReadingFindsScreen(path, stream ? &streamed : nullptr)) {
+          LenientReadingFindsScreen(run.ScreenFieldFile, path, stream ? &streamed : nullptr)) {
         Tell(options.Source +
              ": no SCREEN in the designer's form; --lenient reads hand-written ones");
         return BatchNoDesignerScreen;
@@ -265,7 +269,7 @@ int BatchSession::DocumentSource(const BatchReportRequest& options) {
         TellReportError(shown);
       }
       // The path really written: a port name leads to its device, not to a file of its name.
-      if (!to_standard_output && opened) DiscardReportFile(ReportPath());
+      if (!to_standard_output && opened) DiscardReportFile(ReportPath(run));
       return ExitFailed;
   }
   return ExitFailed;

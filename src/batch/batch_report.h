@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/process/standard_descriptors.h"
+#include "report/document_run.h"
 #include "report/document_source.h"
 #include "report/report_formats.h"
 
@@ -62,8 +64,9 @@ class BatchSession {
   int Document(const BatchReportRequest& request);
 
  private:
-  int DocumentSource(const BatchReportRequest& request);
+  int DocumentSource(DocumentRun& run, const BatchReportRequest& request);
 
+  KeyedWorkFile work_file_;
   bool ready_ = false;
   platform::SavedError failure_;
 };

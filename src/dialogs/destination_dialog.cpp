@@ -2,7 +2,7 @@
 
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/keyed_file.h"
 #include "platform/terminal/keys.h"
@@ -38,9 +38,9 @@ void DrawFrame(Window& w) {
 
 // A typed name that reaches the source file or the work file (which may not exist yet) would
 // have the report written over it; says which, or nothing when the name is free to use.
-const char* FileTheReportWouldDestroy(const FixedText& name) {
-  if (platform::SameFile(name.View(), InputFileName.View())) return "its own source file.";
-  for (const std::string& kept : platform::KeyedFileNames(WorkFileName.Clipped()))
+const char* FileTheReportWouldDestroy(const Run& run, const FixedText& name) {
+  if (platform::SameFile(name.View(), run.InputFileName.View())) return "its own source file.";
+  for (const std::string& kept : platform::KeyedFileNames(run.ScreenFieldFile.DiskName()))
     if (platform::SamePlace(name.View(), kept)) return "the program's work file.";
   return nullptr;
 }
@@ -54,7 +54,7 @@ void RefuseFile(const char* what) {
 
 }  // namespace
 
-void ChooseDestination() {
+void ChooseDestination(Run& run) {
   FixedText destination_choice(6);
   FixedText output_file_name(FileNameWidth);
   // Only a choice made in this call counts; ChosenName may still hold the source file's name.
@@ -90,7 +90,7 @@ void ChooseDestination() {
       return true;
     }
     w.Hide(file_entry);
-    ChosenName = destination_choice;
+    run.ChosenName = destination_choice;
     chosen = true;
     typed = false;
     name_missing = false;
@@ -107,7 +107,7 @@ void ChooseDestination() {
       if (destination_choice.IsBlank()) continue;
       take_choice();
     } else if (field == file_entry) {
-      ChosenName = output_file_name;
+      run.ChosenName = output_file_name;
       // A blank name names no file: the report would go to the printer instead.
       chosen = !output_file_name.IsBlank();
       typed = chosen;
@@ -123,7 +123,7 @@ void ChooseDestination() {
         w.Select(name_missing ? file_entry : group);
         continue;
       }
-      const char* destroyed = typed ? FileTheReportWouldDestroy(ChosenName) : nullptr;
+      const char* destroyed = typed ? FileTheReportWouldDestroy(run, run.ChosenName) : nullptr;
       if (destroyed != nullptr) {
         RefuseFile(destroyed);
         chosen = typed = false;
@@ -133,7 +133,7 @@ void ChooseDestination() {
       break;
     }
     if (field == cancel) {
-      ChosenName = "CANCEL";
+      run.ChosenName = "CANCEL";
       break;
     }
   }

@@ -11,7 +11,6 @@
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/parse_driver.h"
-#include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "platform/devices/ports.h"
@@ -24,9 +23,9 @@
 #include "platform/terminal/keys.h"
 #include "platform/terminal/redraw.h"
 #include "platform/terminal/window_system.h"
+#include "report/document_run.h"
 #include "report/print_report.h"
 #include "report/report_layout.h"
-#include "report/report_variables.h"
 #include "text/spinner.h"
 
 namespace lymvex {
@@ -52,18 +51,19 @@ platform::TextRef RightAligned(std::function<int()> value, int width) {
 // The report output and the spinner ask for redraws of the window on top, which is this one.
 struct ProgressWindow {
   Window W{19, 30, 6, 22, ProgressColour};
+  SpinnerState& Spinner;
 
-  ProgressWindow() {
-    SetSpinnerShow(platform::RedrawOpenWindow);
+  explicit ProgressWindow(DocumentRun& run) : Spinner(run.Spinner) {
+    Spinner.Show = platform::RedrawOpenWindow;
     W.BlockFrame(0xDF, 0xDC, ProgressFrameColour);
     W.Text(2, 4, "Generating Report", ProgressColour);
     W.Text(4, 5, "Page:", ProgressColour);
     W.Text(5, 5, "Line:", ProgressColour);
     W.AddDisplay(3, 12, 1, BindText(Spinner.SpinnerChar), ProgressColour);
-    W.AddDisplay(4, 10, 6, RightAligned([] { return int{PageNumber}; }, 6), ProgressColour);
-    W.AddDisplay(5, 13, 3, RightAligned([] { return int{PageLine}; }, 3), ProgressColour);
+    W.AddDisplay(4, 10, 6, RightAligned([&run] { return int{run.PageNumber}; }, 6), ProgressColour);
+    W.AddDisplay(5, 13, 3, RightAligned([&run] { return int{run.PageLine}; }, 3), ProgressColour);
   }
-  ~ProgressWindow() { SetSpinnerShow(nullptr); }
+  ~ProgressWindow() { Spinner.Show = nullptr; }
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 };
@@ -96,18 +96,17 @@ void ShowDeleteFailure(const std::string& path) {
 
 // CLATMP names the temporary report's folder; without it the report goes where the work file is:
 // the current folder, or the private one that stands in for a current folder that holds no files.
-std::string TempReportFolder() {
+std::string TempReportFolder(const Run& run) {
   std::string folder = platform::EnvironmentValue("CLATMP");
   if (!folder.empty()) return folder;
-  const std::string work_file(WorkFileName.Clipped());
+  const std::string work_file = run.ScreenFieldFile.DiskName();
   const size_t slash = work_file.rfind('/');
   return slash == std::string::npos ? std::string() : work_file.substr(0, slash + 1);
 }
 
 }  // namespace
 
-void GenerateReport() {
-  ResetReport();
+void GenerateReport(DocumentRun& run) {
   std::string temp_path;
   bool temp_made = false;  // a temporary file exists that is this run's to delete
   int temp_fd = -1;        // open on it since it was made exclusively; the report writes there
@@ -125,21 +124,21 @@ void GenerateReport() {
   };
 
   // Every way out closes the progress window (its destructor does on an early return).
-  ProgressWindow window;
+  ProgressWindow window(run);
   window.W.Open();
 
-  ChooseDestination();
-  const FixedText destination = ChosenName;
+  ChooseDestination(run);
+  const FixedText destination = run.ChosenName;
   if (destination == "CANCEL") return;
 
   if (destination == "SCREEN") {
-    temp = platform::CreateTempReportFile(TempReportFolder());
+    temp = platform::CreateTempReportFile(TempReportFolder(run));
     temp_path = temp.Path;
     if (temp_path.empty()) {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
       return;
     }
-    if (temp_path.size() > static_cast<size_t>(ChosenName.Width())) {
+    if (temp_path.size() > static_cast<size_t>(run.ChosenName.Width())) {
       // A cut path would name another file, which the viewer and the clean-up would then miss.
       if (temp.Created) platform::DeleteFileOf(temp.ReadFd, temp_path);
       platform::CloseTempReportFile(temp);
@@ -151,32 +150,32 @@ void GenerateReport() {
     temp_fd = temp.Fd;
     temp.Fd = -1;  // the report's from now on, which closes it
     if (temp_made) platform::RemoveFileOnSignal(temp_path);
-    ReportDevice = temp_path;
-    ChosenName = temp_path;
+    run.ReportDevice = temp_path;
+    run.ChosenName = temp_path;
   } else {
-    ReportDevice = destination;
+    run.ReportDevice = destination;
     std::string prefix;
     if (IsPortName(destination, prefix)) {
       if (prefix == "LPT" && !platform::PrinterReady(destination.View()) &&
           CheckPrinterReady(destination) != 0)
         return;
-      ChosenName.Clear();  // a port has nothing to view
+      run.ChosenName.Clear();  // a port has nothing to view
     }
   }
 
-  OpenDataFile(ScreenFieldFile);
-  ScreenFieldFile.Empty();
+  OpenDataFile(run.ScreenFieldFile);
+  run.ScreenFieldFile.Empty();
   window.W.ToFront();
-  ReportRun run;
-  run.Abandon = EscPressed;
-  run.Show = platform::RedrawOpenWindow;
+  ReportRun print;
+  print.Abandon = EscPressed;
+  print.Show = platform::RedrawOpenWindow;
   if (temp_fd >= 0) {
-    run.Descriptor = temp_fd;
-    run.DescriptorName = temp_path;
-    run.DescriptorGiven = true;
+    print.Descriptor = temp_fd;
+    print.DescriptorName = temp_path;
+    print.DescriptorGiven = true;
   }
   ParseEnd parsed = ParseEnd::Done;
-  const ReportEnd end = ParseAndPrintReport(run, parsed);
+  const ReportEnd end = ParseAndPrintReport(run, print, parsed);
   if (parsed != ParseEnd::Done) {
     // A source read only in part, or records the work file lost, would make a report that
     // looks complete: none is made, and the pages of the screens before it are discarded.
@@ -195,14 +194,14 @@ void GenerateReport() {
   window.W.Close();
   if (end == ReportEnd::Completed) {
     // A report on the screen is named by its source, not by the temporary file behind it.
-    ViewReportFile(temp_made ? temp.ReadFd : -1,
-                   destination == "SCREEN" ? InputFileName.Clipped() : std::string_view());
+    ViewReportFile(run.ChosenName, temp_made ? temp.ReadFd : -1,
+                   destination == "SCREEN" ? run.InputFileName.Clipped() : std::string_view());
   } else {
     // Not even the standard printer took it, or the writing failed: the user must know.
     if (end == ReportEnd::WorkFileFailed) {
       ShowFileFailure("The work file could not be used", platform::ErrorFile());
     } else {
-      ShowOutputFailure(ReportDevice.View());
+      ShowOutputFailure(run.ReportDevice.View());
     }
     // A report file that failed never took the file's place: there is nothing partial to delete.
   }

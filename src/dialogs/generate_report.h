@@ -1,11 +1,14 @@
 // The report generator: from the open source file to the printed or viewed report. It expects
-// SourceFile open at its first line, InputFileName holding its name and the Id globals set.
+// the run's SourceFile open at its first line, InputFileName holding its name and the Id counters
+// set.
 #pragma once
 
 namespace lymvex {
 
+struct DocumentRun;
+
 // Asks for the destination, parses the source into the work file, prints the report there and
 // shows it when it went to a file or the screen. Esc after a field line abandons it.
-void GenerateReport();
+void GenerateReport(DocumentRun& run);
 
 }  // namespace lymvex

@@ -11,7 +11,6 @@
 #include "notices/data_file.h"
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
-#include "parser/program_globals.h"
 #include "platform/codepage/cp437.h"
 #include "platform/devices/printer_ready.h"
 #include "platform/devices/report_output.h"
@@ -420,13 +419,13 @@ void Browse(ViewerScreen& s) {
 
 }  // namespace
 
-void ViewReportFile(int fd, std::string_view shown_name) {
-  if (ChosenName.IsBlank()) return;
+void ViewReportFile(const FixedText& name, int fd, std::string_view shown_name) {
+  if (name.IsBlank()) return;
   platform::TextFile file;
   if (fd >= 0) {
-    file.OpenDescriptor(fd, ChosenName.Clipped());
+    file.OpenDescriptor(fd, name.Clipped());
   } else {
-    file.Open(ChosenName.View(), platform::ReadOnlyDenyNone);
+    file.Open(name.View(), platform::ReadOnlyDenyNone);
   }
   if (ReportFileError("Cannot Locate Selected File")) return;
   if (file.Size() > LargeFileSize) {
@@ -438,7 +437,7 @@ void ViewReportFile(int fd, std::string_view shown_name) {
 
   const int saved_rows = platform::ScreenRows();
   const int saved_cols = platform::ScreenCols();
-  ViewerScreen s(platform::NameToCp437(shown_name.empty() ? ChosenName.Clipped() : shown_name));
+  ViewerScreen s(platform::NameToCp437(shown_name.empty() ? name.Clipped() : shown_name));
   s.Open();
   if (Load(s, file)) Browse(s);
 

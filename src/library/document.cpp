@@ -7,12 +7,12 @@
 #include <new>
 
 #include "parser/each_screen.h"
-#include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "platform/files/file_error.h"
 #include "platform/files/memory_file.h"
 #include "platform/files/text_file.h"
+#include "report/document_run.h"
 #include "report/document_source.h"
 #include "report/report_formats.h"
 #include "report/report_layout.h"
@@ -25,9 +25,15 @@ namespace {
 
 constexpr std::string_view ReportName = "the report";
 
-// The parser and the report still keep one run's state in program-wide variables, so one
-// document is made at a time; the lock goes once the run is a value handed down.
+// Every call is a run of its own; the work file in memory is kept from call to call, as the
+// batch command keeps one from source to source, and the file operations' error state is
+// program-wide: so one document is made at a time.
 std::mutex run_mutex;
+
+KeyedWorkFile& MemoryWorkFile() {
+  static KeyedWorkFile work_file;
+  return work_file;
+}
 
 const ReportFormat& FormatOf(Format format) {
   const ReportFormat* named = nullptr;
@@ -36,24 +42,15 @@ const ReportFormat& FormatOf(Format format) {
   return named ? *named : TextFormat();
 }
 
-// Everything the run opened is closed again, however it ends; the work file in memory stays
-// open for the next call, as the batch command keeps one from source to source.
-struct OpenRun {
-  ~OpenRun() {
-    DiscardReport();
-    SourceFile.Close();
-  }
-};
-
 // The work file in memory, open and empty; false (the error state set) when it cannot be.
-bool EmptyWorkFile() {
-  if (ScreenFieldFile.IsOpen()) {
-    ScreenFieldFile.Empty();
+bool EmptyWorkFile(KeyedWorkFile& work_file) {
+  if (work_file.IsOpen()) {
+    work_file.Empty();
     if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
-    ScreenFieldFile.Close();  // opened afresh below
+    work_file.Close();  // opened afresh below
   }
-  ScreenFieldFile.OpenInMemory();
-  if (platform::ErrorCode() == platform::LYMVEX_OK) ScreenFieldFile.Stream();
+  work_file.OpenInMemory();
+  if (platform::ErrorCode() == platform::LYMVEX_OK) work_file.Stream();
   return platform::ErrorCode() == platform::LYMVEX_OK;
 }
 
@@ -65,35 +62,38 @@ Result Failed(std::string error) {
 
 // Starts the run on the bytes as the batch command starts one on a file: "" when the source is
 // open and the work file empty, else the reason.
-std::string StartRun(std::string_view bytes, std::string_view name, const Options& options) {
+std::string StartRun(DocumentRun& run, std::string_view bytes, std::string_view name,
+                     const Options& options) {
   StartDocumentRun(
+      run,
       {.SameId = options.same_id, .Lenient = options.lenient, .AllScreens = options.all_screens});
-  if (name.size() > static_cast<size_t>(InputFileName.Width())) {
+  if (name.size() > static_cast<size_t>(run.InputFileName.Width())) {
     platform::SetErrorFromErrno(ENAMETOOLONG, name);
     return ErrorLine(name);
   }
-  SourceFile.OpenMemory(bytes, name);
-  InputFileName = name;
-  if (!EmptyWorkFile()) return ErrorLine(ScreenFieldFile.Name());
+  run.SourceFile.OpenMemory(bytes, name);
+  run.InputFileName = name;
+  if (!EmptyWorkFile(run.ScreenFieldFile)) return ErrorLine(run.ScreenFieldFile.Name());
   return {};
 }
 
 Result DocumentLocked(std::string_view bytes, std::string_view name, const Options& options) {
-  OpenRun open_run;
-  if (std::string why = StartRun(bytes, name, options); !why.empty()) return Failed(why);
+  // Everything the run opens goes with it, however it ends (an unfinished report discarded).
+  DocumentRun run(MemoryWorkFile());
+  if (std::string why = StartRun(run, bytes, name, options); !why.empty()) return Failed(why);
   const platform::MemoryFile report;
   if (report.Descriptor() < 0) return Failed(ErrorLine(ReportName));
 
-  ReportRun run;
-  run.OnOpenFailure = ReportOpenFailure::Fail;
+  ReportRun print;
+  print.OnOpenFailure = ReportOpenFailure::Fail;
   // As lymvex-report writes to a file: whole pages, the characters and line ends asked for.
-  run.Form.Utf8 = options.encoding == Encoding::Utf8;
-  run.Form.CrLf = options.newline == Newline::CrLf;
-  run.Form.Pages = true;
-  run.Descriptor = report.Descriptor();
-  run.DescriptorName = ReportName;
+  print.Form.Utf8 = options.encoding == Encoding::Utf8;
+  print.Form.CrLf = options.newline == Newline::CrLf;
+  print.Form.Pages = true;
+  print.Descriptor = report.Descriptor();
+  print.DescriptorName = ReportName;
   ParseEnd parsed = ParseEnd::Done;
-  const ReportEnd end = ParseAndWriteReport(run, FormatOf(options.format), name, parsed);
+  const ReportEnd end = ParseAndWriteReport(run, print, FormatOf(options.format), name, parsed);
   if (parsed != ParseEnd::Done) return Failed(ErrorLine(platform::ErrorFile()));
   if (end != ReportEnd::Completed) {
     return Failed(ErrorLine(
@@ -153,14 +153,14 @@ Screen ScreenOf(const TypedScreen& typed) {
 }
 
 Screens ReadScreensLocked(std::string_view bytes, std::string_view name, const Options& options) {
-  OpenRun open_run;
+  DocumentRun run(MemoryWorkFile());
   Screens result;
-  result.error = StartRun(bytes, name, options);
+  result.error = StartRun(run, bytes, name, options);
   if (!result.error.empty()) return result;
   bool lost = false;  // the work file failed to give a record back
-  const ParseEnd parsed = ParseEachScreen([&](int, bool found) {
+  const ParseEnd parsed = ParseEachScreen(run, [&](int, bool found) {
     if (!found) return true;
-    const std::optional<TypedScreen> typed = ReadTypedScreen();
+    const std::optional<TypedScreen> typed = ReadTypedScreen(run);
     if (!typed) {
       lost = true;
       return false;

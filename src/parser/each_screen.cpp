@@ -1,78 +1,61 @@
 #include "parser/each_screen.h"
 
+#include "parser/id_chars.h"
 #include "parser/parse_driver.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 
 namespace lymvex {
 
-namespace {
-
-struct IdCounters {
-  FixedText Alpha = AlphaIdCounter;
-  FixedText Numeric = NumericIdCounter;
-  uint8_t AlphaAscending = AlphaIdAscending;
-  uint8_t NumericAscending = NumericIdAscending;
-
-  void Restore() const {
-    AlphaIdCounter = Alpha;
-    NumericIdCounter = Numeric;
-    AlphaIdAscending = AlphaAscending;
-    NumericIdAscending = NumericAscending;
-  }
-};
-
-}  // namespace
-
-ParseEnd ParseEachScreen(const std::function<bool(int screen, bool found)>& each) {
-  const IdCounters start;
+ParseEnd ParseEachScreen(Run& run, const std::function<bool(int screen, bool found)>& each) {
   ParseEnd end = ParseEnd::Done;
   for (int screen = 0;; ++screen) {
     if (screen > 0) {
-      start.Restore();
-      ScreenFieldFile.Empty();
+      // Every screen's Id characters start as the first screen's did.
+      StartIdCounters(run);
+      run.ScreenFieldFile.Empty();
       if (platform::ErrorCode() != platform::LYMVEX_OK) {
         end = ParseEnd::WorkFileFailed;
         break;
       }
     }
     bool found = false;
-    end = ParseNextScreen(found);
+    end = ParseNextScreen(run, found);
     if (end != ParseEnd::Done || (!found && screen > 0)) break;
-    if (!each(screen, found) || !SourceFile.IsOpen()) break;
+    if (!each(screen, found) || !run.SourceFile.IsOpen()) break;
   }
   // The source stays open only when the reading stopped between screens; closing it keeps the
   // error that ended the parse.
   const platform::SavedError error = platform::SaveError();
-  SourceFile.Close();
+  run.SourceFile.Close();
   platform::RestoreError(error);
   return end;
 }
 
-bool LenientReadingFindsScreen(std::string_view path, const std::string* bytes) {
-  const uint8_t lenient = LenientReading, all = AllScreens;
-  LenientReading = 1;
-  AllScreens = 0;
+bool LenientReadingFindsScreen(KeyedWorkFile& work_file, std::string_view path,
+                               const std::string* bytes) {
+  // A run of its own: the documentation it answers for is left as it was.
+  Run run(work_file);
+  run.LenientReading = 1;
+  StartIdCounters(run);
   bool found = false;
   if (bytes) {
-    SourceFile.OpenMemory(*bytes, path);
+    run.SourceFile.OpenMemory(*bytes, path);
   } else {
-    SourceFile.Open(path, platform::ReadOnlyDenyNone);
+    run.SourceFile.Open(path, platform::ReadOnlyDenyNone);
   }
   if (platform::ErrorCode() == platform::LYMVEX_OK) {
-    ScreenFieldFile.Empty();
+    work_file.Empty();
     if (platform::ErrorCode() == platform::LYMVEX_OK) {
-      ParseEachScreen([&found](int, bool screen_found) {
+      ParseEachScreen(run, [&found](int, bool screen_found) {
         found = screen_found;
         return false;
       });
     }
   }
-  SourceFile.Close();
-  ScreenFieldFile.Empty();
-  LenientReading = lenient;
-  AllScreens = all;
+  run.SourceFile.Close();
+  work_file.Empty();
   return found;
 }
 

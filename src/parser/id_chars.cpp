@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 
 namespace lymvex {
 
@@ -21,35 +20,35 @@ char NextIdChar(char handed_out, bool ascending) {
 
 namespace {
 
-void NextId(FixedText& counter, uint8_t ascending, uint8_t same_id) {
-  Parser.GridChar = counter;
+void NextId(Run& run, FixedText& counter, uint8_t ascending, uint8_t same_id) {
+  run.Parser.GridChar = counter;
   if (same_id) {
-    Parser.IdChar.Clear();
+    run.Parser.IdChar.Clear();
     return;
   }
-  Parser.IdChar = Parser.GridChar;
-  counter.Put(1, NextIdChar(Parser.GridChar.At(1), ascending != 0));
+  run.Parser.IdChar = run.Parser.GridChar;
+  counter.Put(1, NextIdChar(run.Parser.GridChar.At(1), ascending != 0));
 }
 
 }  // namespace
 
-void StartIdCounters() {
-  if (SameIdOption == 0) {
-    AlphaIdCounter = "a";
-    AlphaIdAscending = 1;
+void StartIdCounters(Run& run) {
+  if (run.SameIdOption == 0) {
+    run.AlphaIdCounter = "a";
+    run.AlphaIdAscending = 1;
   }
-  if (SameIdNumeric == 0) {
-    NumericIdCounter = "9";
-    NumericIdAscending = 0;
+  if (run.SameIdNumeric == 0) {
+    run.NumericIdCounter = "9";
+    run.NumericIdAscending = 0;
   }
 }
 
-void NextAlphaId() {
-  NextId(AlphaIdCounter, AlphaIdAscending, SameIdOption);
+void NextAlphaId(Run& run) {
+  NextId(run, run.AlphaIdCounter, run.AlphaIdAscending, run.SameIdOption);
 }
 
-void NextNumericId() {
-  NextId(NumericIdCounter, NumericIdAscending, SameIdNumeric);
+void NextNumericId(Run& run) {
+  NextId(run, run.NumericIdCounter, run.NumericIdAscending, run.SameIdNumeric);
 }
 
 }  // namespace lymvex

@@ -5,10 +5,12 @@
 
 namespace lymvex {
 
+struct Run;
+
 // GridChar and IdChar from AlphaIdCounter, which moves on unless all fields share one character.
-void NextAlphaId();
+void NextAlphaId(Run& run);
 // The same from NumericIdCounter.
-void NextNumericId();
+void NextNumericId(Run& run);
 
 // The character that follows the one just handed out, counting up (alphanumeric fields) or
 // down (numeric fields).
@@ -16,6 +18,6 @@ char NextIdChar(char handed_out, bool ascending);
 
 // The counters' start as the main dialog gives them when it opens: "a" upward unless the
 // same-Id option is set, "9" downward unless its numeric copy is.
-void StartIdCounters();
+void StartIdCounters(Run& run);
 
 }  // namespace lymvex

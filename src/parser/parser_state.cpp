@@ -4,14 +4,8 @@
 
 namespace lymvex {
 
-ParserState Parser;
-
-void ResetParserState() {
-  Parser = ParserState();
-}
-
-void ReadToken() {
-  Parser.Token = NextToken(LineText(), Parser.Pos, Parser.TokenClass);
+void ReadToken(ParserState& parser) {
+  parser.Token = NextToken(LineText(parser), parser.Pos, parser.TokenClass);
 }
 
 }  // namespace lymvex

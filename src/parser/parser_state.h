@@ -1,5 +1,5 @@
 // ParserState: the variables that every step of one parse shares, from the line just read to the
-// field being documented. One instance lives for one run of ParseSource, which resets it first.
+// field being documented. The run holds one (Run::Parser), made afresh by every parse.
 #pragma once
 
 #include <cstdint>
@@ -55,26 +55,22 @@ struct ParserState {
   int32_t BoxWidth = 0;
 };
 
-extern ParserState Parser;
-
-void ResetParserState();
-
 // Line = Text: what a handler of the line calls first.
-inline void KeepLine() {
-  Parser.Line = Parser.Text;
+inline void KeepLine(ParserState& parser) {
+  parser.Line = parser.Text;
 }
 
 // The current line up to its last significant character: what NextToken scans.
-inline std::string_view LineText() {
-  return Parser.Line.View().substr(0, static_cast<size_t>(Parser.LineLen));
+inline std::string_view LineText(const ParserState& parser) {
+  return parser.Line.View().substr(0, static_cast<size_t>(parser.LineLen));
 }
 
 // Token = NextToken of Line at Pos, with its class in TokenClass.
-void ReadToken();
+void ReadToken(ParserState& parser);
 
 // Token compared with a text by the FixedText rule.
-inline bool TokenIs(std::string_view text) {
-  return Parser.Token == text;
+inline bool TokenIs(const ParserState& parser, std::string_view text) {
+  return parser.Token == text;
 }
 
 }  // namespace lymvex

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "parser/id_chars.h"
-#include "parser/parser_state.h"
+#include "parser/run.h"
 #include "parser/tokenizer.h"
 #include "text/text_ops.h"
 
@@ -16,14 +16,14 @@ bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
-int32_t NextTokenValue() {
-  return TextToInteger(NextToken(LineText(), Parser.Pos, Parser.TokenClass));
+int32_t NextTokenValue(Run& run) {
+  return TextToInteger(NextToken(LineText(run.Parser), run.Parser.Pos, run.Parser.TokenClass));
 }
 
 // The field drawn with its grid character; a negative width draws nothing.
-void RepeatedImage() {
-  const int32_t shown = std::clamp(Parser.FieldWidth, 0, ParserState::TokenWidth);
-  Parser.FieldImage = std::string(static_cast<size_t>(shown), Parser.GridChar.At(1));
+void RepeatedImage(Run& run) {
+  const int32_t shown = std::clamp(run.Parser.FieldWidth, 0, ParserState::TokenWidth);
+  run.Parser.FieldImage = std::string(static_cast<size_t>(shown), run.Parser.GridChar.At(1));
 }
 
 }  // namespace
@@ -74,68 +74,69 @@ const char* TimeTemplate(int number) {
   }
 }
 
-void ParsePicture() {
-  const int32_t pic_start = Parser.Pos - 1;
-  const char letter = Parser.Line.At(Parser.Pos);
-  Parser.FieldWidth = 0;
-  ++Parser.Pos;
-  Parser.UseText.Clear();
-  Parser.Scratch.Clear();
+void ParsePicture(Run& run) {
+  const int32_t pic_start = run.Parser.Pos - 1;
+  const char letter = run.Parser.Line.At(run.Parser.Pos);
+  run.Parser.FieldWidth = 0;
+  ++run.Parser.Pos;
+  run.Parser.UseText.Clear();
+  run.Parser.Scratch.Clear();
   switch (UpperChar(letter)) {
     case 'S':
-      Parser.FieldWidth = NextTokenValue();
-      NextAlphaId();
-      RepeatedImage();
+      run.Parser.FieldWidth = NextTokenValue(run);
+      NextAlphaId(run);
+      RepeatedImage(run);
       break;
     case 'N':
       // Sign, currency and grouping characters stand before the width.
-      while (Parser.Pos <= Parser.LineLen && !IsDigit(Parser.Line.At(Parser.Pos))) ++Parser.Pos;
-      if (Parser.Pos <= Parser.LineLen) Parser.FieldWidth = NextTokenValue();
-      NextNumericId();
-      RepeatedImage();
+      while (run.Parser.Pos <= run.Parser.LineLen && !IsDigit(run.Parser.Line.At(run.Parser.Pos)))
+        ++run.Parser.Pos;
+      if (run.Parser.Pos <= run.Parser.LineLen) run.Parser.FieldWidth = NextTokenValue(run);
+      NextNumericId(run);
+      RepeatedImage(run);
       break;
     case 'D':
-      Parser.Scratch = DateTemplate(NextTokenValue());
-      DateTimeImage();
+      run.Parser.Scratch = DateTemplate(NextTokenValue(run));
+      DateTimeImage(run);
       break;
     case 'T':
-      Parser.Scratch = TimeTemplate(NextTokenValue());
-      DateTimeImage();
+      run.Parser.Scratch = TimeTemplate(NextTokenValue(run));
+      DateTimeImage(run);
       break;
     case 'P': {
-      const int32_t q =
-          FindNoCase(FixedText(1, std::string_view(&letter, 1)), Parser.Line, Parser.Pos, 0);
+      const int32_t q = FindNoCase(FixedText(1, std::string_view(&letter, 1)), run.Parser.Line,
+                                   run.Parser.Pos, 0);
       if (q > 0) {
-        Parser.FieldWidth = q - Parser.Pos;
-        Parser.Pos = q + 1;
+        run.Parser.FieldWidth = q - run.Parser.Pos;
+        run.Parser.Pos = q + 1;
       } else {
-        Parser.FieldWidth = 1;
+        run.Parser.FieldWidth = 1;
       }
-      NextAlphaId();
-      RepeatedImage();
+      NextAlphaId(run);
+      RepeatedImage(run);
       break;
     }
     default:
-      Parser.FieldWidth = 1;
-      NextAlphaId();
-      RepeatedImage();
+      run.Parser.FieldWidth = 1;
+      NextAlphaId(run);
+      RepeatedImage(run);
       break;
   }
-  const size_t from = static_cast<size_t>(std::max(Parser.Pos, 1) - 1);
-  const size_t close = Parser.Line.View().find(')', from);
-  if (close != std::string_view::npos) Parser.Pos = static_cast<int32_t>(close) + 1;
-  const int32_t length = Parser.Pos - pic_start;
-  Parser.FormatText = length > 0 && pic_start >= 1
-                          ? Parser.Line.View().substr(static_cast<size_t>(pic_start - 1),
-                                                      static_cast<size_t>(length))
-                          : std::string_view();
-  Parser.Kind = ControlKind::Entry;
+  const size_t from = static_cast<size_t>(std::max(run.Parser.Pos, 1) - 1);
+  const size_t close = run.Parser.Line.View().find(')', from);
+  if (close != std::string_view::npos) run.Parser.Pos = static_cast<int32_t>(close) + 1;
+  const int32_t length = run.Parser.Pos - pic_start;
+  run.Parser.FormatText = length > 0 && pic_start >= 1
+                              ? run.Parser.Line.View().substr(static_cast<size_t>(pic_start - 1),
+                                                              static_cast<size_t>(length))
+                              : std::string_view();
+  run.Parser.Kind = ControlKind::Entry;
 }
 
-void DateTimeImage() {
-  FixedText& image = Parser.Scratch;
-  Parser.FieldWidth = LastNonBlank(image);
-  const char sep = Parser.Line.At(Parser.Pos);
+void DateTimeImage(Run& run) {
+  FixedText& image = run.Parser.Scratch;
+  run.Parser.FieldWidth = LastNonBlank(image);
+  const char sep = run.Parser.Line.At(run.Parser.Pos);
   const FixedText slash(1, "/");
   if (sep == '.' || sep == '-' || sep == '?') {
     image = ReplaceAll(slash, FixedText(1, std::string_view(&sep, 1)), image, 1, 0);
@@ -144,10 +145,11 @@ void DateTimeImage() {
   } else if (sep == '_') {
     image = ReplaceAll(slash, FixedText(1, " "), image, 1, 0);
   }
-  NextAlphaId();
-  Parser.FieldImage = ReplaceAll(FixedText(1, "x"), Parser.GridChar, image, 1, Parser.FieldWidth)
-                          .View()
-                          .substr(0, static_cast<size_t>(Parser.FieldWidth));
+  NextAlphaId(run);
+  run.Parser.FieldImage =
+      ReplaceAll(FixedText(1, "x"), run.Parser.GridChar, image, 1, run.Parser.FieldWidth)
+          .View()
+          .substr(0, static_cast<size_t>(run.Parser.FieldWidth));
 }
 
 int32_t PictureWidth(std::string_view picture) {

@@ -7,13 +7,15 @@
 
 namespace lymvex {
 
+struct Run;
+
 // With Pos just after the "@": sets FieldWidth, FieldImage, FormatText, GridChar and IdChar,
 // blanks UseText, and leaves Pos on the ")" that ends the picture.
-void ParsePicture();
+void ParsePicture(Run& run);
 
 // Turns the date or time template in Scratch into FieldImage and FieldWidth, with the separator
 // that follows the picture number at Pos.
-void DateTimeImage();
+void DateTimeImage(Run& run);
 
 // The cells a picture as the report shows it ("@s10", "@D1") takes on the screen, by the rules
 // ParsePicture draws it with; 0 for a text that is no picture.

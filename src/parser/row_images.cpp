@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "parser/parser_state.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "text/text_ops.h"
@@ -21,9 +21,9 @@ int16_t ScreenRow(int64_t row) {
   return static_cast<int16_t>(std::clamp(row, MinRow, MaxRow));
 }
 
-void PaintRowImage(int64_t row, int64_t col, const FixedText& text, int64_t width) {
+void PaintRowImage(Run& run, int64_t row, int64_t col, const FixedText& text, int64_t width) {
   // The row's image stays in memory while the controls of the same row paint it.
-  ScreenFieldRecord& record = ScreenFieldFile.Hold(RowImage, ScreenRow(row), 0);
+  ScreenFieldRecord& record = run.ScreenFieldFile.Hold(RowImage, ScreenRow(row), 0);
   // A width of 0 or less leaves the body as it is; the row's record exists all the same.
   if (width > 0) {
     const auto start = static_cast<int32_t>(std::clamp<int64_t>(col, 0, 81));
@@ -32,21 +32,23 @@ void PaintRowImage(int64_t row, int64_t col, const FixedText& text, int64_t widt
   }
 }
 
-void PaintRows(int64_t first, int64_t count, int64_t col, const FixedText& text, int64_t width) {
+void PaintRows(Run& run, int64_t first, int64_t count, int64_t col, const FixedText& text,
+               int64_t width) {
   if (count <= 0) return;
   // Rows beyond the 16-bit range all land on its end row, where painting again changes nothing;
   // so each distinct row is painted once and a huge count costs no more than the range.
   const int64_t last = first + count - 1;
   for (int64_t row = ScreenRow(first); row <= ScreenRow(last); ++row) {
-    PaintRowImage(row, col, text, width);
+    PaintRowImage(run, row, col, text, width);
   }
 }
 
-void PaintRepeated(int64_t row, int64_t col, const FixedText& text, int64_t width) {
-  const int64_t row_step = std::max(Parser.EveryRows, 1);
-  const int64_t col_step = Parser.EveryCols >= 1 ? Parser.EveryCols : std::max<int64_t>(width, 1);
-  const int64_t last_copy_row = Parser.RepeatRows - 1;
-  const int64_t last_copy_col = Parser.RepeatCols - 1;
+void PaintRepeated(Run& run, int64_t row, int64_t col, const FixedText& text, int64_t width) {
+  const int64_t row_step = std::max(run.Parser.EveryRows, 1);
+  const int64_t col_step =
+      run.Parser.EveryCols >= 1 ? run.Parser.EveryCols : std::max<int64_t>(width, 1);
+  const int64_t last_copy_row = run.Parser.RepeatRows - 1;
+  const int64_t last_copy_col = run.Parser.RepeatCols - 1;
   // Copies left of column 1 all land on column 1 and copies right of column 80 show nothing, so
   // only the last copy on the left and those up to column 80 are painted; the same holds for
   // rows beyond the work file's range. However large the counts, the painting stays within the
@@ -64,7 +66,7 @@ void PaintRepeated(int64_t row, int64_t col, const FixedText& text, int64_t widt
       row > MaxRow ? row_from : std::min(last_copy_row, (MaxRow - row) / row_step + 1);
   for (int64_t copy_row = row_from; copy_row <= std::max(row_to, row_from); ++copy_row) {
     ScreenFieldRecord& record =
-        ScreenFieldFile.Hold(RowImage, ScreenRow(row + copy_row * row_step), 0);
+        run.ScreenFieldFile.Hold(RowImage, ScreenRow(row + copy_row * row_step), 0);
     for (int64_t copy_col = col_from; width > 0 && copy_col <= col_to; ++copy_col) {
       const int64_t at = col + copy_col * col_step;
       const auto start = static_cast<int32_t>(std::clamp<int64_t>(at, 0, 81));
@@ -75,15 +77,15 @@ void PaintRepeated(int64_t row, int64_t col, const FixedText& text, int64_t widt
   }
 }
 
-void PaintText() {
-  const int64_t row = int64_t{Parser.CurRow} + Parser.RowBase;
-  const int64_t col = int64_t{Parser.ColBase} + Parser.CurCol;
-  if (Parser.RepeatOpen) {
-    PaintRepeated(row, col, Parser.Token, Parser.TextLen);
+void PaintText(Run& run) {
+  const int64_t row = int64_t{run.Parser.CurRow} + run.Parser.RowBase;
+  const int64_t col = int64_t{run.Parser.ColBase} + run.Parser.CurCol;
+  if (run.Parser.RepeatOpen) {
+    PaintRepeated(run, row, col, run.Parser.Token, run.Parser.TextLen);
     return;
   }
-  const int64_t rows = Parser.RepeatCount == 0 ? 1 : Parser.RepeatCount;
-  PaintRows(row, rows, col, Parser.Token, Parser.TextLen);
+  const int64_t rows = run.Parser.RepeatCount == 0 ? 1 : run.Parser.RepeatCount;
+  PaintRows(run, row, rows, col, run.Parser.Token, run.Parser.TextLen);
 }
 
 namespace {
@@ -91,33 +93,33 @@ namespace {
 // The copies PaintText and PaintFieldImage make of the control being stored: an entry is
 // multiplied only by the lenient reading's REPEAT, a text-painting control by either REPEAT, a
 // box and an OPTION never.
-PaintedCopies CopiesOfControl() {
-  const ControlKind kind = Parser.Kind;
+PaintedCopies CopiesOfControl(const Run& run) {
+  const ControlKind kind = run.Parser.Kind;
   const bool paints_text =
       kind == ControlKind::Button || kind == ControlKind::Check || kind == ControlKind::Pause;
-  if (Parser.RepeatOpen && (paints_text || kind == ControlKind::Entry)) {
-    const int32_t width = kind == ControlKind::Entry ? Parser.FieldWidth : Parser.TextLen;
-    return {Parser.RepeatRows, Parser.RepeatCols, std::max(Parser.EveryRows, 1),
-            Parser.EveryCols >= 1 ? Parser.EveryCols : std::max(width, 1)};
+  if (run.Parser.RepeatOpen && (paints_text || kind == ControlKind::Entry)) {
+    const int32_t width = kind == ControlKind::Entry ? run.Parser.FieldWidth : run.Parser.TextLen;
+    return {run.Parser.RepeatRows, run.Parser.RepeatCols, std::max(run.Parser.EveryRows, 1),
+            run.Parser.EveryCols >= 1 ? run.Parser.EveryCols : std::max(width, 1)};
   }
-  if (!Parser.RepeatOpen && Parser.RepeatCount != 0 && paints_text) {
-    return {Parser.RepeatCount, 1, 1, 1};
+  if (!run.Parser.RepeatOpen && run.Parser.RepeatCount != 0 && paints_text) {
+    return {run.Parser.RepeatCount, 1, 1, 1};
   }
   return {};
 }
 
 }  // namespace
 
-void StoreFieldRecord() {
+void StoreFieldRecord(Run& run) {
   // The three fields fill the whole body, so a record already at the key is simply replaced.
-  ScreenFieldRecord& record = ScreenFieldFile.Buffer;
+  ScreenFieldRecord& record = run.ScreenFieldFile.Buffer;
   record.BODY.Clear();
-  record.SetIDCHAR(Parser.IdChar.View());
-  record.SetUSE(Parser.UseText.View().substr(0, ScreenFieldRecord::UseWidth));
-  record.SetFORMAT(Parser.FormatText.View());
-  record.KIND = Parser.Kind;
-  record.COPIES = CopiesOfControl();
-  ScreenFieldFile.Store();
+  record.SetIDCHAR(run.Parser.IdChar.View());
+  record.SetUSE(run.Parser.UseText.View().substr(0, ScreenFieldRecord::UseWidth));
+  record.SetFORMAT(run.Parser.FormatText.View());
+  record.KIND = run.Parser.Kind;
+  record.COPIES = CopiesOfControl(run);
+  run.ScreenFieldFile.Store();
 }
 
 }  // namespace lymvex

@@ -5,8 +5,10 @@
 
 namespace lymvex {
 
+struct Run;
+
 // Rewrites Token, which holds a literal as NextToken returns it, into its text, and sets
 // TextLen; ControlWord decides how "&" and "|" are treated.
-void DecodeStringText();
+void DecodeStringText(Run& run);
 
 }  // namespace lymvex

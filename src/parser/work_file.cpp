@@ -2,13 +2,10 @@
 
 #include <cstring>
 
-#include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 #include "platform/files/keyed_file.h"
 
 namespace lymvex {
-
-KeyedWorkFile ScreenFieldFile;
 
 namespace {
 
@@ -109,11 +106,15 @@ struct KeyedWorkFile::State {
   void Forget() { failure = {}; }
 };
 
-namespace {
-std::string DiskName() {
-  return std::string(WorkFileName.Clipped());
+KeyedWorkFile::KeyedWorkFile(std::string_view name) : name_(NameWidth, name) {}
+
+void KeyedWorkFile::SetName(std::string_view name) {
+  name_ = name;
 }
-}  // namespace
+
+std::string KeyedWorkFile::DiskName() const {
+  return std::string(name_.Clipped());
+}
 
 KeyedWorkFile::State& KeyedWorkFile::Service() {
   if (!state_) state_ = std::make_unique<State>();
@@ -267,7 +268,6 @@ std::string KeyedWorkFile::Name() const {
   return IsOpen() ? state_->file.Path() : DiskName();
 }
 
-KeyedWorkFile::KeyedWorkFile() = default;
 KeyedWorkFile::~KeyedWorkFile() = default;
 
 }  // namespace lymvex

@@ -1,6 +1,7 @@
 // The screen-field work file: the keyed file through which the parser hands the documented screen
-// to the report. One record buffer is shared by every user; every operation reads into it or
-// writes from it and reports through the program-wide error code (LYMVEX_OK on success).
+// to the report. Its one record buffer is shared by the parser and the report of a run; every
+// operation reads into it or writes from it and reports through the error code (LYMVEX_OK on
+// success).
 #pragma once
 
 #include <cstdint>
@@ -49,9 +50,14 @@ constexpr int32_t ReadWriteDenyAll = 0x12;
 // all ascending, and the writers keep it unique.
 class KeyedWorkFile {
  public:
+  static constexpr int NameWidth = 64;
+
   ScreenFieldRecord Buffer;
 
-  // The disk name comes from WorkFileName when the file is opened or created.
+  // The disk name (at most NameWidth characters) is the one the file was made with or last given,
+  // when the file is opened or created.
+  explicit KeyedWorkFile(std::string_view name = "workfile");
+  void SetName(std::string_view name);
   // LYMVEX_ALREADYOPEN when already open, LYMVEX_NOFILE when missing, LYMVEX_REBUILD,
   // LYMVEX_BADLAYOUT, LYMVEX_BADDATA, LYMVEX_SHARING ...: the file stays closed on failure.
   void Open(int32_t access_mode);
@@ -95,23 +101,23 @@ class KeyedWorkFile {
   // finds nothing, or reading past the last record, is no failure): then records were lost or
   // misread, and the error state is set back to the first such failure.
   bool RecallFailure();
-  // The name under which the file is open, or else WorkFileName, without padding.
+  // The name under which the file is open, or else its disk name, without padding.
   std::string Name() const;
+  // The name the file is made and opened with, without padding.
+  std::string DiskName() const;
 
-  KeyedWorkFile();
   ~KeyedWorkFile();
   KeyedWorkFile(const KeyedWorkFile&) = delete;
   KeyedWorkFile& operator=(const KeyedWorkFile&) = delete;
 
  private:
   struct State;
-  State& Service();  // made on first use, so the global needs no start-up order
+  State& Service();  // made on first use
   bool WriteHeld();  // false when the write failed (the error state tells)
+  FixedText name_{NameWidth};
   std::unique_ptr<State> state_;
   ScreenFieldRecord held_;
   bool holding_ = false;
 };
-
-extern KeyedWorkFile ScreenFieldFile;
 
 }  // namespace lymvex

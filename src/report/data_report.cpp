@@ -9,16 +9,16 @@ namespace {
 
 class DocumentReportWriter : public FormatWriter {
  public:
-  DocumentReportWriter(const ReportRun& run, std::string_view source,
+  DocumentReportWriter(DocumentRun& run, const ReportRun& print, std::string_view source,
                        std::string (*document)(const TypedSource&))
-      : run_(run), document_(document) {
+      : run_(run), print_(print), document_(document) {
     source_.Source = source;
-    source_.SameId = SameIdForAll();
+    source_.SameId = SameIdForAll(run);
   }
 
   ReportEnd Screen(int, bool found) override {
     if (!found) return ReportEnd::Completed;
-    std::optional<TypedScreen> screen = ReadTypedScreen();
+    std::optional<TypedScreen> screen = ReadTypedScreen(run_);
     // Records the work file failed to give back would be missing from the data; nothing is
     // written then.
     if (!screen) return ReportEnd::WorkFileFailed;
@@ -31,31 +31,33 @@ class DocumentReportWriter : public FormatWriter {
     return ReportEnd::Completed;
   }
 
-  ReportEnd Finish() override { return WriteDocument(run_, document_(source_)); }
+  ReportEnd Finish() override { return WriteDocument(run_, print_, document_(source_)); }
 
   void Discard() override {}
 
  private:
-  const ReportRun& run_;
+  DocumentRun& run_;
+  const ReportRun& print_;
   std::string (*document_)(const TypedSource&);
   TypedSource source_;
 };
 
 }  // namespace
 
-std::unique_ptr<FormatWriter> DocumentWriter(const ReportRun& run, std::string_view source,
+std::unique_ptr<FormatWriter> DocumentWriter(DocumentRun& run, const ReportRun& print,
+                                             std::string_view source,
                                              std::string (*document)(const TypedSource&)) {
-  return std::make_unique<DocumentReportWriter>(run, source, document);
+  return std::make_unique<DocumentReportWriter>(run, print, source, document);
 }
 
-ReportEnd WriteDocument(const ReportRun& run, std::string_view document) {
-  const bool opened =
-      run.Descriptor >= 0
-          ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName, {}, run.DescriptorGiven)
-          : OpenReport(run.OnOpenFailure, {}, run.Place);
+ReportEnd WriteDocument(DocumentRun& run, const ReportRun& print, std::string_view document) {
+  const bool opened = print.Descriptor >= 0
+                          ? OpenReportOnDescriptor(run, print.Descriptor, print.DescriptorName, {},
+                                                   print.DescriptorGiven)
+                          : OpenReport(run, print.OnOpenFailure, {}, print.Place);
   if (!opened) return ReportEnd::OpenFailed;
-  WriteReportBytes(document);
-  return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
+  WriteReportBytes(run, document);
+  return CloseReport(run) ? ReportEnd::Completed : ReportEnd::WriteFailed;
 }
 
 std::string NameAsUtf8(std::string_view name) {

@@ -17,11 +17,12 @@ std::string HtmlReport(const TypedSource& source);
 
 // The writer of a document made from the whole source: it gathers every screen found, then
 // opens the report as the text report does, writes the document and closes it.
-std::unique_ptr<FormatWriter> DocumentWriter(const ReportRun& run, std::string_view source,
+std::unique_ptr<FormatWriter> DocumentWriter(DocumentRun& run, const ReportRun& print,
+                                             std::string_view source,
                                              std::string (*document)(const TypedSource&));
 
 // Opens the report as the text report does, writes the document whole and closes it.
-ReportEnd WriteDocument(const ReportRun& run, std::string_view document);
+ReportEnd WriteDocument(DocumentRun& run, const ReportRun& print, std::string_view document);
 
 // The source's name as valid UTF-8: kept as it is when it already is, else read as code page 437.
 std::string NameAsUtf8(std::string_view name);

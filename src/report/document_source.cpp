@@ -3,34 +3,30 @@
 #include <cstring>
 
 #include "parser/id_chars.h"
-#include "parser/parser_run.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/files/file_error.h"
-#include "report/report_layout.h"
 #include "text/escape_controls.h"
 
 namespace lymvex {
 
-void UseReadingOptions(const ReportOptions& options) {
-  LenientReading = options.Lenient ? 1 : 0;
-  AllScreens = options.AllScreens ? 1 : 0;
-  WindowsDialect = options.Windows ? 1 : 0;
-  SourceCodePage = options.Encoding;
+void UseReadingOptions(Run& run, const ReportOptions& options) {
+  run.LenientReading = options.Lenient ? 1 : 0;
+  run.AllScreens = options.AllScreens ? 1 : 0;
+  run.WindowsDialect = options.Windows ? 1 : 0;
+  run.SourceCodePage = options.Encoding;
 }
 
-void StartDocumentRun(const ReportOptions& options) {
-  // A document has no viewer and no message box to reset.
-  ResetParserRun();
-  ResetReport();
-  StartIdCounters();
+void StartDocumentRun(Run& run, const ReportOptions& options) {
+  platform::ResetErrorState();
+  StartIdCounters(run);
   if (options.SameId) {
-    SameIdOption = 1;
-    SameIdNumeric = 1;
-    AlphaIdCounter = "x";
+    run.SameIdOption = 1;
+    run.SameIdNumeric = 1;
+    run.AlphaIdCounter = "x";
   }
-  UseReadingOptions(options);
+  UseReadingOptions(run, options);
   // The work file of a document lives in memory: no name of the folder is its.
-  WorkFileName.Clear();
+  run.ScreenFieldFile.SetName("");
 }
 
 std::string ErrorLine(std::string_view name) {

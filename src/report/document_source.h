@@ -9,6 +9,8 @@
 
 namespace lymvex {
 
+struct Run;
+
 // How a source is documented: the same for every source of a call.
 struct ReportOptions {
   bool SameId = false;      // as the ticked "Same Id character for all fields" box
@@ -18,12 +20,12 @@ struct ReportOptions {
   platform::SourceEncoding Encoding = platform::SourceEncoding::Cp437;  // as the source is saved
 };
 
-// The reading and the screens asked for, into the parser's program-wide options.
-void UseReadingOptions(const ReportOptions& options);
+// The reading and the screens asked for, into the run's options.
+void UseReadingOptions(Run& run, const ReportOptions& options);
 
-// The run's state as the interactive program starts it (the parser's road, the report, the Id
-// counters as the main dialog sets them at Ok) and the reading asked for.
-void StartDocumentRun(const ReportOptions& options);
+// A fresh run started as the interactive program starts it (the error state clear, the Id
+// counters as the main dialog sets them at Ok) with the reading asked for.
+void StartDocumentRun(Run& run, const ReportOptions& options);
 
 // The current error as one line: "NAME: <system text>", the system's words alone as Unix tools
 // print them; a code that did not come from the system shows its code and text. The name's

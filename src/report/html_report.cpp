@@ -301,8 +301,9 @@ std::string HtmlReport(const TypedSource& source) {
   return page;
 }
 
-std::unique_ptr<FormatWriter> HtmlWriter(const ReportRun& run, std::string_view source) {
-  return DocumentWriter(run, source, HtmlReport);
+std::unique_ptr<FormatWriter> HtmlWriter(DocumentRun& run, const ReportRun& print,
+                                         std::string_view source) {
+  return DocumentWriter(run, print, source, HtmlReport);
 }
 
 }  // namespace lymvex

@@ -142,12 +142,12 @@ class JsonDocument {
 // the whole source is read, as the other data formats do.
 class JsonReportWriter : public FormatWriter {
  public:
-  JsonReportWriter(const ReportRun& run, std::string_view source)
-      : run_(run), document_(source, SameIdForAll()) {}
+  JsonReportWriter(DocumentRun& run, const ReportRun& print, std::string_view source)
+      : run_(run), print_(print), document_(source, SameIdForAll(run)) {}
 
   ReportEnd Screen(int, bool found) override {
     if (!found) return ReportEnd::Completed;
-    ScreenReader reader;
+    ScreenReader reader(run_);
     document_.BeginScreen(reader.Header());
     while (const std::optional<ScreenRecord> record = reader.Next()) {
       std::visit([this](const auto& typed) { document_.Add(typed); }, *record);
@@ -162,11 +162,12 @@ class JsonReportWriter : public FormatWriter {
     for (const ScreenField& field : screen.Fields) document_.Add(field);
     return ReportEnd::Completed;
   }
-  ReportEnd Finish() override { return WriteDocument(run_, document_.Finish()); }
+  ReportEnd Finish() override { return WriteDocument(run_, print_, document_.Finish()); }
   void Discard() override {}
 
  private:
-  const ReportRun& run_;
+  DocumentRun& run_;
+  const ReportRun& print_;
   JsonDocument document_;
 };
 
@@ -182,8 +183,9 @@ std::string JsonReport(const TypedSource& source) {
   return document.Finish();
 }
 
-std::unique_ptr<FormatWriter> JsonWriter(const ReportRun& run, std::string_view source) {
-  return std::make_unique<JsonReportWriter>(run, source);
+std::unique_ptr<FormatWriter> JsonWriter(DocumentRun& run, const ReportRun& print,
+                                         std::string_view source) {
+  return std::make_unique<JsonReportWriter>(run, print, source);
 }
 
 }  // namespace lymvex

@@ -1,9 +1,9 @@
 #include "report/print_report.h"
 
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/files/file_error.h"
+#include "report/document_run.h"
 #include "report/report_formats.h"
-#include "report/report_variables.h"
 #include "report/typed_screen.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"
@@ -33,24 +33,24 @@ int SectionHeading(Section section) {
 
 // Before every layout or field line: starts a new page, with the section's heading again, when
 // the page has no room left above its footer.
-void CheckPageBreak(Section section) {
-  if (PageLine + BandHeight(PageFooter) >= PageLimit) {
-    PrintBand(PageFooter);
-    PrintBand(PageHeader);
-    PrintBand(SectionHeading(section));
+void CheckPageBreak(DocumentRun& run, Section section) {
+  if (run.PageLine + BandHeight(PageFooter) >= run.PageLimit) {
+    PrintBand(run, PageFooter);
+    PrintBand(run, PageHeader);
+    PrintBand(run, SectionHeading(section));
   }
 }
 
-bool OpenForRun(const ReportRun& run) {
-  const bool opened = run.Descriptor >= 0
-                          ? OpenReportOnDescriptor(run.Descriptor, run.DescriptorName, run.Form,
-                                                   run.DescriptorGiven)
-                          : OpenReport(run.OnOpenFailure, run.Form, run.Place);
+bool OpenForRun(DocumentRun& run, const ReportRun& print) {
+  const bool opened = print.Descriptor >= 0
+                          ? OpenReportOnDescriptor(run, print.Descriptor, print.DescriptorName,
+                                                   print.Form, print.DescriptorGiven)
+                          : OpenReport(run, print.OnOpenFailure, print.Form, print.Place);
   if (!opened) return false;
-  if (run.Show) run.Show();
-  if (!SameIdForAll()) {
-    IdHeading = "Id Char ";
-    IdUnderline = std::string(8, '\xC4');
+  if (print.Show) print.Show();
+  if (!SameIdForAll(run)) {
+    run.IdHeading = "Id Char ";
+    run.IdUnderline = std::string(8, '\xC4');
   }
   return true;
 }
@@ -58,7 +58,7 @@ bool OpenForRun(const ReportRun& run) {
 // The sections of a screen's records as Next hands them over, or the no-screen notice when it has
 // none. Completed when the report may go on; on any other end the report is closed.
 template <typename NextRecord>
-ReportEnd PrintRecords(const ReportRun& run, NextRecord next) {
+ReportEnd PrintRecords(DocumentRun& run, const ReportRun& print, NextRecord next) {
   Section last_section = Section::None;
   // Whether a row image was printed is kept apart from its row, since row 0 is a screen row too.
   bool row_printed = false;
@@ -66,48 +66,48 @@ ReportEnd PrintRecords(const ReportRun& run, NextRecord next) {
   bool printed = false;
 
   while (const std::optional<ScreenRecord> record = next()) {
-    AdvanceSpinner();
+    AdvanceSpinner(run.Spinner);
     printed = true;
     const Section section = SectionOf(*record);
     if (section != last_section) {
-      PrintBand(SectionHeading(section));
+      PrintBand(run, SectionHeading(section));
       last_section = section;
     }
     if (const ScreenRow* row = std::get_if<ScreenRow>(&*record)) {
       if (row_printed) {
-        for (int32_t blank = last_row + 1; blank < row->Row; ++blank) PrintBand(BlankLine);
+        for (int32_t blank = last_row + 1; blank < row->Row; ++blank) PrintBand(run, BlankLine);
       }
-      CheckPageBreak(section);
-      PrintRecord(*record);
+      CheckPageBreak(run, section);
+      PrintRecord(run, *record);
       last_row = row->Row;
       row_printed = true;
     } else {
-      CheckPageBreak(section);
-      PrintRecord(*record);
+      CheckPageBreak(run, section);
+      PrintRecord(run, *record);
       for (const std::string& note : std::get<ScreenField>(*record).Notes) {
-        CheckPageBreak(section);
-        PrintNote(note);
+        CheckPageBreak(run, section);
+        PrintNote(run, note);
       }
-      if (run.Show) run.Show();
-      if (run.Abandon && run.Abandon()) {
-        CloseReport();
+      if (print.Show) print.Show();
+      if (print.Abandon && print.Abandon()) {
+        CloseReport(run);
         return ReportEnd::Abandoned;
       }
     }
   }
 
-  if (!printed) PrintBand(NoScreenNotice);
+  if (!printed) PrintBand(run, NoScreenNotice);
   return ReportEnd::Completed;
 }
 
 // The screen in the work file.
-ReportEnd PrintScreen(const ReportRun& run) {
-  ScreenReader reader;
-  const ReportEnd end = PrintRecords(run, [&reader] { return reader.Next(); });
+ReportEnd PrintScreen(DocumentRun& run, const ReportRun& print) {
+  ScreenReader reader(run);
+  const ReportEnd end = PrintRecords(run, print, [&reader] { return reader.Next(); });
   // A record the work file failed to give back leaves the report short of it: what was written
   // goes, and never takes the place of a file.
   if (end == ReportEnd::Completed && reader.Failed()) {
-    DiscardReport();
+    DiscardReport(run);
     reader.Failed();
     return ReportEnd::WorkFileFailed;
   }
@@ -115,9 +115,9 @@ ReportEnd PrintScreen(const ReportRun& run) {
 }
 
 // A screen made without the work file: its rows, then its fields.
-ReportEnd PrintTypedScreen(const ReportRun& run, const TypedScreen& screen) {
+ReportEnd PrintTypedScreen(DocumentRun& run, const ReportRun& print, const TypedScreen& screen) {
   size_t at = 0;
-  return PrintRecords(run, [&]() -> std::optional<ScreenRecord> {
+  return PrintRecords(run, print, [&]() -> std::optional<ScreenRecord> {
     if (at < screen.Rows.size()) return screen.Rows[at++];
     if (at < screen.Rows.size() + screen.Fields.size()) {
       return screen.Fields[at++ - screen.Rows.size()];
@@ -126,53 +126,55 @@ ReportEnd PrintTypedScreen(const ReportRun& run, const TypedScreen& screen) {
   });
 }
 
-ReportEnd Finish() {
-  return CloseReport() ? ReportEnd::Completed : ReportEnd::WriteFailed;
+ReportEnd Finish(DocumentRun& run) {
+  return CloseReport(run) ? ReportEnd::Completed : ReportEnd::WriteFailed;
 }
 
 // The text report: every further screen from a page of its own, the page numbers running on.
 class TextReportWriter : public FormatWriter {
  public:
-  explicit TextReportWriter(const ReportRun& run) : run_(run) {}
+  TextReportWriter(DocumentRun& run, const ReportRun& print) : run_(run), print_(print) {}
 
   ReportEnd Screen(int number, bool) override {
     if (!Begin(number)) return ReportEnd::OpenFailed;
-    return PrintScreen(run_);
+    return PrintScreen(run_, print_);
   }
   ReportEnd Typed(int number, const TypedScreen& screen) override {
-    ProcedureName = screen.Header.Procedure;
+    run_.ProcedureName = screen.Header.Procedure;
     if (!Begin(number)) return ReportEnd::OpenFailed;
-    return PrintTypedScreen(run_, screen);
+    return PrintTypedScreen(run_, print_, screen);
   }
-  ReportEnd Finish() override { return lymvex::Finish(); }
-  void Discard() override { DiscardReport(); }
+  ReportEnd Finish() override { return lymvex::Finish(run_); }
+  void Discard() override { DiscardReport(run_); }
 
  private:
   bool Begin(int number) {
-    if (number == 0) return OpenForRun(run_);
+    if (number == 0) return OpenForRun(run_, print_);
     // The new page's header names the screen's procedure.
-    PrintBand(PageFooter);
-    PrintBand(PageHeader);
+    PrintBand(run_, PageFooter);
+    PrintBand(run_, PageHeader);
     return true;
   }
 
-  const ReportRun& run_;
+  DocumentRun& run_;
+  const ReportRun& print_;
 };
 
 }  // namespace
 
-std::unique_ptr<FormatWriter> TextWriter(const ReportRun& run, std::string_view) {
-  return std::make_unique<TextReportWriter>(run);
+std::unique_ptr<FormatWriter> TextWriter(DocumentRun& run, const ReportRun& print,
+                                         std::string_view) {
+  return std::make_unique<TextReportWriter>(run, print);
 }
 
-ReportEnd PrintReport(const ReportRun& run) {
-  if (!OpenForRun(run)) return ReportEnd::OpenFailed;
-  const ReportEnd end = PrintScreen(run);
-  return end == ReportEnd::Completed ? Finish() : end;
+ReportEnd PrintReport(DocumentRun& run, const ReportRun& print) {
+  if (!OpenForRun(run, print)) return ReportEnd::OpenFailed;
+  const ReportEnd end = PrintScreen(run, print);
+  return end == ReportEnd::Completed ? Finish(run) : end;
 }
 
-ReportEnd ParseAndPrintReport(const ReportRun& run, ParseEnd& parsed) {
-  return ParseAndWriteReport(run, TextFormat(), InputFileName.Clipped(), parsed);
+ReportEnd ParseAndPrintReport(DocumentRun& run, const ReportRun& print, ParseEnd& parsed) {
+  return ParseAndWriteReport(run, print, TextFormat(), run.InputFileName.Clipped(), parsed);
 }
 
 }  // namespace lymvex

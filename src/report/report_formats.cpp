@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "parser/each_screen.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/files/file_error.h"
 #include "report/windows_road.h"
 
 namespace lymvex {
 
 // Each format's writer, in the file of its own format.
-std::unique_ptr<FormatWriter> TextWriter(const ReportRun& run, std::string_view source);
-std::unique_ptr<FormatWriter> JsonWriter(const ReportRun& run, std::string_view source);
-std::unique_ptr<FormatWriter> HtmlWriter(const ReportRun& run, std::string_view source);
+std::unique_ptr<FormatWriter> TextWriter(DocumentRun& run, const ReportRun& print,
+                                         std::string_view source);
+std::unique_ptr<FormatWriter> JsonWriter(DocumentRun& run, const ReportRun& print,
+                                         std::string_view source);
+std::unique_ptr<FormatWriter> HtmlWriter(DocumentRun& run, const ReportRun& print,
+                                         std::string_view source);
 
 namespace {
 
@@ -53,13 +56,13 @@ std::string ReportFormatNames(std::string_view last_joint, std::optional<bool> f
   return names;
 }
 
-ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
+ReportEnd ParseAndWriteReport(DocumentRun& run, const ReportRun& print, const ReportFormat& format,
                               std::string_view source, ParseEnd& parsed, bool* found) {
-  const std::unique_ptr<FormatWriter> writer = format.Writer(run, source);
-  if (WindowsDialect) return WriteWindowsReport(*writer, parsed, found);
+  const std::unique_ptr<FormatWriter> writer = format.Writer(run, print, source);
+  if (run.WindowsDialect) return WriteWindowsReport(run, *writer, parsed, found);
   ReportEnd end = ReportEnd::Completed;
   if (found) *found = false;
-  parsed = ParseEachScreen([&](int screen, bool screen_found) {
+  parsed = ParseEachScreen(run, [&](int screen, bool screen_found) {
     if (found && screen_found) *found = true;
     end = writer->Screen(screen, screen_found);
     return end == ReportEnd::Completed;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "parser/parse_driver.h"
+#include "report/document_run.h"
 #include "report/report_run.h"
 
 namespace lymvex {
@@ -19,8 +20,9 @@ struct ReportFormat {
   std::string_view Name;
   std::string_view Extension;  // with its dot
   bool FormApplies = false;    // --encoding and --newline shape it
-  // The writer of a run to Run's output; Source is the name as given, whole.
-  std::unique_ptr<FormatWriter> (*Writer)(const ReportRun& run, std::string_view source) = nullptr;
+  // The writer of a run to Print's output; Source is the name as given, whole.
+  std::unique_ptr<FormatWriter> (*Writer)(DocumentRun& run, const ReportRun& print,
+                                          std::string_view source) = nullptr;
 };
 
 std::span<const ReportFormat> ReportFormats();
@@ -38,7 +40,7 @@ std::string ReportFormatNames(std::string_view last_joint = " or ",
 // open at its first line; closes SourceFile. Parsed tells how the parse ended; when it failed,
 // the error state tells the failure and a report begun is dropped (the end is then Abandoned).
 // Found, when given, tells whether the source had a screen.
-ReportEnd ParseAndWriteReport(const ReportRun& run, const ReportFormat& format,
+ReportEnd ParseAndWriteReport(DocumentRun& run, const ReportRun& print, const ReportFormat& format,
                               std::string_view source, ParseEnd& parsed, bool* found = nullptr);
 
 }  // namespace lymvex

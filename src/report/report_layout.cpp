@@ -1,11 +1,11 @@
 #include "report/report_layout.h"
 
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "platform/devices/report_output.h"
 #include "platform/files/keyed_file.h"
-#include "report/report_variables.h"
+#include "report/document_run.h"
 #include "text/text_ops.h"
 
 namespace lymvex {
@@ -15,9 +15,6 @@ namespace {
 constexpr char HLine = '\xC4';  // the single horizontal line of the PC box characters
 constexpr size_t FormatColumnWidth = 20;
 
-platform::ReportOutput Report;
-const ScreenRecord* Printing = nullptr;  // the record PrintRecord prints
-std::string_view PrintingNote;           // the line PrintNote prints
 // By band number.
 const std::vector<int> BandHeights = {0, 3, 1, 1, 1, 6, 6, 1, 4, 3, 1};
 
@@ -42,25 +39,27 @@ class Line {
   std::string text_;
 };
 
-std::string PageNumberText() {
+std::string PageNumberText(int32_t page_number) {
   // Two columns, right-aligned; a number of more digits keeps them all, running on to the right.
-  std::string digits = std::to_string(PageNumber);
+  std::string digits = std::to_string(page_number);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), ' ');
   return digits;
 }
 
-std::vector<std::string> FieldHeading(std::string_view title) {
-  return {
-      "",
-      "",
-      Line().At(1, title).Done(),
-      "",
-      Line().At(5, IdHeading, 8).At(13, "      USE Variable                      Format").Done(),
-      Line()
-          .At(5, IdUnderline, 8)
-          .At(15, std::string(36, HLine))
-          .At(53, std::string(16, HLine))
-          .Done()};
+std::vector<std::string> FieldHeading(const DocumentRun& run, std::string_view title) {
+  return {"",
+          "",
+          Line().At(1, title).Done(),
+          "",
+          Line()
+              .At(5, run.IdHeading, 8)
+              .At(13, "      USE Variable                      Format")
+              .Done(),
+          Line()
+              .At(5, run.IdUnderline, 8)
+              .At(15, std::string(36, HLine))
+              .At(53, std::string(16, HLine))
+              .Done()};
 }
 
 constexpr int FileNameLine = 2;  // of the page header
@@ -70,9 +69,9 @@ constexpr std::string_view FileNameHeading = "         File Name: ";
 // The header's file name line for output in UTF-8: a name in UTF-8 beyond ASCII as it is (cut to
 // its characters that fit), rather than through code page 437, which lacks many of them; "" for
 // any other name, which the code page 437 line shows whole.
-std::string FileNameLineInUtf8(int band, int line) {
+std::string FileNameLineInUtf8(const DocumentRun& run, int band, int line) {
   if (band != PageHeader || line != FileNameLine) return {};
-  const std::string_view name = InputFileName.Clipped();
+  const std::string_view name = run.InputFileName.Clipped();
   std::string shown;
   bool beyond_ascii = false;
   for (size_t at = 0, count = 0; at < name.size() && count < FileNameColumns; ++count) {
@@ -80,7 +79,7 @@ std::string FileNameLineInUtf8(int band, int line) {
     const size_t length = platform::Utf8CharAt(name, at, ch);
     if (ch == platform::NotACharacter) return {};
     beyond_ascii = beyond_ascii || ch >= 0x80;
-    shown += ch < 0x20 ? std::string(ControlCharReplacement.View())
+    shown += ch < 0x20 ? std::string(run.ControlCharReplacement.View())
                        : std::string(name.substr(at, length));
     at += length;
   }
@@ -89,61 +88,61 @@ std::string FileNameLineInUtf8(int band, int line) {
   return std::string(FileNameHeading) + shown;
 }
 
-platform::ReportLayout Layout() {
+platform::ReportLayout Layout(DocumentRun& run) {
   platform::ReportLayout layout;
-  layout.PageLength = PageLimit;
+  layout.PageLength = run.PageLimit;
   layout.HeaderBand = PageHeader;
   layout.FooterBand = PageFooter;
   layout.Heights = BandHeights;
-  layout.Render = BandLines;
-  layout.PageNumber = &PageNumber;
-  layout.PageLine = &PageLine;
-  layout.Utf8Line = FileNameLineInUtf8;
+  layout.Render = [&run](int band) { return BandLines(run, band); };
+  layout.PageNumber = &run.PageNumber;
+  layout.PageLine = &run.PageLine;
+  layout.Utf8Line = [&run](int band, int line) { return FileNameLineInUtf8(run, band, line); };
   return layout;
 }
 
-FixedText Printable(const FixedText& name) {
-  return ReplaceControlChars(name, 1, name.Width(), ControlCharReplacement);
+FixedText Printable(const DocumentRun& run, const FixedText& name) {
+  return ReplaceControlChars(name, 1, name.Width(), run.ControlCharReplacement);
 }
 
 // A file name, the file system's UTF-8, in the report's code page 437 ("?" where it has none).
-FixedText PrintableName(const FixedText& name) {
+FixedText PrintableName(const DocumentRun& run, const FixedText& name) {
   FixedText cp437(name.Width());
   cp437 = platform::NameToCp437(name.Clipped());
-  return Printable(cp437);
+  return Printable(run, cp437);
 }
 
 }  // namespace
 
-std::vector<std::string> BandLines(int band) {
+std::vector<std::string> BandLines(const DocumentRun& run, int band) {
   switch (band) {
     case PageHeader:
       // Names may hold control characters (a file name any byte, a procedure line an Esc or a
       // CR), which must not reach the page raw.
-      return {Line().At(70, "Page").At(75, PageNumberText()).Done(),
-              Line().At(1, "    Procedure Name:").At(21, Printable(ProcedureName), 32).Done(),
-              Line()
-                  .At(1, "         File Name:")
-                  .At(21, PrintableName(InputFileName), FileNameColumns)
-                  .Done()};
+      return {
+          Line().At(70, "Page").At(75, PageNumberText(run.PageNumber)).Done(),
+          Line().At(1, "    Procedure Name:").At(21, Printable(run, run.ProcedureName), 32).Done(),
+          Line()
+              .At(1, "         File Name:")
+              .At(21, PrintableName(run, run.InputFileName), FileNameColumns)
+              .Done()};
     case FieldLine:
     case LayoutLine:
-      if (Printing == nullptr) return {};
-      return {RecordLine(*Printing)};
+    case FieldNote:
+      if (!run.PrintedLine) return {};
+      return {*run.PrintedLine};
     case PageFooter:
-      return {platform::PrinterControl(PrinterType.Clipped(), "FORMFEED")};
+      return {platform::PrinterControl(run.PrinterType.Clipped(), "FORMFEED")};
     case BlankLine:
-      return {Line().At(1, BlankText, 1).Done()};
+      return {Line().At(1, run.BlankText, 1).Done()};
     case EntryHeading:
-      return FieldHeading("    Entry Fields:");
+      return FieldHeading(run, "    Entry Fields:");
     case DisplayHeading:
-      return FieldHeading("    Display Fields:");
+      return FieldHeading(run, "    Display Fields:");
     case LayoutHeading:
       return {"", "", "    Screen layout:", ""};
     case NoScreenNotice:
       return {"", "", "This procedure does not contain any SCREEN structure!"};
-    case FieldNote:
-      return {Line().At(17, PrintingNote).Done()};
     default:
       return {};
   }
@@ -162,67 +161,63 @@ std::string RecordLine(const ScreenRecord& record) {
       .Done();
 }
 
-std::vector<std::string> FilesTheReportKeeps() {
+std::vector<std::string> FilesTheReportKeeps(const Run& run) {
   // A work file in memory (the batch command's, the library's) has no name to keep.
   std::vector<std::string> kept;
-  if (!WorkFileName.IsBlank()) kept = platform::KeyedFileNames(WorkFileName.Clipped());
-  if (!InputFileName.IsBlank()) kept.emplace_back(InputFileName.Clipped());
+  const std::string work_file = run.ScreenFieldFile.DiskName();
+  if (!work_file.empty()) kept = platform::KeyedFileNames(work_file);
+  if (!run.InputFileName.IsBlank()) kept.emplace_back(run.InputFileName.Clipped());
   return kept;
 }
 
-bool OpenReport(ReportOpenFailure on_failure, const platform::TextForm& form,
+bool OpenReport(DocumentRun& run, ReportOpenFailure on_failure, const platform::TextForm& form,
                 const ReportPlace& place) {
-  Report.SetForm(form);
-  Report.KeepFiles(FilesTheReportKeeps());
-  Report.SetPlace(place.Links, place.Sources);
-  return Report.Open(ReportDevice.Clipped(), Layout(),
-                     on_failure == ReportOpenFailure::Fail ? platform::OpenFailure::Fail
-                                                           : platform::OpenFailure::UsePrinter);
+  run.Report.SetForm(form);
+  run.Report.KeepFiles(FilesTheReportKeeps(run));
+  run.Report.SetPlace(place.Links, place.Sources);
+  return run.Report.Open(run.ReportDevice.Clipped(), Layout(run),
+                         on_failure == ReportOpenFailure::Fail ? platform::OpenFailure::Fail
+                                                               : platform::OpenFailure::UsePrinter);
 }
 
-bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form,
-                            bool given) {
-  Report.SetForm(form);
-  return Report.OpenDescriptor(
-      fd, name, Layout(),
+bool OpenReportOnDescriptor(DocumentRun& run, int fd, std::string_view name,
+                            const platform::TextForm& form, bool given) {
+  run.Report.SetForm(form);
+  return run.Report.OpenDescriptor(
+      fd, name, Layout(run),
       given ? platform::ReportOutput::Descriptor::Given : platform::ReportOutput::Descriptor::Lent);
 }
 
-void PrintBand(int band) {
-  Report.Print(band);
+void PrintBand(DocumentRun& run, int band) {
+  run.Report.Print(band);
 }
-void PrintRecord(const ScreenRecord& record) {
-  Printing = &record;
-  Report.Print(std::holds_alternative<ScreenRow>(record) ? LayoutLine : FieldLine);
-  Printing = nullptr;
+void PrintRecord(DocumentRun& run, const ScreenRecord& record) {
+  run.PrintedLine = RecordLine(record);
+  run.Report.Print(std::holds_alternative<ScreenRow>(record) ? LayoutLine : FieldLine);
+  run.PrintedLine.reset();
 }
-void PrintNote(std::string_view note) {
-  PrintingNote = note;
-  Report.Print(FieldNote);
-  PrintingNote = {};
+void PrintNote(DocumentRun& run, std::string_view note) {
+  run.PrintedLine = Line().At(17, note).Done();
+  run.Report.Print(FieldNote);
+  run.PrintedLine.reset();
 }
-void WriteReportBytes(std::string_view bytes) {
-  Report.Write(bytes);
+void WriteReportBytes(DocumentRun& run, std::string_view bytes) {
+  run.Report.Write(bytes);
 }
 int BandHeight(int band) {
   return band > 0 && band < static_cast<int>(BandHeights.size()) ? BandHeights[band] : 0;
 }
-bool CloseReport() {
-  return Report.Close();
+bool CloseReport(DocumentRun& run) {
+  return run.Report.Close();
 }
-void DiscardReport() {
-  Report.Discard();
+void DiscardReport(DocumentRun& run) {
+  run.Report.Discard();
 }
-bool ReportIsOpen() {
-  return Report.IsOpen();
+bool ReportIsOpen(const DocumentRun& run) {
+  return run.Report.IsOpen();
 }
-std::string ReportPath() {
-  return Report.Path();
-}
-
-void ResetReport() {
-  CloseReport();
-  ResetReportVariables();
+std::string ReportPath(const DocumentRun& run) {
+  return run.Report.Path();
 }
 
 }  // namespace lymvex

@@ -10,6 +10,7 @@
 
 #include "platform/devices/report_output.h"
 #include "platform/files/file_identity.h"
+#include "report/document_run.h"
 #include "report/typed_screen.h"
 
 namespace lymvex {
@@ -27,9 +28,9 @@ enum ReportBand : int {
   FieldNote = 10,  // a line under a window's field
 };
 
-// The band's lines as they print now, from the report variables, ProcedureName, InputFileName
+// The band's lines as they print now, from the run's report variables, ProcedureName, InputFileName
 // and the record being printed (PrintRecord).
-std::vector<std::string> BandLines(int band);
+std::vector<std::string> BandLines(const DocumentRun& run, int band);
 // The line a record of the screen prints as: its layout line, or its field line.
 std::string RecordLine(const ScreenRecord& record);
 
@@ -46,32 +47,30 @@ struct ReportPlace {
   platform::LinkAtName Links = platform::LinkAtName::Followed;
   std::shared_ptr<const platform::FilesById> Sources;
 };
-bool OpenReport(ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
+bool OpenReport(DocumentRun& run, ReportOpenFailure on_failure = ReportOpenFailure::UsePrinter,
                 const platform::TextForm& form = {}, const ReportPlace& place = {});
 // The same on an open descriptor (standard output), named Name in errors; left open at close.
 // A descriptor given (a file made for the report, Name its path) is closed with the report.
-bool OpenReportOnDescriptor(int fd, std::string_view name, const platform::TextForm& form = {},
-                            bool given = false);
-void PrintBand(int band);
-// Closes a report left open and gives the report variables their start values.
-void ResetReport();
+bool OpenReportOnDescriptor(DocumentRun& run, int fd, std::string_view name,
+                            const platform::TextForm& form = {}, bool given = false);
+void PrintBand(DocumentRun& run, int band);
 // Prints a record's line: the LayoutLine band for a row, the FieldLine band for a field.
-void PrintRecord(const ScreenRecord& record);
+void PrintRecord(DocumentRun& run, const ScreenRecord& record);
 // A line printed under a field, from column 17.
-void PrintNote(std::string_view note);
+void PrintNote(DocumentRun& run, std::string_view note);
 // Writes bytes as they are, without pages or line ends (the data formats of the report).
-void WriteReportBytes(std::string_view bytes);
+void WriteReportBytes(DocumentRun& run, std::string_view bytes);
 int BandHeight(int band);
 // Ends the last page and closes; false, with the error code set, when the output failed.
 // Does nothing when no report is open.
-bool CloseReport();
+bool CloseReport(DocumentRun& run);
 // For a report that must not stand: closes it and deletes it where it went to a file.
-void DiscardReport();
-bool ReportIsOpen();
+void DiscardReport(DocumentRun& run);
+bool ReportIsOpen(const DocumentRun& run);
 // The files no report may be written over: the work file and the files SQLite keeps beside it,
 // and the source being documented.
-std::vector<std::string> FilesTheReportKeeps();
+std::vector<std::string> FilesTheReportKeeps(const Run& run);
 // The file the report is written to ("" for the spooler or a descriptor).
-std::string ReportPath();
+std::string ReportPath(const DocumentRun& run);
 
 }  // namespace lymvex

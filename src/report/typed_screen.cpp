@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "parser/parser_state.h"
 #include "parser/pictures.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
-#include "report/report_variables.h"
+#include "report/document_run.h"
 
 namespace lymvex {
 
@@ -15,9 +14,9 @@ namespace {
 
 // A text of the work file as the report prints it: control characters as the replacement
 // character, trailing blanks cut.
-std::string Printed(std::string_view text) {
+std::string Printed(const DocumentRun& run, std::string_view text) {
   std::string printed(text);
-  const char to = ControlCharReplacement.At(1);
+  const char to = run.ControlCharReplacement.At(1);
   for (char& c : printed) {
     if (static_cast<unsigned char>(c) < 0x20) c = to;
   }
@@ -25,7 +24,7 @@ std::string Printed(std::string_view text) {
   return printed;
 }
 
-ScreenField FieldOf(const ScreenFieldRecord& record) {
+ScreenField FieldOf(const DocumentRun& run, const ScreenFieldRecord& record) {
   // The three texts overlay the body: the Id character, then USE, then the format.
   const std::string_view body = record.BODY.View();
   ScreenField field;
@@ -33,9 +32,9 @@ ScreenField FieldOf(const ScreenFieldRecord& record) {
   field.Kind = record.KIND;
   field.Row = record.ROW;
   field.Column = record.COL;
-  if (!SameIdForAll()) field.Id = Printed(body.substr(0, 1));
-  field.Use = Printed(body.substr(1, ScreenFieldRecord::UseWidth));
-  field.Format = Printed(body.substr(1 + ScreenFieldRecord::UseWidth));
+  if (!SameIdForAll(run)) field.Id = Printed(run, body.substr(0, 1));
+  field.Use = Printed(run, body.substr(1, ScreenFieldRecord::UseWidth));
+  field.Format = Printed(run, body.substr(1 + ScreenFieldRecord::UseWidth));
   if (field.Kind == ControlKind::Entry) field.Width = std::max(PictureWidth(field.Format), 0);
   field.Copies = record.COPIES;
   return field;
@@ -43,34 +42,34 @@ ScreenField FieldOf(const ScreenFieldRecord& record) {
 
 }  // namespace
 
-bool SameIdForAll() {
-  return SameIdOption != 0 && SameIdNumeric != 0;
+bool SameIdForAll(const Run& run) {
+  return run.SameIdOption != 0 && run.SameIdNumeric != 0;
 }
 
-ScreenReader::ScreenReader() {
-  header_.Procedure = Printed(ProcedureName.View());
-  header_.RowOffset = Parser.RowBase;
-  header_.ColumnOffset = Parser.ColBase;
-  ScreenFieldFile.Rewind();
+ScreenReader::ScreenReader(DocumentRun& run) : run_(run) {
+  header_.Procedure = Printed(run, run.ProcedureName.View());
+  header_.RowOffset = run.Parser.RowBase;
+  header_.ColumnOffset = run.Parser.ColBase;
+  run.ScreenFieldFile.Rewind();
 }
 
 std::optional<ScreenRecord> ScreenReader::Next() {
-  ScreenFieldFile.Next();
+  run_.ScreenFieldFile.Next();
   if (platform::ErrorCode() != platform::LYMVEX_OK) return std::nullopt;
-  const ScreenFieldRecord& record = ScreenFieldFile.Buffer;
-  if (record.TYPE == RowImage) return ScreenRow{record.ROW, Printed(record.BODY.View())};
-  return FieldOf(record);
+  const ScreenFieldRecord& record = run_.ScreenFieldFile.Buffer;
+  if (record.TYPE == RowImage) return ScreenRow{record.ROW, Printed(run_, record.BODY.View())};
+  return FieldOf(run_, record);
 }
 
 bool ScreenReader::Failed() {
-  return ScreenFieldFile.RecallFailure();
+  return run_.ScreenFieldFile.RecallFailure();
 }
 
-std::optional<TypedScreen> ReadTypedScreen() {
+std::optional<TypedScreen> ReadTypedScreen(DocumentRun& run) {
   // The fields follow the rows, so once the first comes the room for all of them is known: a
   // huge screen's list is made once, not copied as it grows.
-  const auto records = static_cast<size_t>(std::max(ScreenFieldFile.Count(), 0));
-  ScreenReader reader;
+  const auto records = static_cast<size_t>(std::max(run.ScreenFieldFile.Count(), 0));
+  ScreenReader reader(run);
   TypedScreen screen;
   screen.Header = reader.Header();
   while (std::optional<ScreenRecord> record = reader.Next()) {

@@ -20,6 +20,9 @@
 
 namespace lymvex {
 
+struct Run;
+struct DocumentRun;
+
 // The structure a screen comes from: a SCREEN, or a window of the Windows dialect.
 enum class ScreenStructure : uint8_t { Screen, Window, Application };
 
@@ -90,8 +93,8 @@ using ScreenRecord = std::variant<ScreenRow, ScreenField>;
 // The one reader of the work file: the screen the last parse left in it, record by record.
 class ScreenReader {
  public:
-  // Starts before the first record of the open work file.
-  ScreenReader();
+  // Starts before the first record of the run's open work file.
+  explicit ScreenReader(DocumentRun& run);
   // The screen's header, from the parse that filled the work file.
   const ScreenHeader& Header() const { return header_; }
   // The next record; none at the end, or when the work file failed to give one back (Failed).
@@ -100,14 +103,15 @@ class ScreenReader {
   bool Failed();
 
  private:
+  DocumentRun& run_;
   ScreenHeader header_;
 };
 
 // The whole screen in the work file, through a ScreenReader; nullopt when a record was lost.
-std::optional<TypedScreen> ReadTypedScreen();
+std::optional<TypedScreen> ReadTypedScreen(DocumentRun& run);
 
 // Whether every field shares one Id character, so the reports show no Id column.
-bool SameIdForAll();
+bool SameIdForAll(const Run& run);
 
 // The lower-case word a format names a kind by: "entry", "button", "check", "option", "pause",
 // "text", "image" or "other".

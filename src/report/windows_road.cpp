@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "parser/each_screen.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/codepage/source_encoding.h"
 #include "platform/files/file_error.h"
@@ -77,9 +77,10 @@ bool DrawnWithId(windows::ControlKind kind) {
 using WindowPointer = std::shared_ptr<const windows::DocumentedWindow>;
 
 // The first pass: the windows asked for, and where the source's SCREENs stand.
-bool ReadWindowsOfSource(std::vector<WindowPointer>& windows, std::vector<int64_t>& screens) {
-  const bool all = AllScreens != 0;
-  const bool same_id = SameIdOption != 0;
+bool ReadWindowsOfSource(Run& run, std::vector<WindowPointer>& windows,
+                         std::vector<int64_t>& screens) {
+  const bool all = run.AllScreens != 0;
+  const bool same_id = run.SameIdOption != 0;
   windows::WindowReader reader([&](windows::WindowStructure&& window) {
     windows.push_back(std::make_shared<const windows::DocumentedWindow>(
         windows::DocumentWindow(std::move(window), same_id)));
@@ -87,15 +88,15 @@ bool ReadWindowsOfSource(std::vector<WindowPointer>& windows, std::vector<int64_
   });
   int64_t lines = 0;
   std::string decoded;
-  // The dialect's lines run long (a FORMAT string, a font's name): they are read whole.
-  SourceFile.KeepUpTo(WindowLineWidth);
-  while (!reader.Stopped() && SourceFile.Next()) {
-    if (++lines % 10 == 0) AdvanceSpinner();
-    std::string_view line = SourceFile.Line();
+  // The dialect's lines print long (a FORMAT string, a font's name): they are read whole.
+  run.SourceFile.KeepUpTo(WindowLineWidth);
+  while (!reader.Stopped() && run.SourceFile.Next()) {
+    if (++lines % 10 == 0) AdvanceSpinner(run.Spinner);
+    std::string_view line = run.SourceFile.Line();
     // A source saved in another character set is read as code page 437, as a SCREEN's is.
-    if (SourceCodePage != platform::SourceEncoding::Cp437) {
+    if (run.SourceCodePage != platform::SourceEncoding::Cp437) {
       decoded.clear();
-      platform::AppendAsCp437(decoded, line, SourceCodePage);
+      platform::AppendAsCp437(decoded, line, run.SourceCodePage);
       line = decoded;
     }
     reader.Feed(line);
@@ -105,7 +106,7 @@ bool ReadWindowsOfSource(std::vector<WindowPointer>& windows, std::vector<int64_
     reader.Finish();
   }
   screens = reader.ScreenLines();
-  SourceFile.KeepUpTo(platform::TextFile::RecordWidth);
+  run.SourceFile.KeepUpTo(platform::TextFile::RecordWidth);
   return true;
 }
 
@@ -166,16 +167,16 @@ TypedScreen WindowScreen(WindowPointer window) {
   return screen;
 }
 
-ReportEnd WriteWindowsReport(FormatWriter& writer, ParseEnd& parsed, bool* found) {
+ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, bool* found) {
   parsed = ParseEnd::Done;
   if (found) *found = false;
   std::vector<WindowPointer> windows;
   std::vector<int64_t> screens;
-  const bool all = AllScreens != 0;
-  if (!ReadWindowsOfSource(windows, screens)) {
+  const bool all = run.AllScreens != 0;
+  if (!ReadWindowsOfSource(run, windows, screens)) {
     parsed = ParseEnd::SourceFailed;
     const platform::SavedError error = platform::SaveError();
-    SourceFile.Close();
+    run.SourceFile.Close();
     platform::RestoreError(error);
     return ReportEnd::Abandoned;
   }
@@ -196,12 +197,12 @@ ReportEnd WriteWindowsReport(FormatWriter& writer, ParseEnd& parsed, bool* found
       !screens.empty() && (windows.empty() || screens.front() < windows.front()->Window.SourceLine);
   if (screen_first || (all && !screens.empty())) {
     // The SCREENs as the lenient reading reads them, from the source's first line again.
-    const uint8_t lenient = LenientReading;
-    LenientReading = 1;
-    SourceFile.Rewind();
+    const uint8_t lenient = run.LenientReading;
+    run.LenientReading = 1;
+    run.SourceFile.Rewind();
     if (platform::ErrorCode() == platform::LYMVEX_OK) {
       size_t screen = 0;
-      parsed = ParseEachScreen([&](int, bool screen_found) {
+      parsed = ParseEachScreen(run, [&](int, bool screen_found) {
         if (!screen_found) return true;
         const int64_t line =
             screen < screens.size() ? screens[screen] : std::numeric_limits<int64_t>::max();
@@ -214,16 +215,16 @@ ReportEnd WriteWindowsReport(FormatWriter& writer, ParseEnd& parsed, bool* found
     } else {
       parsed = ParseEnd::SourceFailed;
     }
-    LenientReading = lenient;
+    run.LenientReading = lenient;
     if (parsed != ParseEnd::Done) {
       const platform::SavedError error = platform::SaveError();
       writer.Discard();
-      SourceFile.Close();
+      run.SourceFile.Close();
       platform::RestoreError(error);
       return ReportEnd::Abandoned;
     }
   }
-  SourceFile.Close();
+  run.SourceFile.Close();
   if (all || number == 0) windows_before(std::numeric_limits<int64_t>::max());
   if (end != ReportEnd::Completed) return end;
   if (found) *found = number > 0;

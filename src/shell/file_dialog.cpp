@@ -6,7 +6,7 @@
 
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/codepage/cp437.h"
 #include "platform/files/directory.h"
 #include "platform/lists/entry_list.h"
@@ -51,14 +51,15 @@ void TellNameTooLong(const std::string& file) {
 
 class FileDialog {
  public:
-  FileDialog()
-      : window_(platform::Centred, platform::Centred, WindowRows, WindowCols, WindowColour) {}
+  explicit FileDialog(FixedText& chosen_name)
+      : chosen_name_(chosen_name),
+        window_(platform::Centred, platform::Centred, WindowRows, WindowCols, WindowColour) {}
   // Whatever ends the dialog, the program goes on in the directory it started in.
   ~FileDialog() {
     if (!left_) platform::ChangeDirectory(StartDir);
   }
 
-  void Run(std::string_view named);
+  void Run(std::string_view named, bool windows_sources);
 
  private:
   void Build();
@@ -71,6 +72,7 @@ class FileDialog {
            platform::LastKey() == platform::MouseDoubleLeft;
   }
 
+  FixedText& chosen_name_;
   FixedText MaskText{MaskWidth};
   std::string CurrentDir;
   std::string StartDir;
@@ -103,14 +105,14 @@ void FileDialog::Build() {
   cancel_field_ = window_.AddButton(13, ButtonsCol, " &Cancel |");
 }
 
-void FileDialog::Run(std::string_view named) {
+void FileDialog::Run(std::string_view named, bool windows_sources) {
   MaskText.Clear();
   CurrentDir.clear();
   FileList.Empty();
   DirList.Empty();
   Build();
   window_.Open();
-  MaskText = WindowsDialect ? WindowsStartMask : StartMask;
+  MaskText = windows_sources ? WindowsStartMask : StartMask;
   StartDir = WithTrailingSlash(platform::CurrentDirectory());
   // The folder of the file named so far, where it can be entered.
   const NamedFile named_file = SplitNamedFile(named);
@@ -139,15 +141,15 @@ void FileDialog::Run(std::string_view named) {
         continue;
       }
       const std::string chosen = CurrentDir + file;
-      if (chosen.size() > static_cast<size_t>(ChosenName.Width())) {
+      if (chosen.size() > static_cast<size_t>(chosen_name_.Width())) {
         TellNameTooLong(file);
         continue;
       }
-      ChosenName = chosen;
+      chosen_name_ = chosen;
       LeaveFileDialog();
       return;
     } else if (field == cancel_field_) {
-      ChosenName.Clear();
+      chosen_name_.Clear();
       LeaveFileDialog();
       return;
     }
@@ -163,7 +165,7 @@ bool FileDialog::FillLists() {
 
   auto dirs = ListDirectories(CurrentDir, NoLimit);
   if (!dirs) {
-    // Nothing can be listed here: the dialog ends at once, ChosenName as it was.
+    // Nothing can be listed here: the dialog ends at once, the chosen name as it was.
     window_.RedrawAll();
     LeaveFileDialog();
     return false;
@@ -216,9 +218,9 @@ void FileDialog::LeaveFileDialog() {
 
 }  // namespace
 
-void FileSelectionDialog(std::string_view named) {
-  FileDialog dialog;
-  dialog.Run(named);
+void FileSelectionDialog(FixedText& chosen_name, std::string_view named, bool windows_sources) {
+  FileDialog dialog(chosen_name);
+  dialog.Run(named, windows_sources);
 }
 
 }  // namespace lymvex

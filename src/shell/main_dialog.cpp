@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "dialogs/generate_report.h"
-#include "dialogs/run_reset.h"
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/id_chars.h"
-#include "parser/program_globals.h"
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "platform/devices/report_output.h"
@@ -17,6 +15,7 @@
 #include "platform/process/program_end.h"
 #include "platform/terminal/display.h"
 #include "platform/terminal/window_system.h"
+#include "report/document_run.h"
 #include "shell/file_dialog.h"
 #include "text/version.h"
 
@@ -51,58 +50,58 @@ void Decorate(Window& w) {
          DescriptionColour);
 }
 
-void ShowOpenFailure(MainDialogState& s) {
+void ShowOpenFailure(const Run& run, const MainDialogState& s) {
   MessageLine1 = "Failed to open file";
-  MessageLine2 = platform::NameToCp437(InputFileName.Clipped());
+  MessageLine2 = platform::NameToCp437(run.InputFileName.Clipped());
   MessageLine3 = "Error " + std::string(NumberText(s.OpenErrorCode).View()) + ": " +
                  platform::ErrorTextFor(s.OpenErrorCode);
   ShowMessage();
 }
 
-void EndMainDialog(MainDialogState& s) {
+void EndMainDialog(Run& run, MainDialogState& s) {
   s.window.Close();
   // Failures at the very end are not reported.
-  std::string work_file = ScreenFieldFile.Name();
-  ScreenFieldFile.Close();
-  ScreenFieldFile.Remove();
+  std::string work_file = run.ScreenFieldFile.Name();
+  run.ScreenFieldFile.Close();
+  run.ScreenFieldFile.Remove();
   platform::ForgetFileOnSignal(work_file);
 }
 
 // Opens SourceFile under InputFileName; on failure the user is told and the name is kept.
-bool OpenSource(MainDialogState& s) {
-  SourceFile.Open(InputFileName.View(), platform::ReadWriteDenyNone);
+bool OpenSource(Run& run, MainDialogState& s) {
+  run.SourceFile.Open(run.InputFileName.View(), platform::ReadWriteDenyNone);
   // Nothing is ever written to the source: one that the user may only read is read.
   if (platform::ErrorCode() == platform::LYMVEX_DENIED)
-    SourceFile.Open(InputFileName.View(), platform::ReadOnlyDenyNone);
+    run.SourceFile.Open(run.InputFileName.View(), platform::ReadOnlyDenyNone);
   if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
   s.OpenErrorCode = platform::ErrorCode();
-  ShowOpenFailure(s);
+  ShowOpenFailure(run, s);
   s.window.Select(NameField);
   return false;
 }
 
 }  // namespace
 
-void MainDialog(ReportStep report) {
+void MainDialog(DocumentRun& run, ReportStep report) {
   MainDialogState s;
   Window& w = s.window;
   Decorate(w);
   w.AddPrompt(5, 10, "Input file &name:", NameField);
   // The name scrolls in its 48 columns and takes as many characters as a path can be.
-  w.HoldsNames(w.AddEntry(5, 27, 48, FileNameWidth, BindText(InputFileName)));
+  w.HoldsNames(w.AddEntry(5, 27, 48, FileNameWidth, BindText(run.InputFileName)));
   w.AddButton(5, 76, "\x19");
-  w.AddCheck(6, 23, "Same Id character for all fields", SameIdOption);
+  w.AddCheck(6, 23, "Same Id character for all fields", run.SameIdOption);
   w.AddButton(23, 23, "    &Ok    |");
   w.AddButton(23, 43, "  &Cancel  ");
   w.Open();
 
-  StartIdCounters();
+  StartIdCounters(run);
   w.RedrawAll();
 
   for (;;) {
     if (w.Completed()) {
-      report();
-      EndMainDialog(s);
+      report(run);
+      EndMainDialog(run, s);
       return;
     }
     int field = w.Accept();
@@ -113,25 +112,25 @@ void MainDialog(ReportStep report) {
     }
     switch (field) {
       case NameField:
-        if (InputFileName.IsBlank()) break;
+        if (run.InputFileName.IsBlank()) break;
         if (platform::LastKey() != platform::KeyEnter) {
           // Leaving the name for another field (Cancel, the arrow, Tab) does not try it yet: a
           // name that cannot be opened must not hold the user in the entry. Ok tries it.
           if (w.FieldChanged()) {
-            SourceFile.Close();
+            run.SourceFile.Close();
             s.SourceOpen = false;
           }
           break;
         }
-        SourceFile.Close();
-        s.SourceOpen = OpenSource(s);
+        run.SourceFile.Close();
+        s.SourceOpen = OpenSource(run, s);
         break;
       case ArrowButton:
-        FileSelectionDialog(InputFileName.Clipped());
-        if (!ChosenName.IsBlank()) {
-          SourceFile.Close();
+        FileSelectionDialog(run.ChosenName, run.InputFileName.Clipped(), run.WindowsDialect != 0);
+        if (!run.ChosenName.IsBlank()) {
+          run.SourceFile.Close();
           s.SourceOpen = false;
-          InputFileName = ChosenName.View();
+          run.InputFileName = run.ChosenName.View();
           w.Redraw(NameField);
           w.Select(SameIdBox);
         } else {
@@ -140,26 +139,26 @@ void MainDialog(ReportStep report) {
         w.RedrawAll();
         break;
       case SameIdBox:
-        SameIdNumeric = SameIdOption;
+        run.SameIdNumeric = run.SameIdOption;
         w.RedrawAll();
         break;
       case OkButton:
-        if (InputFileName.IsBlank()) {
+        if (run.InputFileName.IsBlank()) {
           w.Select(NameField);
           platform::Tone(BlankToneHertz, BlankToneLength);
           break;
         }
         if (!s.SourceOpen) {
-          if (!OpenSource(s)) break;
+          if (!OpenSource(run, s)) break;
           s.SourceOpen = true;
         }
-        if (SameIdOption == 1) AlphaIdCounter = "x";
+        if (run.SameIdOption == 1) run.AlphaIdCounter = "x";
         w.Select(NameField);
         w.Complete();
         platform::SetLastKey(platform::KeyNone);
         break;
       case CancelButton:
-        EndMainDialog(s);
+        EndMainDialog(run, s);
         return;
       default:
         break;
@@ -175,13 +174,13 @@ constexpr std::string_view WorkFileLeaf = "/workfile";
 // another user's folder) would stop every report: they go to a private folder under $TMPDIR
 // then, as the batch command's do; the report's temporary file follows the work file there.
 // The folder's path, or "" when the current folder serves.
-std::string ChooseWorkFolder() {
+std::string ChooseWorkFolder(KeyedWorkFile& work_file) {
   if (platform::WritableDirectoryProblem(".").empty()) return {};
   std::string folder = platform::MakePrivateDir(
-      "lymvex", static_cast<size_t>(WorkFileName.Width()) - WorkFileLeaf.size(),
+      "lymvex", static_cast<size_t>(KeyedWorkFile::NameWidth) - WorkFileLeaf.size(),
       {"workfile", "workfile-journal", "workfile-wal", "workfile-shm", "RPT00001.$$$"});
   // Without one the run goes on as before, and the work file's opening says what is wrong.
-  if (!folder.empty()) WorkFileName = folder + std::string(WorkFileLeaf);
+  if (!folder.empty()) work_file.SetName(folder + std::string(WorkFileLeaf));
   platform::ResetErrorState();
   return folder;
 }
@@ -189,14 +188,16 @@ std::string ChooseWorkFolder() {
 }  // namespace
 
 int ProgramMain(std::string_view source, const ReportOptions& options) {
-  ResetRun();
-  InputFileName = source;
-  UseReadingOptions(options);
-  const std::string work_folder = ChooseWorkFolder();
+  platform::ResetErrorState();
+  KeyedWorkFile work_file;
+  DocumentRun run(work_file);
+  run.InputFileName = source;
+  UseReadingOptions(run, options);
+  const std::string work_folder = ChooseWorkFolder(work_file);
   platform::ResetWindowSystem();
   platform::SetBeforeWaitShow(platform::PresentNow);
   platform::ClearScreen(' ', 0x07);
-  MainDialog();
+  MainDialog(run);
   if (!work_folder.empty()) platform::RemovePrivateDir(work_folder);
   return 0;
 }

@@ -14,9 +14,9 @@ namespace lymvex {
 // the same whatever they ask). The program's exit code (0).
 int ProgramMain(std::string_view source = {}, const ReportOptions& options = {});
 // What Ok hands over to: the report generator, which a caller may wrap to watch the hand-over.
-using ReportStep = void (*)();
-// Returns after the report or after Cancel / Esc, with its window closed and the work file
+using ReportStep = void (*)(DocumentRun& run);
+// Returns after the report or after Cancel / Esc, with its window closed and the run's work file
 // removed.
-void MainDialog(ReportStep report = GenerateReport);
+void MainDialog(DocumentRun& run, ReportStep report = GenerateReport);
 
 }  // namespace lymvex

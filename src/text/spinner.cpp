@@ -2,24 +2,10 @@
 
 namespace lymvex {
 
-SpinnerState Spinner;
-
-namespace {
-SpinnerShow shown_by = nullptr;
-}
-
-void SetSpinnerShow(SpinnerShow show) {
-  shown_by = show;
-}
-
-void ResetSpinner() {
-  Spinner = SpinnerState();
-}
-
-void TurnSpinner() {
-  Spinner.Phase = Spinner.Phase >= 1 && Spinner.Phase <= 3 ? Spinner.Phase + 1 : 1;
-  Spinner.SpinnerChar = std::string_view("-\\|/").substr(Spinner.Phase - 1, 1);
-  if (shown_by != nullptr) shown_by();
+void TurnSpinner(SpinnerState& spinner) {
+  spinner.Phase = spinner.Phase >= 1 && spinner.Phase <= 3 ? spinner.Phase + 1 : 1;
+  spinner.SpinnerChar = std::string_view("-\\|/").substr(spinner.Phase - 1, 1);
+  if (spinner.Show != nullptr) spinner.Show();
 }
 
 }  // namespace lymvex

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "parser/program_globals.h"
+#include "parser/run.h"
 
 namespace lymvex {
 namespace {

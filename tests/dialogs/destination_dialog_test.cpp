@@ -14,9 +14,9 @@ class DestinationDialogTest : public RoadTest {
  protected:
   void SetUp() override {
     RoadTest::SetUp();
-    InputFileName = Path("MAIN.CLA");
+    run().InputFileName = Path("MAIN.CLA");
     Write("MAIN.CLA", "MAIN PROCEDURE\r\n");
-    ChosenName = InputFileName;  // what the file dialog left behind
+    run().ChosenName = run().InputFileName;  // what the file dialog left behind
   }
   static void Down(int times) {
     for (int i = 0; i < times; ++i) ScriptKeys({KeyDown});
@@ -24,7 +24,7 @@ class DestinationDialogTest : public RoadTest {
 };
 
 TEST_F(DestinationDialogTest, ShowsTheFrameTheChoicesAndTheFileEntry) {
-  std::string screen = ScreenWhenWaiting(ChooseDestination);
+  std::string screen = ScreenWhenWaiting([this] { ChooseDestination(run()); });
   EXPECT_EQ(DumpText(screen, 13, 17, 48), std::string(48, '\xDB'));
   EXPECT_EQ(DumpText(screen, 14, 19, 14),
             "\xDA\xC4"
@@ -111,10 +111,10 @@ TEST_F(DestinationDialogTest, ChoicesAndTypedNamesEndUpInChosenName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     UseHeadless();
-    ChosenName = InputFileName;
+    run().ChosenName = run().InputFileName;
     c.script();
-    RunToEnd(ChooseDestination);
-    EXPECT_EQ(ChosenName.Clipped(), c.chosen);
+    RunToEnd([this] { ChooseDestination(run()); });
+    EXPECT_EQ(run().ChosenName.Clipped(), c.chosen);
   }
 }
 
@@ -136,20 +136,20 @@ TEST_F(DestinationDialogTest, OkWithoutAChoiceKeepsTheDialogOpenAndNeverTakesThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     UseHeadless();
-    ChosenName = InputFileName;
+    run().ChosenName = run().InputFileName;
     c.script();
-    std::string screen = ScreenWhenWaiting(ChooseDestination);
+    std::string screen = ScreenWhenWaiting([this] { ChooseDestination(run()); });
     ASSERT_EQ(TonesSounded().size(), 1u);
     EXPECT_EQ(TonesSounded()[0].hertz, 150);
-    EXPECT_NE(ChosenName.Clipped(), "CANCEL");
+    EXPECT_NE(run().ChosenName.Clipped(), "CANCEL");
     EXPECT_EQ(DumpText(screen, 13, 17, 3), "\xDB\xDB\xDB");  // still open
   }
   // After the tone the focus is where the missing input is: on the group when nothing was
   // chosen, in the file name entry when FILE was.
   UseHeadless();
   ScriptKeys({AltKey('O'), KeyUp, KeyEnter, AltKey('O')});
-  RunToEnd(ChooseDestination);
-  EXPECT_EQ(ChosenName.Clipped(), "SCREEN");
+  RunToEnd([this] { ChooseDestination(run()); });
+  EXPECT_EQ(run().ChosenName.Clipped(), "SCREEN");
   for (bool completed_blank : {false, true}) {
     UseHeadless();
     ScriptKeys({KeyUp, KeyUp, KeyEnter});
@@ -157,8 +157,8 @@ TEST_F(DestinationDialogTest, OkWithoutAChoiceKeepsTheDialogOpenAndNeverTakesThe
     ScriptKeys({AltKey('O')});
     ScriptText("out.txt");
     ScriptKeys({KeyEnter, AltKey('O')});
-    RunToEnd(ChooseDestination);
-    EXPECT_EQ(ChosenName.Clipped(), "out.txt") << completed_blank;
+    RunToEnd([this] { ChooseDestination(run()); });
+    EXPECT_EQ(run().ChosenName.Clipped(), "out.txt") << completed_blank;
   }
 }
 
@@ -171,8 +171,8 @@ TEST_F(DestinationDialogTest, ALongFileNameIsTakenWholeAndScrollsInTheEntry) {
     EXPECT_EQ(ScreenText(EntryRow, EntryCol, 32), name.substr(name.size() - 31) + " ");
   });
   ScriptKeys({KeyEnter, AltKey('O')});
-  RunToEnd(ChooseDestination);
-  EXPECT_EQ(ChosenName.Clipped(), name);
+  RunToEnd([this] { ChooseDestination(run()); });
+  EXPECT_EQ(run().ChosenName.Clipped(), name);
 }
 
 TEST_F(DestinationDialogTest, ANameThatReachesTheSourceOrTheWorkFileIsRefused) {
@@ -195,7 +195,7 @@ TEST_F(DestinationDialogTest, ANameThatReachesTheSourceOrTheWorkFileIsRefused) {
     ScriptKeys({KeyUp, KeyUp, KeyEnter});
     ScriptText(c.spelling);
     ScriptKeys({KeyEnter, AltKey('O')});
-    std::string screen = ScreenWhenWaiting(ChooseDestination);
+    std::string screen = ScreenWhenWaiting([this] { ChooseDestination(run()); });
     EXPECT_NE(screen.find(c.told), std::string::npos) << screen;
   }
   // Once the message is closed the dialog waits for another destination.
@@ -203,7 +203,7 @@ TEST_F(DestinationDialogTest, ANameThatReachesTheSourceOrTheWorkFileIsRefused) {
   ScriptKeys({KeyUp, KeyUp, KeyEnter});
   ScriptText("MAIN.CLA");
   ScriptKeys({KeyEnter, AltKey('O'), KeyEnter, AltKey('O')});
-  std::string screen = ScreenWhenWaiting(ChooseDestination);
+  std::string screen = ScreenWhenWaiting([this] { ChooseDestination(run()); });
   EXPECT_EQ(TonesSounded().size(), 2u);  // the message's, then Ok without a destination
   EXPECT_EQ(Read("MAIN.CLA"), "MAIN PROCEDURE\r\n");
   // Other files beside them are accepted.
@@ -213,8 +213,8 @@ TEST_F(DestinationDialogTest, ANameThatReachesTheSourceOrTheWorkFileIsRefused) {
     ScriptKeys({KeyUp, KeyUp, KeyEnter});
     ScriptText(other);
     ScriptKeys({KeyEnter, AltKey('O')});
-    RunToEnd(ChooseDestination);
-    EXPECT_EQ(ChosenName.Clipped(), other);
+    RunToEnd([this] { ChooseDestination(run()); });
+    EXPECT_EQ(run().ChosenName.Clipped(), other);
   }
 }
 
@@ -223,9 +223,9 @@ TEST_F(DestinationDialogTest, ChoosingAPortHidesTheFileEntryAndFileShowsItAgainW
   ScriptKeys({KeyUp, KeyUp, KeyEnter});
   ScriptText("abc");
   ScriptKeys({KeyEnter, KeyShiftTab, KeyShiftTab, KeyUp, KeyUp, KeyEnter});
-  std::string screen = ScreenWhenWaiting(ChooseDestination);
+  std::string screen = ScreenWhenWaiting([this] { ChooseDestination(run()); });
   EXPECT_EQ(DumpText(screen, EntryRow, EntryCol, 3), "   ");
-  EXPECT_EQ(ChosenName.Clipped(), "COM3");
+  EXPECT_EQ(run().ChosenName.Clipped(), "COM3");
   // Then FILE again: the entry is back, focused, and what is typed lands in it.
   UseHeadless();
   ScriptKeys({KeyUp, KeyUp, KeyEnter});
@@ -234,8 +234,8 @@ TEST_F(DestinationDialogTest, ChoosingAPortHidesTheFileEntryAndFileShowsItAgainW
   ScriptKeys({KeyShiftTab, KeyDown, KeyDown, KeyEnter, KeyEnd});
   ScriptText("d");
   ScriptKeys({KeyEnter, AltKey('O')});
-  RunToEnd(ChooseDestination);
-  EXPECT_EQ(ChosenName.Clipped(), "abcd");
+  RunToEnd([this] { ChooseDestination(run()); });
+  EXPECT_EQ(run().ChosenName.Clipped(), "abcd");
 }
 
 }  // namespace

@@ -21,19 +21,19 @@ class GenerateReportTest : public RoadTest {
     std::filesystem::copy_file(std::string(LYMVEX_FIXTURES) + "/report/basic.cla",
                                Path("basic.cla"));
     expected_ = ReadFixture("report/basic.rpt");
-    InputFileName = "basic.cla";
+    run().InputFileName = "basic.cla";
     StartSource();
   }
   // What the main dialog does before every report: the source opened, the Id counters started.
   void StartSource() {
-    StartIdCounters();
-    SourceFile.Close();
-    SourceFile.Open(InputFileName.View(), ReadWriteDenyNone);
+    StartIdCounters(run());
+    run().SourceFile.Close();
+    run().SourceFile.Open(run().InputFileName.View(), ReadWriteDenyNone);
     ASSERT_EQ(ErrorCode(), 0);
   }
   void TearDown() override {
-    ScreenFieldFile.Close();
-    SourceFile.Close();
+    run().ScreenFieldFile.Close();
+    run().SourceFile.Close();
     RoadTest::TearDown();
   }
   static std::string ReadFixture(const std::string& name) {
@@ -59,7 +59,7 @@ class GenerateReportTest : public RoadTest {
 TEST_F(GenerateReportTest, FileDestinationIsWrittenShownAndKept) {
   Destination(9, "out.rpt");
   ScriptPauses(PastTheLongWork);
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   EXPECT_EQ(DumpText(screen, 23, 1, 16), "Viewing: out.rpt");
   EXPECT_EQ(DumpText(screen, 1, 70, 7), "Page  1");
   EXPECT_EQ(Read("out.rpt"), expected_);
@@ -69,18 +69,18 @@ TEST_F(GenerateReportTest, FileDestinationIsWrittenShownAndKept) {
   Destination(9, "out.rpt");
   ScriptPauses(PastTheLongWork);
   ScriptKeys({AltKey('X')});
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   EXPECT_EQ(Read("out.rpt"), expected_);
-  EXPECT_EQ(ChosenName.Clipped(), "out.rpt");
+  EXPECT_EQ(run().ChosenName.Clipped(), "out.rpt");
 }
 
 TEST_F(GenerateReportTest, ScreenGoesThroughATemporaryFileThatIsDeletedAfterwards) {
   Write("RPT00001.$$$", "not ours");
   Destination(10);
   ScriptPauses(PastTheLongWork);
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   // The report on the screen is named by its source, not by the temporary file.
-  const std::string viewing = "Viewing: " + std::string(InputFileName.Clipped());
+  const std::string viewing = "Viewing: " + std::string(run().InputFileName.Clipped());
   EXPECT_EQ(DumpText(screen, 23, 1, static_cast<int>(viewing.size())), viewing);
   EXPECT_EQ(Read("RPT00002.$$$"), expected_);
 
@@ -89,7 +89,7 @@ TEST_F(GenerateReportTest, ScreenGoesThroughATemporaryFileThatIsDeletedAfterward
   Destination(10);
   ScriptPauses(PastTheLongWork);
   ScriptKeys({AltKey('X')});
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   EXPECT_FALSE(Exists("RPT00003.$$$"));
   EXPECT_EQ(Read("RPT00001.$$$"), "not ours");
 }
@@ -103,11 +103,11 @@ TEST_F(GenerateReportTest, ClatmpNamesTheDirectoryWithOrWithoutItsSlash) {
     StartSource();
     Destination(10);
     ScriptPauses(PastTheLongWork);
-    std::string screen = ScreenWhenWaiting(GenerateReport);
+    std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
     EXPECT_EQ(Read("tmp/RPT00001.$$$"), expected_);
     EXPECT_EQ(std::filesystem::current_path(), dir_);
     std::filesystem::remove(Path("tmp/RPT00001.$$$"));
-    ScreenFieldFile.Close();
+    run().ScreenFieldFile.Close();
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(GenerateReportTest, AClatmpThatTakesNoFileSendsTheReportToThePrinterAndDe
   // Ok to the viewer's "Cannot Locate Selected File"; no temporary file was ever made, so no
   // message follows about failing to delete one.
   ScriptKeys({KeyEnter});
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   EXPECT_EQ(Read("prn.out"), expected_);
   EXPECT_FALSE(Exists("missing"));
 }
@@ -131,14 +131,14 @@ TEST_F(GenerateReportTest, AClatmpTooLongForTheNameIsRefusedAndLeavesNoFile) {
   std::filesystem::create_directories(deep);
   setenv("CLATMP", deep.c_str(), 1);
   Destination(10);
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
 
   UseHeadless();
   StartSource();
   Destination(10);
   ScriptKeys({KeyEnter});  // Ok to the message
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   EXPECT_FALSE(Exists(deep.substr(dir_.size() + 1) + "/RPT00001.$$$"));
 }
 
@@ -152,10 +152,10 @@ TEST_F(GenerateReportTest, PortsGetTheReportWithoutAViewer) {
     UseHeadless();
     StartSource();
     Destination(choice);
-    RunToEnd(GenerateReport);  // no viewer: it would wait for keys
+    RunToEnd([this] { GenerateReport(run()); });  // no viewer: it would wait for keys
     EXPECT_EQ(Read(choice == 1 ? "lpt1.out" : "com1.out"), expected_);
-    EXPECT_TRUE(ChosenName.IsBlank());
-    ScreenFieldFile.Close();
+    EXPECT_TRUE(run().ChosenName.IsBlank());
+    run().ScreenFieldFile.Close();
   }
 }
 
@@ -167,11 +167,11 @@ TEST_F(GenerateReportTest, AFileNameThatOnlyBeginsLikeAPortIsWrittenAndShown) {
     StartSource();
     Destination(9, name);
     ScriptPauses(PastTheLongWork);
-    std::string screen = ScreenWhenWaiting(GenerateReport);
+    std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
     const std::string viewing = "Viewing: " + name;
     EXPECT_EQ(DumpText(screen, 23, 1, static_cast<int>(viewing.size())), viewing) << screen;
     EXPECT_EQ(Read(name), expected_);
-    ScreenFieldFile.Close();
+    run().ScreenFieldFile.Close();
   }
 }
 
@@ -179,24 +179,24 @@ TEST_F(GenerateReportTest, AbortInThePrinterDialogLeavesTheWorkFileUntouched) {
   setenv("LYMVEX_LPT2", Path("offline/lp1").c_str(), 1);
   Destination(2);
   ScriptKeys({KeyEnter, AltKey('A')});  // Retry in vain, then Abort
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   EXPECT_FALSE(Exists("workfile"));
   EXPECT_EQ(TonesSounded().size(), 2u);
-  EXPECT_TRUE(SourceFile.IsOpen());  // the parse never started
+  EXPECT_TRUE(run().SourceFile.IsOpen());  // the parse never started
 }
 
 TEST_F(GenerateReportTest, CancelTouchesNothing) {
   ScriptKeys({KeyDown, KeyEnter, AltKey('C')});
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   EXPECT_FALSE(Exists("workfile"));
-  EXPECT_EQ(ChosenName.Clipped(), "CANCEL");
+  EXPECT_EQ(run().ChosenName.Clipped(), "CANCEL");
   EXPECT_EQ(ScreenRowText(19), std::string(80, ' '));  // the progress window is gone
 }
 
 TEST_F(GenerateReportTest, EscAfterAFieldLineAbandonsTheReportWithoutTheViewer) {
   Destination(9, "out.rpt");
   ScriptKeys({'x', KeyEsc});  // waiting keys other than Esc are dropped
-  RunToEnd(GenerateReport);
+  RunToEnd([this] { GenerateReport(run()); });
   std::string out = Read("out.rpt");
   EXPECT_NE(out.find("CUS:NAME"), std::string::npos);
   EXPECT_EQ(out.find("CUS:NUM"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(GenerateReportTest, AnAbandonedScreenReportLeavesNoTemporaryFile) {
     setenv("CLATMP", *folder != 0 ? Path(folder).c_str() : "", 1);
     Destination(10);
     ScriptKeys({KeyEsc});
-    RunToEnd(GenerateReport);
+    RunToEnd([this] { GenerateReport(run()); });
     EXPECT_FALSE(Exists("RPT00001.$$$"));
     EXPECT_FALSE(Exists("tmp/RPT00001.$$$"));
   }
@@ -223,7 +223,7 @@ TEST_F(GenerateReportTest, ShowsTheProgressWindowWhileWorking) {
   // The printer dialog opens on top of it before anything is counted.
   setenv("LYMVEX_LPT2", Path("offline/lp1").c_str(), 1);
   Destination(2);
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   EXPECT_EQ(DumpText(screen, 19, 30, 22),
             std::string(1, '\xDB') + std::string(20, '\xDF') + "\xDB");
   EXPECT_EQ(DumpText(screen, 20, 33, 17), "Generating Report");
@@ -236,7 +236,7 @@ TEST_F(GenerateReportTest, ShowsTheProgressWindowWhileWorking) {
 TEST_F(GenerateReportTest, OutputThatNobodyTakesIsToldToTheUser) {
   setenv("LYMVEX_PRN", Path("missing/prn").c_str(), 1);
   Destination(9, "nodir/out.rpt");
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
   EXPECT_NE(screen.find("nodir/out.rpt"), std::string::npos);
   EXPECT_NE(screen.find("Error 3: Path Not Found"), std::string::npos);
@@ -248,7 +248,7 @@ TEST_F(GenerateReportTest, APrinterWithoutItsSpoolerIsToldByWhatIsMissing) {
   const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", Path("no-programs").c_str(), 1);
   Destination(9, "PRN");
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   setenv("PATH", path.c_str(), 1);
   EXPECT_NE(screen.find("The report could not be written to"), std::string::npos) << screen;
   EXPECT_NE(screen.find("PRN: lp (package cups-client) is missing"), std::string::npos) << screen;
@@ -257,12 +257,12 @@ TEST_F(GenerateReportTest, APrinterWithoutItsSpoolerIsToldByWhatIsMissing) {
 
 TEST_F(GenerateReportTest, ASourceThatFailsToReadMakesNoReportAndSaysSo) {
   // /proc/self/mem fails with EIO from its first byte: no end of file, and no "no SCREEN" report.
-  InputFileName = "/proc/self/mem";
-  SourceFile.Close();
-  SourceFile.Open(InputFileName.View(), ReadOnlyDenyNone);
+  run().InputFileName = "/proc/self/mem";
+  run().SourceFile.Close();
+  run().SourceFile.Open(run().InputFileName.View(), ReadOnlyDenyNone);
   if (ErrorCode() != 0) GTEST_SKIP() << "/proc/self/mem does not open here";
   Destination(9, "out.rpt");
-  std::string screen = ScreenWhenWaiting(GenerateReport);
+  std::string screen = ScreenWhenWaiting([this] { GenerateReport(run()); });
   EXPECT_NE(screen.find("The source could not be read"), std::string::npos) << screen;
   EXPECT_NE(screen.find("/proc/self/mem"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Path("out.rpt")));

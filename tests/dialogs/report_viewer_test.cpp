@@ -19,14 +19,14 @@ class ViewerTest : public RoadTest {
     return text;
   }
   void View(const std::string& name) {
-    ChosenName = name;
-    ViewReportFile();
+    run().ChosenName = name;
+    ViewReportFile(run().ChosenName);
   }
 };
 
 TEST_F(ViewerTest, BlankNameShowsNothingAndAMissingFileIsReported) {
-  ChosenName.Clear();
-  ViewReportFile();  // no script: any wait would throw
+  run().ChosenName.Clear();
+  ViewReportFile(run().ChosenName);  // no script: any wait would throw
   EXPECT_EQ(ScreenRowText(1), std::string(80, ' '));
   ScriptKeys({KeyEnter});  // Ok on the stop message
   View("missing.txt");
@@ -362,8 +362,8 @@ TEST_F(ViewerTest, TheWheelScrollsThreeLinesAndTheTitleNamesTheSource) {
     EXPECT_EQ(ScreenText(23, 1, 19), "Viewing: source.cla");
   });
   ScriptKeys({AltKey('X')});
-  ChosenName = "report.txt";
-  RunToEnd([] { ViewReportFile(-1, "source.cla"); });
+  run().ChosenName = "report.txt";
+  RunToEnd([this] { ViewReportFile(run().ChosenName, -1, "source.cla"); });
 }
 
 // A form feed alone ends its page; one before text starts the next page with that line; a file

@@ -12,14 +12,13 @@
 #include <string>
 
 #include "dialogs/generate_report.h"
-#include "dialogs/run_reset.h"
+#include "dialogs/report_viewer.h"
 #include "notices/message_box.h"
-#include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
-#include "report/report_variables.h"
+#include "report/document_test_run.h"
 
 namespace lymvex {
 
@@ -27,7 +26,7 @@ constexpr int AltKey(char letter) {
   return platform::AltKeyFor(letter);
 }
 
-class RoadTest : public ::testing::Test {
+class RoadTest : public ::testing::Test, public DocumentTestRun {
  protected:
   void SetUp() override {
     start_ = std::filesystem::current_path();
@@ -37,7 +36,9 @@ class RoadTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     ClearEnvironment();
     platform::UseHeadless();
-    ResetRun();
+    NewRun();
+    ResetMessageGlobals();
+    ResetViewer();
   }
   void TearDown() override {
     ClearEnvironment();

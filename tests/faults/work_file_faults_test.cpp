@@ -20,7 +20,7 @@
 #include "batch/batch_report.h"
 #include "parser/id_chars.h"
 #include "parser/parse_driver.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
@@ -184,18 +184,19 @@ class WorkFileFaultTest : public ::testing::Test {
     Outcome out;
     fs::remove(path_);
     platform::ResetErrorState();
-    ResetProgramGlobals();
-    StartIdCounters();
-    WorkFileName = path_;
+    lymvex::Run run(ScreenFieldFile);
+    StartIdCounters(run);
+    ScreenFieldFile.SetName(path_);
     ScreenFieldFile.Create();
     if (platform::ErrorCode() == 0) ScreenFieldFile.Open(ReadWriteDenyWrite);
     if (platform::ErrorCode() == 0) ScreenFieldFile.Stream();
     if (platform::ErrorCode() == 0) ScreenFieldFile.Empty();
     if ((out.surfaced = Surfaced("opening"))) return out;
 
-    SourceFile.Open(std::string(LYMVEX_FIXTURES) + "/report/basic.cla", platform::ReadOnlyDenyNone);
+    run.SourceFile.Open(std::string(LYMVEX_FIXTURES) + "/report/basic.cla",
+                        platform::ReadOnlyDenyNone);
     if (platform::ErrorCode() != 0) ADD_FAILURE() << "the source did not open";
-    if (ParseSource() != ParseEnd::Done) {
+    if (ParseSource(run) != ParseEnd::Done) {
       EXPECT_NE(platform::ErrorCode(), 0);
       out.surfaced = Surfaced("the parse");
       return out;
@@ -213,6 +214,7 @@ class WorkFileFaultTest : public ::testing::Test {
   }
 
   std::string dir_, path_;
+  KeyedWorkFile ScreenFieldFile;
 };
 
 TEST_F(WorkFileFaultTest, EverySqliteCallThatFailsShowsAsAFileErrorOfTheWorkFile) {

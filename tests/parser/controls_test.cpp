@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser_test_support.h"
 
 namespace lymvex::testing {
@@ -111,11 +111,11 @@ TEST_F(ControlsTest, WhatEachControlPaintsAndStores) {
        {}},
   };
   for (const auto& c : cases) {
-    ResetParserGlobals();
-    ScreenFieldFile.Empty();
+    NewRun();
+    run().ScreenFieldFile.Empty();
     Parse("Main PROCEDURE\nScr SCREEN PRE(S)\n" + c.body + " .\n");
     EXPECT_EQ(Described(), c.records) << c.name;
-    EXPECT_FALSE(ScreenFieldFile.RecallFailure()) << c.name << ": the work file failed";
+    EXPECT_FALSE(run().ScreenFieldFile.RecallFailure()) << c.name << ": the work file failed";
   }
 }
 
@@ -162,15 +162,15 @@ TEST_F(ControlsTest, EveryFieldRecordCarriesItsControlsKindAndCopies) {
        {3, 2, 2, 9}},
   };
   for (const auto& c : cases) {
-    ResetParserGlobals();
-    LenientReading = c.lenient ? 1 : 0;
-    ScreenFieldFile.Empty();
+    NewRun();
+    run().LenientReading = c.lenient ? 1 : 0;
+    run().ScreenFieldFile.Empty();
     Parse("Main PROCEDURE\nScr SCREEN PRE(S)\n" + c.body + " .\n");
     // The one field record, after the row images.
-    const ScreenFieldRecord& record = ScreenFieldFile.Buffer;
-    ScreenFieldFile.Rewind();
+    const ScreenFieldRecord& record = run().ScreenFieldFile.Buffer;
+    run().ScreenFieldFile.Rewind();
     do {
-      ScreenFieldFile.Next();
+      run().ScreenFieldFile.Next();
       ASSERT_EQ(platform::ErrorCode(), platform::LYMVEX_OK) << c.name << ": no field record";
     } while (record.TYPE == RowImage);
     EXPECT_EQ(record.ROW, 2) << c.name;
@@ -178,7 +178,7 @@ TEST_F(ControlsTest, EveryFieldRecordCarriesItsControlsKindAndCopies) {
     EXPECT_EQ(record.KIND, c.kind) << c.name;
     EXPECT_EQ(record.COPIES, c.copies) << c.name;
   }
-  LenientReading = 0;
+  run().LenientReading = 0;
 }
 
 TEST_F(ControlsTest, ScreenOffsetsMoveThePaintingNotTheRecords) {

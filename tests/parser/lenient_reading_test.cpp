@@ -9,7 +9,7 @@
 
 #include "parser/each_screen.h"
 #include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "parser_test_support.h"
 #include "platform/files/file_error.h"
@@ -22,9 +22,9 @@ using Lines = std::vector<std::string>;
 class LenientReadingTest : public WorkFileTest {
  protected:
   Lines ParseScreen(const std::string& lines, bool lenient) {
-    ResetParserGlobals();
-    LenientReading = lenient ? 1 : 0;
-    ScreenFieldFile.Empty();
+    NewRun();
+    run().LenientReading = lenient ? 1 : 0;
+    run().ScreenFieldFile.Empty();
     Parse("P PROCEDURE\nS SCREEN\n" + lines);
     return Described();
   }
@@ -128,14 +128,14 @@ TEST_F(LenientReadingTest, AllTheStatementsOfALongLineAreRead) {
 }
 
 TEST_F(LenientReadingTest, TabsAroundHeadersFindTheScreenAndNameTheProcedure) {
-  LenientReading = 1;
+  run().LenientReading = 1;
   Parse("Edit\tPROCEDURE(LONG\tId)\nScr\tSCREEN\tAT(2,3)\n ROW(1,1) STRING('x')\n .\n");
-  EXPECT_EQ(ProcedureName, "Edit(LONG Id)");
+  EXPECT_EQ(run().ProcedureName, "Edit(LONG Id)");
   EXPECT_EQ(Described(), Lines{"row 2:   x"});
 }
 
 TEST_F(LenientReadingTest, HugeRepeatsStayWithinTheScreenAndTheRowRange) {
-  LenientReading = 1;
+  run().LenientReading = 1;
   Parse(
       "P PROCEDURE\nS SCREEN\n ROW(32765,70) REPEAT(2147483647,2147483647),EVERY(1,1)\n"
       " ROW(32765,70) STRING('ab')\n .\n"
@@ -163,16 +163,17 @@ TEST_F(LenientReadingTest, EveryScreenInTurnWithItsOwnProcedureAndIdCharacters) 
     std::string work_file;
   };
   for (const bool all : {false, true}) {
-    ResetParserGlobals();
-    AllScreens = all ? 1 : 0;
-    SourceFile.Open(path, platform::ReadWriteDenyNone);
+    NewRun();
+    run().AllScreens = all ? 1 : 0;
+    run().SourceFile.Open(path, platform::ReadWriteDenyNone);
     std::vector<Seen> seen;
-    ParseEachScreen([&](int screen, bool) {
+    ParseEachScreen(run(), [&](int screen, bool) {
       EXPECT_EQ(screen, static_cast<int>(seen.size()));
-      seen.push_back({std::string(ProcedureName.Clipped()), Described(), ScreenFieldFile.Name()});
+      seen.push_back(
+          {std::string(run().ProcedureName.Clipped()), Described(), run().ScreenFieldFile.Name()});
       return true;
     });
-    EXPECT_FALSE(SourceFile.IsOpen());
+    EXPECT_FALSE(run().SourceFile.IsOpen());
     const std::vector<Seen> first = {{"A", {"row 1: aa", "entry 1,1 [a] X | @S2"}, ""}};
     ASSERT_EQ(seen.size(), all ? 3u : 1u);
     EXPECT_EQ(seen[0].records, first[0].records);
@@ -182,20 +183,20 @@ TEST_F(LenientReadingTest, EveryScreenInTurnWithItsOwnProcedureAndIdCharacters) 
     EXPECT_EQ(seen[2].procedure, "None");
     EXPECT_EQ(seen[2].records, Lines{});
     EXPECT_EQ(seen[2].work_file, seen[0].work_file);
-    ScreenFieldFile.Empty();
+    run().ScreenFieldFile.Empty();
   }
 }
 
 TEST_F(LenientReadingTest, AFileWithoutAScreenIsOneCallWithNothing) {
   Parse("");  // makes the source file
   for (const bool all : {false, true}) {
-    ResetParserGlobals();
-    AllScreens = all ? 1 : 0;
-    SourceFile.Open((dir_ / "source.cla").string(), platform::ReadWriteDenyNone);
+    NewRun();
+    run().AllScreens = all ? 1 : 0;
+    run().SourceFile.Open((dir_ / "source.cla").string(), platform::ReadWriteDenyNone);
     int calls = 0;
-    ParseEachScreen([&](int, bool) {
+    ParseEachScreen(run(), [&](int, bool) {
       ++calls;
-      EXPECT_EQ(ScreenFieldFile.Count(), 0);
+      EXPECT_EQ(run().ScreenFieldFile.Count(), 0);
       return true;
     });
     EXPECT_EQ(calls, 1);

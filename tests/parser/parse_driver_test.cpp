@@ -7,7 +7,7 @@
 
 #include "parser/controls.h"
 #include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser_test_support.h"
 #include "text/spinner.h"
 
@@ -39,9 +39,9 @@ TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
       {"indented header is no header", " Edit PROCEDURE(Rec)\nS SCREEN\n.\n", ""},
   };
   for (const auto& c : cases) {
-    ResetParserGlobals();
+    NewRun();
     Parse(c.source);
-    EXPECT_EQ(ProcedureName, c.procedure) << c.name;
+    EXPECT_EQ(run().ProcedureName, c.procedure) << c.name;
   }
 }
 
@@ -56,13 +56,13 @@ TEST_F(ParseDriverTest, ScreenHeaderAtGivesTheOffsets) {
       {"Scr SCREEN AT(7)", 6, -1},
   };
   for (const auto& c : cases) {
-    ScreenFieldFile.Empty();
+    run().ScreenFieldFile.Empty();
     Parse(std::string(c.header) + "\n  ROW(1,1) STRING('x')\n  .\n");
-    EXPECT_EQ(Parser.RowBase, c.row_base) << c.header;
-    EXPECT_EQ(Parser.ColBase, c.col_base) << c.header;
+    EXPECT_EQ(run().Parser.RowBase, c.row_base) << c.header;
+    EXPECT_EQ(run().Parser.ColBase, c.col_base) << c.header;
   }
   // The first control is painted at the screen position the AT makes.
-  ScreenFieldFile.Empty();
+  run().ScreenFieldFile.Empty();
   Parse("Scr SCREEN WINDOW(10,40),AT(5,20)\n  ROW(1,1) STRING('x')\n.\n");
   EXPECT_EQ(Described(), Lines({"row 5: " + std::string(19, ' ') + "x"}));
 }
@@ -130,11 +130,11 @@ TEST_F(ParseDriverTest, ScreenLinesAndStructures) {
        {"row 1: a"}},
   };
   for (const auto& c : cases) {
-    ResetParserGlobals();
-    ScreenFieldFile.Empty();
+    NewRun();
+    run().ScreenFieldFile.Empty();
     Parse("Main PROCEDURE\nScr SCREEN PRE(S)\n" + c.body);
     if (std::string(c.name).starts_with("REPEAT count")) {
-      EXPECT_EQ(Parser.RepeatCount, 44) << c.name;
+      EXPECT_EQ(run().Parser.RepeatCount, 44) << c.name;
       EXPECT_EQ(Records().size(), 44u) << c.name;
       continue;
     }
@@ -144,10 +144,10 @@ TEST_F(ParseDriverTest, ScreenLinesAndStructures) {
 
 TEST_F(ParseDriverTest, ScreenLinesNeedALabelInColumnOne) {
   for (const char* header : {" Scr SCREEN", "\tScr SCREEN", "Scr  WINDOW", "  SCREEN"}) {
-    ScreenFieldFile.Empty();
+    run().ScreenFieldFile.Empty();
     Parse("Main PROCEDURE\n" + std::string(header) + "\n ROW(2,1) STRING('a')\n .\n");
     EXPECT_EQ(Records().size(), 0u) << header;
-    EXPECT_EQ(Parser.Phase, ParsePhase::SeekScreen) << header;
+    EXPECT_EQ(run().Parser.Phase, ParsePhase::SeekScreen) << header;
   }
 }
 
@@ -162,14 +162,14 @@ TEST_F(ParseDriverTest, NextAttributeWordStepsOverGroupsAndLiterals) {
       {"_x=5 ,'lit' B", {"x", "lit", "B"}},
   };
   for (const auto& c : cases) {
-    Parser.Line = c.line;
-    Parser.LineLen = static_cast<int32_t>(std::string_view(c.line).size());
-    Parser.Pos = 1;
+    run().Parser.Line = c.line;
+    run().Parser.LineLen = static_cast<int32_t>(std::string_view(c.line).size());
+    run().Parser.Pos = 1;
     Lines words;
     for (;;) {
-      NextAttributeWord();
-      if (Parser.Token.IsBlank()) break;
-      words.emplace_back(Parser.Token.Clipped());
+      NextAttributeWord(run());
+      if (run().Parser.Token.IsBlank()) break;
+      words.emplace_back(run().Parser.Token.Clipped());
     }
     EXPECT_EQ(words, c.words) << c.line;
   }
@@ -186,22 +186,22 @@ TEST_F(ParseDriverTest, ParseRowColSetsWhatItReads) {
       {"(3,12", 3, 12, ""},   {"(x,12)", 88, 99, "x"},
   };
   for (const auto& c : cases) {
-    Parser.Line = c.args;
-    Parser.LineLen = static_cast<int32_t>(std::string_view(c.args).size());
-    Parser.Pos = 1;
-    Parser.CurRow = 88;
-    Parser.CurCol = 99;
-    ParseRowCol();
-    EXPECT_EQ(Parser.CurRow, c.row) << c.args;
-    EXPECT_EQ(Parser.CurCol, c.col) << c.args;
-    EXPECT_EQ(Parser.Token, c.last) << c.args;
+    run().Parser.Line = c.args;
+    run().Parser.LineLen = static_cast<int32_t>(std::string_view(c.args).size());
+    run().Parser.Pos = 1;
+    run().Parser.CurRow = 88;
+    run().Parser.CurCol = 99;
+    ParseRowCol(run());
+    EXPECT_EQ(run().Parser.CurRow, c.row) << c.args;
+    EXPECT_EQ(run().Parser.CurCol, c.col) << c.args;
+    EXPECT_EQ(run().Parser.Token, c.last) << c.args;
   }
 }
 
 TEST_F(ParseDriverTest, EveryPassOfTheLineLoopTurnsTheSpinner) {
   Parse("\n!c1\n!c2\nA\nB\n");
   // One pass each for the empty line, "!c1" (whose skip reads "!c2" and "A"), "B" and the end.
-  EXPECT_EQ(Spinner.CallCounter, 4u);
+  EXPECT_EQ(run().Spinner.CallCounter, 4u);
 }
 
 }  // namespace

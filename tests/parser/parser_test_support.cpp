@@ -5,11 +5,7 @@
 
 #include "parser/id_chars.h"
 #include "parser/parse_driver.h"
-#include "parser/parser_run.h"
-#include "parser/parser_state.h"
-#include "parser/program_globals.h"
 #include "platform/files/file_error.h"
-#include "text/spinner.h"
 
 namespace lymvex::testing {
 
@@ -29,26 +25,27 @@ std::string StoredRecord::Format() const {
   return Clip(body.substr(1 + ScreenFieldRecord::UseWidth));
 }
 
-void ResetParserGlobals() {
-  ResetParserRun();
-  StartIdCounters();
+void TestRun::NewRun() {
+  platform::ResetErrorState();
+  run_.reset();
+  run_ = std::make_unique<lymvex::Run>(work_file_);
+  StartIdCounters(*run_);
 }
 
 void WorkFileTest::SetUp() {
-  ResetParserGlobals();
   previous_dir_ = fs::current_path();
   dir_ = fs::temp_directory_path() / ("lymvex-parser-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir_);
   fs::current_path(dir_);
-  ScreenFieldFile.Create();
-  ScreenFieldFile.Open(ReadWriteDenyWrite);
+  work_file_.Create();
+  work_file_.Open(ReadWriteDenyWrite);
   ASSERT_EQ(platform::ErrorCode(), 0) << "work file";
-  ScreenFieldFile.Empty();
+  work_file_.Empty();
 }
 
 void WorkFileTest::TearDown() {
-  ScreenFieldFile.Close();
-  SourceFile.Close();
+  work_file_.Close();
+  run().SourceFile.Close();
   fs::current_path(previous_dir_);
   fs::remove_all(dir_);
 }
@@ -60,19 +57,19 @@ void WorkFileTest::Parse(const std::string& source) {
 }
 
 void WorkFileTest::ParseFile(const fs::path& path) {
-  SourceFile.Open(path.string(), platform::ReadWriteDenyNone);
+  run().SourceFile.Open(path.string(), platform::ReadWriteDenyNone);
   ASSERT_EQ(platform::ErrorCode(), 0) << path;
-  ParseSource();
-  EXPECT_FALSE(SourceFile.IsOpen()) << "the parse closes the source file";
+  ParseSource(run());
+  EXPECT_FALSE(run().SourceFile.IsOpen()) << "the parse closes the source file";
 }
 
 std::vector<StoredRecord> WorkFileTest::Records() {
   std::vector<StoredRecord> records;
-  ScreenFieldFile.Rewind();
+  run().ScreenFieldFile.Rewind();
   for (;;) {
-    ScreenFieldFile.Next();
+    run().ScreenFieldFile.Next();
     if (platform::ErrorCode() != 0) break;
-    const ScreenFieldRecord& r = ScreenFieldFile.Buffer;
+    const ScreenFieldRecord& r = run().ScreenFieldFile.Buffer;
     records.push_back({r.TYPE, r.ROW, r.COL, std::string(r.BODY.View())});
   }
   return records;

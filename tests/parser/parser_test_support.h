@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "parser/run.h"
 #include "parser/work_file.h"
 
 namespace lymvex::testing {
@@ -23,10 +25,23 @@ struct StoredRecord {
   std::string Format() const;  // without trailing blanks
 };
 
-// The start state of every parser test: globals reset, Id counters as the main dialog sets them.
-void ResetParserGlobals();
+// The start state of every parser test: a fresh run over a work file of its own, the Id counters
+// as the main dialog starts them.
+class TestRun {
+ public:
+  TestRun() { NewRun(); }
+  lymvex::Run& run() { return *run_; }
+  // Every case of a table is a documentation of its own.
+  void NewRun();
 
-class WorkFileTest : public ::testing::Test {
+ protected:
+  KeyedWorkFile work_file_;
+
+ private:
+  std::unique_ptr<lymvex::Run> run_;
+};
+
+class WorkFileTest : public ::testing::Test, public TestRun {
  protected:
   void SetUp() override;
   void TearDown() override;

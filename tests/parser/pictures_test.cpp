@@ -5,7 +5,7 @@
 #include <string>
 
 #include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser_test_support.h"
 
 namespace lymvex::testing {
@@ -19,20 +19,22 @@ struct Picture {
 };
 
 // ParsePicture on "ENTRY(" + Text, with Pos just after the "@", with the Id counters at Alpha
-// and Numeric.
-Picture Parsed(const std::string& text, const char* alpha = "a", const char* numeric = "9") {
-  ResetParserGlobals();
-  AlphaIdCounter = alpha;
-  NumericIdCounter = numeric;
+// and Numeric, in a fresh run of Fresh.
+Picture Parsed(TestRun& fresh, const std::string& text, const char* alpha = "a",
+               const char* numeric = "9") {
+  fresh.NewRun();
+  lymvex::Run& run = fresh.run();
+  run.AlphaIdCounter = alpha;
+  run.NumericIdCounter = numeric;
   const std::string line = "ENTRY(" + text;
-  Parser.Line = line;
-  Parser.LineLen = static_cast<int32_t>(line.size());
-  Parser.Pos = 8;
-  Parser.UseText = "Label";
-  ParsePicture();
-  EXPECT_TRUE(Parser.UseText.IsBlank()) << text;
-  return {Parser.FieldWidth, std::string(Parser.FieldImage.Clipped()),
-          std::string(Parser.FormatText.Clipped()), Parser.Line.At(Parser.Pos)};
+  run.Parser.Line = line;
+  run.Parser.LineLen = static_cast<int32_t>(line.size());
+  run.Parser.Pos = 8;
+  run.Parser.UseText = "Label";
+  ParsePicture(run);
+  EXPECT_TRUE(run.Parser.UseText.IsBlank()) << text;
+  return {run.Parser.FieldWidth, std::string(run.Parser.FieldImage.Clipped()),
+          std::string(run.Parser.FormatText.Clipped()), run.Parser.Line.At(run.Parser.Pos)};
 }
 
 TEST(ParsePicture, WidthsImagesAndFormats) {
@@ -68,8 +70,9 @@ TEST(ParsePicture, WidthsImagesAndFormats) {
       {"@S-5)", "a", {-5, "", "@S-5", ')'}},
       {"@N)", "a", {0, "", "@N)", ' '}},  // the digit search runs to the end
   };
+  TestRun fresh;
   for (const auto& c : cases) {
-    const Picture got = Parsed(c.text, c.alpha);
+    const Picture got = Parsed(fresh, c.text, c.alpha);
     EXPECT_EQ(got.width, c.expected.width) << c.text;
     EXPECT_EQ(got.image, c.expected.image) << c.text;
     EXPECT_EQ(got.format, c.expected.format) << c.text;
@@ -80,25 +83,27 @@ TEST(ParsePicture, WidthsImagesAndFormats) {
 }
 
 TEST(ParsePicture, NumericPicturesDrawFromTheNumericSequence) {
-  Parsed("@N3)");
-  EXPECT_EQ(Parser.IdChar, "9");
-  EXPECT_EQ(NumericIdCounter, "8");
-  EXPECT_EQ(AlphaIdCounter, "a");
-  Parsed("@D1)");
-  EXPECT_EQ(AlphaIdCounter, "b");
-  EXPECT_EQ(NumericIdCounter, "9");
+  TestRun fresh;
+  Parsed(fresh, "@N3)");
+  EXPECT_EQ(fresh.run().Parser.IdChar, "9");
+  EXPECT_EQ(fresh.run().NumericIdCounter, "8");
+  EXPECT_EQ(fresh.run().AlphaIdCounter, "a");
+  Parsed(fresh, "@D1)");
+  EXPECT_EQ(fresh.run().AlphaIdCounter, "b");
+  EXPECT_EQ(fresh.run().NumericIdCounter, "9");
 }
 
 TEST(ParsePicture, SameIdOptionDrawsDatesAsTheBareTemplate) {
-  ResetParserGlobals();
-  SameIdOption = 1;
-  AlphaIdCounter = "x";
-  Parser.Line = "ENTRY(@D2)";
-  Parser.LineLen = 10;
-  Parser.Pos = 8;
-  ParsePicture();
-  EXPECT_EQ(Parser.FieldImage, "xx/xx/xxxx");
-  EXPECT_TRUE(Parser.IdChar.IsBlank());
+  TestRun fresh;
+  lymvex::Run& run = fresh.run();
+  run.SameIdOption = 1;
+  run.AlphaIdCounter = "x";
+  run.Parser.Line = "ENTRY(@D2)";
+  run.Parser.LineLen = 10;
+  run.Parser.Pos = 8;
+  ParsePicture(run);
+  EXPECT_EQ(run.Parser.FieldImage, "xx/xx/xxxx");
+  EXPECT_TRUE(run.Parser.IdChar.IsBlank());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "parser/parse_driver.h"
 #include "parser/parser_state.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser_test_support.h"
 #include "platform/files/file_error.h"
 
@@ -30,7 +30,7 @@ Lines ExpectedLines(const char* name) {
 
 TEST_F(SourceFilesTest, ACustomerFormGivesItsScreen) {
   ParseFile(FixturePath("customer.cla"));
-  EXPECT_EQ(ProcedureName, "UpdateCust(Action)");
+  EXPECT_EQ(run().ProcedureName, "UpdateCust(Action)");
   EXPECT_EQ(Described(), ExpectedLines("customer.expected"));
 }
 
@@ -51,8 +51,8 @@ TEST_F(SourceFilesTest, BadInputEndsTheParseWithWhatApplies) {
       {"binary.cla", {}, false},
   };
   for (const auto& c : cases) {
-    ResetParserGlobals();
-    ScreenFieldFile.Empty();
+    NewRun();
+    run().ScreenFieldFile.Empty();
     ParseFile(FixturePath(c.file));
     if (c.check_all) {
       EXPECT_EQ(Described(), c.records) << c.file;
@@ -95,8 +95,8 @@ TEST_F(SourceFilesTest, ScramblesOfControlLinesEndTheParse) {
     }
     // Both readings of the same lines; only the lenient one splits them at ";".
     for (const uint8_t lenient : {0, 1}) {
-      LenientReading = lenient;
-      ScreenFieldFile.Empty();
+      run().LenientReading = lenient;
+      run().ScreenFieldFile.Empty();
       Parse(source);
       for (const auto& r : Records()) {
         ASSERT_TRUE(r.type == RowImage || r.type == EntryField || r.type == DisplayField) << source;
@@ -109,14 +109,14 @@ TEST_F(SourceFilesTest, ScramblesOfControlLinesEndTheParse) {
 TEST_F(SourceFilesTest, AFileWithoutAScreenIsReadToItsEnd) {
   Parse("A PROCEDURE\r\n  CODE\r\nB FUNCTION(X)\r\n");
   EXPECT_EQ(Records().size(), 0u);
-  EXPECT_EQ(ProcedureName, "B(X)");
-  EXPECT_EQ(Parser.Phase, ParsePhase::SeekScreen);
+  EXPECT_EQ(run().ProcedureName, "B(X)");
+  EXPECT_EQ(run().Parser.Phase, ParsePhase::SeekScreen);
 }
 
 TEST_F(SourceFilesTest, TheIdCountersLiveOnAfterTheParse) {
   Parse("A PROCEDURE\nS SCREEN\n ROW(1,1) ENTRY(@S1)\n ROW(2,1) ENTRY(@N1)\n .\n");
-  EXPECT_EQ(AlphaIdCounter, "b");
-  EXPECT_EQ(NumericIdCounter, "8");
+  EXPECT_EQ(run().AlphaIdCounter, "b");
+  EXPECT_EQ(run().NumericIdCounter, "8");
 }
 
 }  // namespace

@@ -13,15 +13,16 @@ namespace {
 
 // The text that DecodeStringText leaves for a literal written in the source (quotes included).
 std::string Decoded(const std::string& literal, const char* control = "STRING") {
-  ResetParserGlobals();
+  TestRun fresh;
+  lymvex::Run& run = fresh.run();
   int32_t pos = 1;
   int32_t token_class = NoToken;
-  Parser.Token = NextToken(literal, pos, token_class);
+  run.Parser.Token = NextToken(literal, pos, token_class);
   EXPECT_EQ(token_class, StringToken) << literal;
-  Parser.ControlWord = control;
-  DecodeStringText();
-  EXPECT_GE(Parser.TextLen, 0) << literal;
-  return std::string(Parser.Token.View().substr(0, static_cast<size_t>(Parser.TextLen)));
+  run.Parser.ControlWord = control;
+  DecodeStringText(run);
+  EXPECT_GE(run.Parser.TextLen, 0) << literal;
+  return std::string(run.Parser.Token.View().substr(0, static_cast<size_t>(run.Parser.TextLen)));
 }
 
 TEST(DecodeStringText, EscapesHotKeysAndBars) {

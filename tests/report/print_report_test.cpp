@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "parser/parser_run.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
-#include "report/report_variables.h"
+#include "report/document_run.h"
+#include "report/document_test_run.h"
 #include "text/spinner.h"
 
 namespace lymvex {
@@ -21,32 +21,36 @@ namespace fs = std::filesystem;
 
 using Lines = std::vector<std::string>;
 
-class PrintReportTest : public ::testing::Test {
+class PrintReportTest : public ::testing::Test, public DocumentTestRun {
  protected:
   void SetUp() override {
-    ResetParserRun();
-    ResetReport();
     char pattern[] = "/tmp/print_report_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    WorkFileName = dir_ + "/workfile";
-    ScreenFieldFile.Create();
-    ScreenFieldFile.Open(ReadWriteDenyWrite);
+    work_file_.SetName(dir_ + "/workfile");
+    work_file_.Create();
+    work_file_.Open(ReadWriteDenyWrite);
     ASSERT_EQ(platform::ErrorCode(), 0);
-    ScreenFieldFile.Stream();
+    work_file_.Stream();
     report_ = dir_ + "/report.txt";
-    ReportDevice = report_;
-    InputFileName = "SCREENS.CLA";
-    ProcedureName = "Main";
+    StartRun();
   }
   void TearDown() override {
-    ScreenFieldFile.Close();
-    ResetReport();
+    NewRun();
+    work_file_.Close();
     fs::remove_all(dir_);
   }
 
+  // A fresh run over the records in the work file, reporting to the test's file.
+  void StartRun() {
+    NewRun();
+    run().ReportDevice = report_;
+    run().InputFileName = "SCREENS.CLA";
+    run().ProcedureName = "Main";
+  }
+
   void Add(uint8_t type, int16_t row, uint8_t col, std::string_view id, std::string_view use) {
-    ScreenFieldRecord& rec = ScreenFieldFile.Buffer;
+    ScreenFieldRecord& rec = run().ScreenFieldFile.Buffer;
     rec.Clear();
     rec.TYPE = type;
     rec.ROW = row;
@@ -58,7 +62,7 @@ class PrintReportTest : public ::testing::Test {
       rec.SetUSE(use);
       rec.SetFORMAT("@s10");
     }
-    ScreenFieldFile.Add();
+    run().ScreenFieldFile.Add();
     ASSERT_EQ(platform::ErrorCode(), 0);
   }
   // The report as lines, every page checked to be 60 lines ending with the form feed.
@@ -87,7 +91,7 @@ class PrintReportTest : public ::testing::Test {
 };
 
 TEST_F(PrintReportTest, AnEmptyWorkFileGivesOnePageWithTheNotice) {
-  EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+  EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
   const Lines lines = Report();
   ASSERT_EQ(lines.size(), 60u);
   EXPECT_EQ(lines[0], std::string(69, ' ') + "Page  1");
@@ -95,7 +99,7 @@ TEST_F(PrintReportTest, AnEmptyWorkFileGivesOnePageWithTheNotice) {
   EXPECT_EQ(lines[2], "         File Name: SCREENS.CLA");
   EXPECT_EQ(lines[5], "This procedure does not contain any SCREEN structure!");
   for (int i = 6; i < 59; ++i) EXPECT_EQ(lines[i], "") << i;
-  EXPECT_FALSE(ReportIsOpen());
+  EXPECT_FALSE(ReportIsOpen(run()));
 }
 
 TEST_F(PrintReportTest, SectionsFollowTheKeyWithBlankLinesForMissingRows) {
@@ -104,7 +108,7 @@ TEST_F(PrintReportTest, SectionsFollowTheKeyWithBlankLinesForMissingRows) {
   Add(RowImage, 6, 0, "", "  row six");
   Add(RowImage, 3, 0, "", "  row\tthree");
   Add(RowImage, 7, 0, "", "  row seven");
-  EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+  EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
   const Lines lines = Report();
   const Lines expected_start = {
       "", "", "    Screen layout:", "", "  row^three", "", "", "  row six", "  row seven",
@@ -130,11 +134,10 @@ TEST_F(PrintReportTest, EveryRowBetweenTwoRowImagesIsABlankLineWhateverTheFirstR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drawing.front());
-    ScreenFieldFile.Empty();
+    run().ScreenFieldFile.Empty();
     for (int16_t row : c.rows) Add(RowImage, row, 0, "", "R" + std::to_string(row));
-    ResetReport();
-    ReportDevice = report_;
-    EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+    StartRun();
+    EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
     const Lines lines = Report();
     ASSERT_GE(lines.size(), 7 + c.drawing.size() + 1);
     EXPECT_EQ(Lines(lines.begin() + 7, lines.begin() + 7 + c.drawing.size()), c.drawing);
@@ -145,7 +148,7 @@ TEST_F(PrintReportTest, EveryRowBetweenTwoRowImagesIsABlankLineWhateverTheFirstR
 TEST_F(PrintReportTest, AFullPageRepeatsTheSectionHeadingOnTheNext) {
   for (int row = 1; row <= 60; ++row)
     Add(EntryField, static_cast<int16_t>(row), 1, "a", "F" + std::to_string(row));
-  EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+  EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
   const Lines lines = Report();
   ASSERT_EQ(lines.size(), 120u);
   // Page 1: header 3, heading 6, fields on lines 10 to 59 (50 of them).
@@ -161,7 +164,7 @@ TEST_F(PrintReportTest, AFullPageRepeatsTheSectionHeadingOnTheNext) {
 TEST_F(PrintReportTest, RowImagesCrossPagesUnderARepeatedLayoutHeading) {
   for (int row = 1; row <= 60; ++row)
     Add(RowImage, static_cast<int16_t>(row), 0, "", "R" + std::to_string(row));
-  EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+  EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
   const Lines lines = Report();
   ASSERT_EQ(lines.size(), 120u);
   EXPECT_EQ(lines[7], "R1");  // header 3, heading 4
@@ -172,18 +175,18 @@ TEST_F(PrintReportTest, RowImagesCrossPagesUnderARepeatedLayoutHeading) {
 
 TEST_F(PrintReportTest, TheSameIdOptionBlanksTheIdColumnAndItsHeading) {
   Add(EntryField, 1, 1, "x", "CUS:NAME");
-  SameIdOption = 1;
-  SameIdNumeric = 1;
-  EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+  run().SameIdOption = 1;
+  run().SameIdNumeric = 1;
+  EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
   const Lines lines = Report();
   EXPECT_EQ(lines[7], std::string(18, ' ') + "USE Variable                      Format");
   EXPECT_EQ(lines[8].substr(0, 14), std::string(14, ' '));
   EXPECT_EQ(lines[9], Field(" ", "CUS:NAME"));
 
-  SameIdNumeric = 0;  // only both together drop the column
-  ResetReport();
-  ReportDevice = report_;
-  EXPECT_EQ(PrintReport({}), ReportEnd::Completed);
+  StartRun();
+  run().SameIdOption = 1;
+  run().SameIdNumeric = 0;  // only both together drop the column
+  EXPECT_EQ(PrintReport(run(), {}), ReportEnd::Completed);
   EXPECT_EQ(Report()[9], Field("x", "CUS:NAME"));
 }
 
@@ -192,11 +195,11 @@ TEST_F(PrintReportTest, AbandoningAfterAFieldLineClosesTheReportAtThatPoint) {
   for (int row = 1; row <= 5; ++row)
     Add(EntryField, static_cast<int16_t>(row), 1, "a", "F" + std::to_string(row));
   int asked = 0;
-  ReportRun run;
-  run.Abandon = [&] { return ++asked == 2; };
-  EXPECT_EQ(PrintReport(run), ReportEnd::Abandoned);
+  ReportRun print;
+  print.Abandon = [&] { return ++asked == 2; };
+  EXPECT_EQ(PrintReport(run(), print), ReportEnd::Abandoned);
   EXPECT_EQ(asked, 2);
-  EXPECT_FALSE(ReportIsOpen());
+  EXPECT_FALSE(ReportIsOpen(run()));
   const Lines lines = Report();
   ASSERT_EQ(lines.size(), 60u);
   EXPECT_EQ(lines[15], Field("a", "F2"));
@@ -204,14 +207,14 @@ TEST_F(PrintReportTest, AbandoningAfterAFieldLineClosesTheReportAtThatPoint) {
 }
 
 TEST_F(PrintReportTest, OutputThatFailsIsTold) {
-  ReportDevice = dir_ + "/no/such/folder/report.txt";
-  ReportRun run;
-  run.OnOpenFailure = ReportOpenFailure::Fail;
-  EXPECT_EQ(PrintReport(run), ReportEnd::OpenFailed);
+  run().ReportDevice = dir_ + "/no/such/folder/report.txt";
+  ReportRun print;
+  print.OnOpenFailure = ReportOpenFailure::Fail;
+  EXPECT_EQ(PrintReport(run(), print), ReportEnd::OpenFailed);
   EXPECT_EQ(platform::ErrorCode(), 3);  // Path Not Found
 
-  ReportDevice = "/dev/full";
-  EXPECT_EQ(PrintReport(run), ReportEnd::WriteFailed);
+  run().ReportDevice = "/dev/full";
+  EXPECT_EQ(PrintReport(run(), print), ReportEnd::WriteFailed);
   EXPECT_NE(platform::ErrorCode(), 0);
   EXPECT_EQ(platform::ErrorFile(), "/dev/full");
 }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "parser/work_file.h"
-#include "report/report_variables.h"
+#include "report/document_run.h"
+#include "report/document_test_run.h"
 
 namespace lymvex {
 namespace {
@@ -17,13 +18,7 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-class ReportLayoutTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetProgramGlobals();
-    ResetReport();
-  }
-};
+class ReportLayoutTest : public ::testing::Test, public DocumentTestRun {};
 
 TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
   struct Case {
@@ -34,12 +29,12 @@ TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
                {32767, "Page 32767"}, {32768, "Page 32768"},
                {40000, "Page 40000"}, {2147483647, "Page 2147483647"}};
   for (const auto& c : cases) {
-    PageNumber = c.page;
-    EXPECT_EQ(BandLines(PageHeader)[0], std::string(69, ' ') + c.line) << c.page;
+    run().PageNumber = c.page;
+    EXPECT_EQ(BandLines(run(), PageHeader)[0], std::string(69, ' ') + c.line) << c.page;
   }
-  ProcedureName = "Edit(Rec)";
-  InputFileName = std::string(60, 'F') + "CUT!";
-  const auto lines = BandLines(PageHeader);
+  run().ProcedureName = "Edit(Rec)";
+  run().InputFileName = std::string(60, 'F') + "CUT!";
+  const auto lines = BandLines(run(), PageHeader);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "    Procedure Name: Edit(Rec)");
   EXPECT_EQ(lines[2], "         File Name: " + std::string(60, 'F'));
@@ -48,9 +43,9 @@ TEST_F(ReportLayoutTest, ThePageHeaderPlacesPageNumberAndNames) {
 
 TEST_F(ReportLayoutTest, ControlCharactersInTheNamesShowAsCarets) {
   // A line feed would break the page, an Esc start a sequence on the printer or the terminal.
-  InputFileName = std::string("new\nline\x1b[2Jx\x7f.cla");
-  ProcedureName = std::string("Edit(A\x1b[2J\rB)");
-  const auto lines = BandLines(PageHeader);
+  run().InputFileName = std::string("new\nline\x1b[2Jx\x7f.cla");
+  run().ProcedureName = std::string("Edit(A\x1b[2J\rB)");
+  const auto lines = BandLines(run(), PageHeader);
   EXPECT_EQ(lines[1], "    Procedure Name: Edit(A^[2J^B)");
   EXPECT_EQ(lines[2], "         File Name: new^line^[2Jx\x7f.cla");
 }
@@ -76,11 +71,11 @@ TEST_F(ReportLayoutTest, TheHeadingsCarryTheIdColumnOrLeaveItBlank) {
       "",
       std::string(18, ' ') + "USE Variable" + std::string(22, ' ') + "Format",
       std::string(12, ' ') + underline};
-  EXPECT_EQ(BandLines(EntryHeading), blank_id);
+  EXPECT_EQ(BandLines(run(), EntryHeading), blank_id);
 
-  IdHeading = "Id Char ";
-  IdUnderline = Repeat(HLine, 8);
-  const auto lines = BandLines(DisplayHeading);
+  run().IdHeading = "Id Char ";
+  run().IdUnderline = Repeat(HLine, 8);
+  const auto lines = BandLines(run(), DisplayHeading);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], "    Display Fields:");
   EXPECT_EQ(lines[4], "    Id Char       USE Variable                      Format");
@@ -92,14 +87,15 @@ TEST_F(ReportLayoutTest, TheHeadingsCarryTheIdColumnOrLeaveItBlank) {
 
 TEST_F(ReportLayoutTest, TheOtherBands) {
   EXPECT_EQ(RecordLine(ScreenRow{0, std::string(79, '.') + "|"}), std::string(79, '.') + "|");
-  EXPECT_EQ(BandLines(PageFooter), std::vector<std::string>{"\x0C"});
-  EXPECT_EQ(BandLines(BlankLine), std::vector<std::string>{""});
-  EXPECT_EQ(BandLines(LayoutHeading), (std::vector<std::string>{"", "", "    Screen layout:", ""}));
+  EXPECT_EQ(BandLines(run(), PageFooter), std::vector<std::string>{"\x0C"});
+  EXPECT_EQ(BandLines(run(), BlankLine), std::vector<std::string>{""});
+  EXPECT_EQ(BandLines(run(), LayoutHeading),
+            (std::vector<std::string>{"", "", "    Screen layout:", ""}));
   EXPECT_EQ(
-      BandLines(NoScreenNotice),
+      BandLines(run(), NoScreenNotice),
       (std::vector<std::string>{"", "", "This procedure does not contain any SCREEN structure!"}));
-  PrinterType = "NO SUCH PRINTER";
-  EXPECT_EQ(BandLines(PageFooter), std::vector<std::string>{"FORMFEED"});
+  run().PrinterType = "NO SUCH PRINTER";
+  EXPECT_EQ(BandLines(run(), PageFooter), std::vector<std::string>{"FORMFEED"});
   struct Case {
     int band, height;
   } heights[] = {{PageHeader, 3}, {FieldLine, 1},     {PageFooter, 1},

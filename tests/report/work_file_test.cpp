@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "parser/program_globals.h"
 #include "platform/files/file_error.h"
 
 namespace lymvex {
@@ -18,12 +17,11 @@ namespace fs = std::filesystem;
 class WorkFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProgramGlobals();
     platform::ResetErrorState();
     char pattern[] = "/tmp/work_file_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    WorkFileName = dir_ + "/workfile";
+    ScreenFieldFile.SetName(dir_ + "/workfile");
     ScreenFieldFile.Open(ReadWriteDenyWrite);
     ASSERT_EQ(platform::ErrorCode(), 2);
     ScreenFieldFile.Create();
@@ -63,6 +61,7 @@ class WorkFileTest : public ::testing::Test {
   }
 
   std::string dir_;
+  KeyedWorkFile ScreenFieldFile;
 };
 
 TEST_F(WorkFileTest, TheOverlaysShareTheEightyCharactersOfTheBody) {

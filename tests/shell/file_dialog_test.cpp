@@ -6,8 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/run_reset.h"
-#include "parser/program_globals.h"
+#include "parser/run.h"
 #include "platform/terminal/headless.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
@@ -32,7 +31,7 @@ class FileDialogTest : public FileDialogTree {
   void SetUp() override {
     FileDialogTree::SetUp();
     UseHeadless();
-    ResetRun();
+    platform::ResetErrorState();
     ChosenName = "previous.cla";
   }
   void Start(const std::string& relative = "") { std::filesystem::current_path(Dir(relative)); }
@@ -41,10 +40,13 @@ class FileDialogTest : public FileDialogTree {
     return dir.back() == '/' ? dir : dir + "/";
   }
 
+  // The name the dialog hands back.
+  FixedText ChosenName{FileNameWidth};
+
   // Runs the dialog to its end; a script that runs out fails the test with the screen.
   void Run(std::string_view named = {}) {
     try {
-      FileSelectionDialog(named);
+      FileSelectionDialog(ChosenName, named);
     } catch (const ScriptExhausted& e) {
       FAIL() << e.what();
     }
@@ -297,7 +299,7 @@ TEST_F(FileDialogTest, AFullNameTooLongToHandBackIsRefusedNotCut) {
     EXPECT_TRUE(told) << "no message that the name is too long";
   });
   ScriptKeys({KeyEnter});
-  ScriptInspect([] { EXPECT_EQ(ChosenName.Clipped(), "previous.cla"); });
+  ScriptInspect([this] { EXPECT_EQ(ChosenName.Clipped(), "previous.cla"); });
   ScriptKeys({AltC});
   Run();
   EXPECT_TRUE(ChosenName.IsBlank());

@@ -22,9 +22,9 @@ constexpr int AltF = KeyAltA + ('F' - 'A');
 
 // How many times the dialog handed over to the report.
 int report_calls = 0;
-void CountedReport() {
+void CountedReport(DocumentRun& run) {
   ++report_calls;
-  GenerateReport();
+  GenerateReport(run);
 }
 
 class MainDialogTest : public ShellTest {
@@ -37,7 +37,7 @@ class MainDialogTest : public ShellTest {
   // Runs the dialog to its end; a script that runs out fails the test with the screen.
   void Run() {
     try {
-      MainDialog(CountedReport);
+      MainDialog(run(), CountedReport);
     } catch (const ScriptExhausted& e) {
       FAIL() << e.what();
     }
@@ -131,14 +131,14 @@ TEST_F(MainDialogTest, AMissingFileIsReportedRightAfterEnter) {
   ScriptInspect([] { EXPECT_EQ(ScreenText(5, 27, 12), "nosuch.clax "); });
   ScriptKeys({KeyEsc});
   Run();
-  EXPECT_EQ(InputFileName.Clipped(), "nosuch.cla");
+  EXPECT_EQ(run().InputFileName.Clipped(), "nosuch.cla");
   EXPECT_EQ(TonesSounded().size(), 1u);  // the message's
   EXPECT_EQ(report_calls, 0);
 }
 
 TEST_F(MainDialogTest, ALongNameIsCutInTheMessage) {
   std::string name = "dir/" + std::string(60, 'n') + ".cla";
-  InputFileName = name;  // longer than the 45 a message line holds
+  run().InputFileName = name;  // longer than the 45 a message line holds
   ScriptKeys({AltO});
   ScriptInspect([&] { EXPECT_EQ(BoxLine(2), name.substr(0, 45)); });
   ScriptKeys({KeyEnter, KeyEsc});
@@ -157,14 +157,14 @@ TEST_F(MainDialogTest, OkWithAnOpenFileHandsOverToTheReport) {
     ScriptKeys({AltO, AltC});  // Cancel in the destination dialog
     Run();
     EXPECT_EQ(report_calls, 1);
-    EXPECT_TRUE(SourceFile.IsOpen());
-    EXPECT_EQ(InputFileName.Clipped(), "main.cla");
-    EXPECT_EQ(SameIdOption, ticked ? 1 : 0);
-    EXPECT_EQ(SameIdNumeric, ticked ? 1 : 0);
-    EXPECT_EQ(AlphaIdCounter.View(), ticked ? "x" : "a");
-    EXPECT_EQ(AlphaIdAscending, 1);
-    EXPECT_EQ(NumericIdCounter.View(), "9");
-    EXPECT_EQ(NumericIdAscending, 0);
+    EXPECT_TRUE(run().SourceFile.IsOpen());
+    EXPECT_EQ(run().InputFileName.Clipped(), "main.cla");
+    EXPECT_EQ(run().SameIdOption, ticked ? 1 : 0);
+    EXPECT_EQ(run().SameIdNumeric, ticked ? 1 : 0);
+    EXPECT_EQ(run().AlphaIdCounter.View(), ticked ? "x" : "a");
+    EXPECT_EQ(run().AlphaIdAscending, 1);
+    EXPECT_EQ(run().NumericIdCounter.View(), "9");
+    EXPECT_EQ(run().NumericIdAscending, 0);
     TearDown();
   }
 }
@@ -174,10 +174,10 @@ TEST_F(MainDialogTest, ANameLongerThanTheEntryIsKeptWholeWhenTheEntryIsLeft) {
   std::filesystem::create_directories(dir_ / dir);
   std::string name = dir + "/main.cla";
   WriteFile(name, "MAIN PROCEDURE\r\n");
-  InputFileName = name;  // as the file-selection dialog hands back a long path
+  run().InputFileName = name;  // as the file-selection dialog hands back a long path
   ScriptKeys({KeyTab, AltO, AltC});
   Run();
-  EXPECT_EQ(InputFileName.Clipped(), name);
+  EXPECT_EQ(run().InputFileName.Clipped(), name);
   EXPECT_EQ(report_calls, 1);
   EXPECT_TRUE(StopMessagesShown().empty());
 }
@@ -192,18 +192,18 @@ TEST_F(MainDialogTest, TheNameEntryScrollsAndTakes255Characters) {
   for (int i = 0; i < 5; ++i) ScriptKeys({KeyBackspace});
   ScriptKeys({KeyEnter, AltO, AltC});
   Run();
-  EXPECT_EQ(InputFileName.Clipped(), name);
+  EXPECT_EQ(run().InputFileName.Clipped(), name);
   EXPECT_EQ(report_calls, 1);
 }
 
 TEST_F(MainDialogTest, OkOpensANameThatWasNeverAccepted) {
   WriteFile("main.cla", "MAIN PROCEDURE\r\n");
-  InputFileName = "main.cla";
+  run().InputFileName = "main.cla";
   ScriptClick(23, 25);  // Ok
   ScriptKeys({AltC});   // Cancel in the destination dialog
   Run();
   EXPECT_EQ(report_calls, 1);
-  EXPECT_TRUE(SourceFile.IsOpen());
+  EXPECT_TRUE(run().SourceFile.IsOpen());
 }
 
 TEST_F(MainDialogTest, AnEditedNameIsReopenedBeforeTheClickOnOk) {
@@ -215,7 +215,7 @@ TEST_F(MainDialogTest, AnEditedNameIsReopenedBeforeTheClickOnOk) {
   ScriptKeys({KeyEnter, KeyEsc});
   Run();
   EXPECT_EQ(report_calls, 0);
-  EXPECT_EQ(InputFileName.Clipped(), "a.clax");
+  EXPECT_EQ(run().InputFileName.Clipped(), "a.clax");
 }
 
 // A name that cannot be opened is tried by Enter and Ok, not by leaving the entry for another
@@ -286,10 +286,10 @@ TEST_F(MainDialogTest, ASourceTheUserMayOnlyReadIsDocumented) {
       Run();
     }
     EXPECT_EQ(report_calls, 1);
-    EXPECT_TRUE(SourceFile.IsOpen());
-    SourceFile.Close();
+    EXPECT_TRUE(run().SourceFile.IsOpen());
+    run().SourceFile.Close();
     report_calls = 0;
-    InputFileName.Clear();
+    run().InputFileName.Clear();
   }
 }
 
@@ -299,16 +299,16 @@ TEST_F(MainDialogTest, TheCheckBoxTakesItsCopyOnlyThroughItsEvent) {
   ScriptClick(6, 24);
   ScriptKeys({KeyEsc});
   Run();
-  EXPECT_EQ(SameIdOption, 0);
-  EXPECT_EQ(SameIdNumeric, 0);
-  EXPECT_EQ(AlphaIdCounter.View(), "a");
+  EXPECT_EQ(run().SameIdOption, 0);
+  EXPECT_EQ(run().SameIdNumeric, 0);
+  EXPECT_EQ(run().AlphaIdCounter.View(), "a");
 }
 
 TEST_F(MainDialogTest, TheArrowButtonsTwoOutcomes) {
   WriteFile("a.cla", "A PROCEDURE\r\n");
   WriteFile("b.cla", "B PROCEDURE\r\n");
   WriteFile("typed.cla", "T PROCEDURE\r\n");
-  InputFileName = "typed.cla";
+  run().InputFileName = "typed.cla";
   // Cancelled: the name stays and field 1 has the focus.
   ScriptClick(5, 76);  // the entry's event, then the arrow is pressed
   ScriptKeys({AltC});
@@ -323,19 +323,19 @@ TEST_F(MainDialogTest, TheArrowButtonsTwoOutcomes) {
   Run();
   std::string dir = std::filesystem::current_path().string();
   if (dir.back() != '/') dir += '/';
-  EXPECT_EQ(InputFileName.Clipped(), dir + "b.cla");
-  EXPECT_EQ(SameIdOption, 1);
+  EXPECT_EQ(run().InputFileName.Clipped(), dir + "b.cla");
+  EXPECT_EQ(run().SameIdOption, 1);
   EXPECT_EQ(report_calls, 1);
-  EXPECT_EQ(AlphaIdCounter.View(), "x");
+  EXPECT_EQ(run().AlphaIdCounter.View(), "x");
 }
 
 TEST_F(MainDialogTest, TheWorkFileIsRemovedAtTheEnd) {
-  OpenDataFile(ScreenFieldFile);
+  OpenDataFile(run().ScreenFieldFile);
   ASSERT_TRUE(Exists("workfile"));
   ScriptKeys({KeyEsc});
   Run();
   EXPECT_FALSE(Exists("workfile"));
-  EXPECT_FALSE(ScreenFieldFile.IsOpen());
+  EXPECT_FALSE(run().ScreenFieldFile.IsOpen());
 }
 
 // Another program's file that happens to be called "workfile" outlives a run that ends with Esc.
@@ -350,7 +350,7 @@ TEST_F(MainDialogTest, AWorkfileThatIsNotOursOutlivesTheEnd) {
 }
 
 TEST_F(MainDialogTest, ProgramMainStartsFromAClearScreenAndEndsWithZero) {
-  InputFileName = "left over";
+  run().InputFileName = "left over";
   ClearScreen('#', 0x1F);
   ScriptInspect([] {
     EXPECT_EQ(ScreenText(5, 27, 9), std::string(9, ' '));

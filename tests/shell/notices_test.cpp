@@ -91,20 +91,20 @@ TEST_F(MessageBox, ReportFileErrorText) {
 class OpenDataFileTest : public ShellTest {};
 
 TEST_F(OpenDataFileTest, AMissingFileIsCreatedWithoutAMessage) {
-  OpenDataFile(ScreenFieldFile);
-  EXPECT_TRUE(ScreenFieldFile.IsOpen());
+  OpenDataFile(run().ScreenFieldFile);
+  EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
   EXPECT_TRUE(Exists("workfile"));
   EXPECT_TRUE(StopMessagesShown().empty());
   EXPECT_TRUE(TonesSounded().empty());
-  OpenDataFile(ScreenFieldFile);  // already open: left as it is
-  EXPECT_TRUE(ScreenFieldFile.IsOpen());
+  OpenDataFile(run().ScreenFieldFile);  // already open: left as it is
+  EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
 }
 
 TEST_F(OpenDataFileTest, AFileThatIsNotAWorkFileIsReportedAndKept) {
   CopyFixture("not_a_work_file", "workfile");
   ScriptKeys({KeyEnter});
   try {
-    OpenDataFile(ScreenFieldFile);
+    OpenDataFile(run().ScreenFieldFile);
     FAIL() << "the program went on";
   } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.code, 0);
@@ -127,7 +127,7 @@ TEST_F(OpenDataFileTest, AWrongTableLayoutEndsWith47) {
   });
   ScriptKeys({KeyEnter});
   try {
-    OpenDataFile(ScreenFieldFile);
+    OpenDataFile(run().ScreenFieldFile);
     FAIL() << "the program went on";
   } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.code, 47);
@@ -141,14 +141,14 @@ TEST_F(OpenDataFileTest, DamagedKeysAreRebuiltAfterTheMessage) {
     EXPECT_EQ(BoxLine(3), CentredLine("Press OK to rebuild keyfile"));
   });
   ScriptKeys({KeyEnter});
-  OpenDataFile(ScreenFieldFile);
-  EXPECT_TRUE(ScreenFieldFile.IsOpen());
-  EXPECT_EQ(ScreenFieldFile.Count(), 1);
+  OpenDataFile(run().ScreenFieldFile);
+  EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
+  EXPECT_EQ(run().ScreenFieldFile.Count(), 1);
   EXPECT_TRUE(StopMessagesShown().empty());
 }
 
 TEST_F(OpenDataFileTest, ASecondCopyIsLockedOut) {
-  OpenDataFile(ScreenFieldFile);
+  OpenDataFile(run().ScreenFieldFile);
   KeyedWorkFile second;
   ScriptKeys({KeyEnter});
   try {
@@ -159,7 +159,7 @@ TEST_F(OpenDataFileTest, ASecondCopyIsLockedOut) {
   }
   ASSERT_EQ(StopMessagesShown().size(), 1u);
   EXPECT_NE(StopMessagesShown()[0].find("Error: 64 - Sharing Violation"), std::string::npos);
-  EXPECT_TRUE(ScreenFieldFile.IsOpen());
+  EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
 }
 
 }  // namespace

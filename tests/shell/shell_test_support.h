@@ -9,10 +9,11 @@
 #include <string>
 
 #include "dialogs/generate_report.h"
-#include "dialogs/run_reset.h"
-#include "parser/program_globals.h"
+#include "dialogs/report_viewer.h"
+#include "notices/message_box.h"
 #include "parser/work_file.h"
 #include "platform/terminal/headless.h"
+#include "report/document_test_run.h"
 #include "shell/main_dialog.h"
 
 namespace lymvex {
@@ -22,11 +23,13 @@ inline std::string CentredLine(const std::string& text) {
   return std::string(FixedText(45, std::string((46 - text.size()) / 2, ' ') + text).View());
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, public DocumentTestRun {
  protected:
   void SetUp() override {
     platform::UseHeadless();
-    ResetRun();
+    NewRun();
+    ResetMessageGlobals();
+    ResetViewer();
     dir_ = std::filesystem::temp_directory_path() /
            ("lymvex-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -35,8 +38,8 @@ class ShellTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {
-    ScreenFieldFile.Close();
-    SourceFile.Close();
+    work_file_.Close();
+    run().SourceFile.Close();
     std::filesystem::current_path(start_);
     std::filesystem::remove_all(dir_);
   }

@@ -13,20 +13,19 @@ void CountRedraw() {
 }
 
 TEST(AdvanceSpinner, TurnsEveryTenthCallAndShowsThen) {
-  ResetSpinner();
+  SpinnerState spinner;
   redraws = 0;
-  SetSpinnerShow(CountRedraw);
-  EXPECT_EQ(Spinner.SpinnerChar.View(), " ");
+  spinner.Show = CountRedraw;
+  EXPECT_EQ(spinner.SpinnerChar.View(), " ");
   std::string shown;
   for (int call = 1; call <= 51; ++call) {
-    AdvanceSpinner();
-    if (call % 10 == 1) shown += Spinner.SpinnerChar.At(1);
+    AdvanceSpinner(spinner);
+    if (call % 10 == 1) shown += spinner.SpinnerChar.At(1);
   }
-  SetSpinnerShow(nullptr);
   EXPECT_EQ(shown, "-\\|/-\\");
   EXPECT_EQ(redraws, 6);
-  EXPECT_EQ(Spinner.CallCounter, 51u);
-  EXPECT_EQ(Spinner.Phase, 2);
+  EXPECT_EQ(spinner.CallCounter, 51u);
+  EXPECT_EQ(spinner.Phase, 2);
 }
 
 }  // namespace
