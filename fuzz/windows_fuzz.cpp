@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!nlohmann::json::accept(JsonReport(reported))) abort();
   // Every "<" of the page opens one of the page's own elements: the source's are references.
   static const std::set<std::string> own = {
-      "!DOCTYPE", "html",  "head",  "meta",  "title", "style", "body", "header", "h1",    "dl",
-      "dt",       "dd",    "main",  "nav",   "ol",    "li",    "a",    "section", "h2",   "h3",
-      "pre",      "span",  "table", "thead", "tbody", "tr",    "th",   "td",     "p",     "div",
-      "input",    "label", "br"};
+      "!DOCTYPE", "html", "head", "meta",  "title", "style", "body",  "header", "h1",
+      "dl",       "dt",   "dd",   "main",  "nav",   "ol",    "li",    "a",      "section",
+      "h2",       "h3",   "pre",  "span",  "table", "thead", "tbody", "tr",     "th",
+      "td",       "p",    "div",  "input", "label", "br"};
   const std::string page = HtmlReport(reported);
   for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
     const size_t name = page[at + 1] == '/' ? at + 2 : at + 1;

@@ -1,6 +1,7 @@
 #include "windows/window_reader.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "windows/list_format.h"
@@ -45,6 +46,94 @@ bool IsProcedureWord(std::string_view word) {
 
 bool IsWindowWord(std::string_view word) {
   return word == "WINDOW" || word == "APPLICATION";
+}
+
+char UpperAscii(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+bool SameWord(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (UpperAscii(word[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+bool IsWordChar(char ch) {
+  const char upper = UpperAscii(ch);
+  return (upper >= 'A' && upper <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == ':' ||
+         ch == '?' || ch == '.';
+}
+
+// The next word from At, past blanks and TABs.
+std::string_view NextWord(std::string_view line, size_t& at) {
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  const size_t start = at;
+  while (at < line.size() && IsWordChar(line[at])) ++at;
+  return line.substr(start, at - start);
+}
+
+// A procedure's header on a line of its own, with no literal, comment or continuation: the
+// procedure's name and parameters as ProcedureTitle gives them, without taking the line apart.
+std::optional<std::string> PlainProcedureHeader(std::string_view line) {
+  if (line.empty() || line[0] == ' ' || line[0] == '\t') return std::nullopt;
+  if (line.find_first_of("';!|\t") != std::string_view::npos) return std::nullopt;
+  size_t at = 0;
+  const std::string_view label = NextWord(line, at);
+  const std::string_view word = NextWord(line, at);
+  if (!SameWord(word, "PROCEDURE") && !SameWord(word, "FUNCTION")) return std::nullopt;
+  std::string title(label);
+  while (at < line.size() && line[at] == ' ') ++at;
+  if (at >= line.size() || line[at] != '(') {
+    // A header ending in "." closes nothing outside a structure; anything else is read whole.
+    return TrimBlanks(line.substr(at)).empty() ? std::optional<std::string>(title) : std::nullopt;
+  }
+  const size_t close = line.find(')', at);
+  if (close == std::string_view::npos || line.find('(', at + 1) < close) return std::nullopt;
+  title += '(';
+  const std::string_view params = line.substr(at + 1, close - at - 1);
+  for (size_t start = 0;;) {
+    const size_t comma = params.find(',', start);
+    if (start > 0) title += ", ";
+    title += TrimBlanks(params.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return title + ")";
+}
+
+// Whether a line outside any structure may matter: a procedure's header, a window's, a SCREEN's,
+// or the start of a MAP, CLASS or INTERFACE, whose PROCEDUREs are no procedures. Most lines of a
+// source are code, passed over here without being taken apart.
+bool MayMatter(std::string_view line) {
+  size_t at = 0;
+  const bool labelled = !line.empty() && line[0] != ' ' && line[0] != '\t';
+  if (labelled) NextWord(line, at);
+  const std::string_view word = NextWord(line, at);
+  if (word.empty()) return false;
+  // The first letter rules out most words before any comparison.
+  switch (UpperAscii(word[0])) {
+    case 'W':
+      return SameWord(word, "WINDOW");
+    case 'A':
+      return SameWord(word, "APPLICATION");
+    case 'M':
+      return SameWord(word, "MAP");
+    case 'P':
+      return labelled && SameWord(word, "PROCEDURE");
+    case 'F':
+      return labelled && SameWord(word, "FUNCTION");
+    case 'S':
+      return labelled && SameWord(word, "SCREEN");
+    case 'C':
+      return labelled && SameWord(word, "CLASS");
+    case 'I':
+      return labelled && SameWord(word, "INTERFACE");
+    default:
+      return false;
+  }
 }
 
 bool IsEnd(const std::vector<Call>& calls) {
@@ -137,7 +226,19 @@ WindowReader::WindowReader(Each each)
     : each_(std::move(each)), statements_([this](const WindowStatement& s) { Take(s); }) {}
 
 void WindowReader::Feed(std::string_view line) {
-  if (!stopped_) statements_.Feed(line);
+  if (stopped_) return;
+  if (!in_window_ && region_depth_ == 0 && !statements_.Continuing()) {
+    if (!MayMatter(line)) {
+      statements_.Skip();
+      return;
+    }
+    if (std::optional<std::string> header = PlainProcedureHeader(line)) {
+      procedure_ = std::move(*header);
+      statements_.Skip();
+      return;
+    }
+  }
+  statements_.Feed(line);
 }
 
 void WindowReader::Finish() {

@@ -30,6 +30,10 @@ class StatementReader {
   void Feed(std::string_view line);
   // The end of the source: a statement still waiting for its continuation is handed over.
   void Finish();
+  // A line the caller knows holds nothing it asks about: only counted.
+  void Skip() { ++line_; }
+  // A statement waits for its continuation on the next line.
+  bool Continuing() const { return continuing_; }
 
  private:
   void Hand(std::string_view text, int closes, bool starts_line);

@@ -192,6 +192,35 @@ TEST(WindowReader, AWindowLeftOpenEndsAtItsCodeOrTheSourcesEnd) {
   EXPECT_EQ(at_code[1].Controls.size(), 1u);
 }
 
+TEST(WindowReader, ProcedureHeadersReadTheSameOnEveryRoad) {
+  // Plain header lines are read without being taken apart; the rest as any statement.
+  const char* headers[][2] = {
+      {"A PROCEDURE(LONG Id, *STRING Name)", "A(LONG Id, *STRING Name)"},
+      {"B procedure", "B"},
+      {"C FUNCTION(A,),LONG", "C(A, )"},
+      {"D PROCEDURE()", "D()"},
+      {"E PROCEDURE(STRING S='x;y')", "E(STRING S='x;y')"},
+      {"F PROCEDURE(LONG X) ! a comment", "F(LONG X)"},
+      {"G PROCEDURE(LONG X, |\n    LONG Y)", "G(LONG X, LONG Y)"},
+  };
+  for (const auto& [header, title] : headers) {
+    const std::vector<WindowStructure> windows =
+        ReadWindows(std::string(header) + "\nW WINDOW('w')\n END\n");
+    ASSERT_EQ(windows.size(), 1u) << header;
+    EXPECT_EQ(windows[0].Procedure, title) << header;
+  }
+}
+
+TEST(WindowReader, TellsWhereTheScreensStand) {
+  WindowReader reader([](WindowStructure&&) { return true; });
+  for (const char* line : {"P PROCEDURE", "Scr SCREEN WINDOW(5,5)", "  ROW(1,1) STRING('x')", " .",
+                           "W WINDOW('a')", " END", "Two screen('lower case')", " ."}) {
+    reader.Feed(line);
+  }
+  reader.Finish();
+  EXPECT_EQ(reader.ScreenLines(), (std::vector<int64_t>{2, 7}));
+}
+
 TEST(WindowReader, StopsWhenAsked) {
   int seen = 0;
   WindowReader reader([&](WindowStructure&&) { return ++seen < 1; });
