@@ -67,8 +67,8 @@ int main() {
             3, s);
   if (s[0].failed) Fail("lymvex-report did not end well");
   if (s[1].failed) Fail("lymvex-report --windows did not end well");
-  const std::string input = Megabytes(std::filesystem::file_size(win)) + ", " +
-                            std::to_string(Controls) + " controls";
+  const std::string input =
+      Megabytes(std::filesystem::file_size(win)) + ", " + std::to_string(Controls) + " controls";
   PrintRow("lymvex-report --windows", input,
            Seconds(s[1].Best()) + ", " + Megabytes(s[1].peak_bytes) + " peak",
            "the DOS road " + Seconds(s[0].Best()) + " on " +
