@@ -133,9 +133,9 @@ done
 # --- The pool's own failures: no descriptor for a worker's pipes, no process for a worker, a
 # wait that fails. Each source is told with the reason, nothing is counted as documented, exit 1.
 rm -rf rep && mkdir rep
-# Only the standard three open, and room for the loader's one more.
+# Only the standard three open, and room for one pipe: the pool's own, but no worker's.
 expect_exit 1 "no descriptors" -- bash -c 'for fd in $(ls /proc/$$/fd); do
-    [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done; ulimit -n 4 && exec "$0" good.cla src/s01.cla -d rep' "$bin"
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done; ulimit -n 6 && exec "$0" good.cla src/s01.cla -d rep' "$bin"
 grep -qx "lymvex-report: good.cla: no worker could be started to document it: Too many open files" \
   "$work/err" && grep -qx "0 documented, 2 failed" "$work/err" || fail "no descriptors: $(cat "$work/err")"
 if shim_usable; then
