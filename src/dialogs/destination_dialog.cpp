@@ -46,10 +46,11 @@ const char* FileTheReportWouldDestroy(const Run& run, const FixedText& name) {
 }
 
 void RefuseFile(const char* what) {
-  MessageLine1 = "The report cannot be written over";
-  MessageLine2 = what;
-  MessageLine3 = "Please type another file name.";
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = "The report cannot be written over";
+  message.MessageLine2 = what;
+  message.MessageLine3 = "Please type another file name.";
+  ShowMessage(message);
 }
 
 }  // namespace

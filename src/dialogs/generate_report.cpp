@@ -1,6 +1,7 @@
 #include "dialogs/generate_report.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dialogs/destination_dialog.h"
@@ -88,10 +89,11 @@ bool IsPortName(const FixedText& destination, std::string& prefix) {
 }
 
 void ShowDeleteFailure(const std::string& path) {
-  MessageLine1 = "Could not delete temporary file";
-  MessageLine2 = "";
-  MessageLine3 = platform::NameToCp437(path);
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = "Could not delete temporary file";
+  message.MessageLine2 = "";
+  message.MessageLine3 = platform::NameToCp437(path);
+  ShowMessage(message);
 }
 
 // CLATMP names the temporary report's folder; without it the report goes where the work file is:
@@ -106,7 +108,7 @@ std::string TempReportFolder(const Run& run) {
 
 }  // namespace
 
-void GenerateReport(DocumentRun& run) {
+std::optional<int> GenerateReport(DocumentRun& run) {
   std::string temp_path;
   bool temp_made = false;  // a temporary file exists that is this run's to delete
   int temp_fd = -1;        // open on it since it was made exclusively; the report writes there
@@ -129,14 +131,14 @@ void GenerateReport(DocumentRun& run) {
 
   ChooseDestination(run);
   const FixedText destination = run.ChosenName;
-  if (destination == "CANCEL") return;
+  if (destination == "CANCEL") return std::nullopt;
 
   if (destination == "SCREEN") {
     temp = platform::CreateTempReportFile(TempReportFolder(run));
     temp_path = temp.Path;
     if (temp_path.empty()) {
       ShowOutputFailure("RPT00001.$$$ to RPT99999.$$$");
-      return;
+      return std::nullopt;
     }
     if (temp_path.size() > static_cast<size_t>(run.ChosenName.Width())) {
       // A cut path would name another file, which the viewer and the clean-up would then miss.
@@ -144,7 +146,7 @@ void GenerateReport(DocumentRun& run) {
       platform::CloseTempReportFile(temp);
       platform::SetError(platform::LYMVEX_BADNAME, temp_path);
       ShowOutputFailure(temp_path);
-      return;
+      return std::nullopt;
     }
     temp_made = temp.Created;
     temp_fd = temp.Fd;
@@ -158,12 +160,13 @@ void GenerateReport(DocumentRun& run) {
     if (IsPortName(destination, prefix)) {
       if (prefix == "LPT" && !platform::PrinterReady(destination.View()) &&
           CheckPrinterReady(destination) != 0)
-        return;
+        return std::nullopt;
       run.ChosenName.Clear();  // a port has nothing to view
     }
   }
 
-  OpenDataFile(run.ScreenFieldFile);
+  // A work file that cannot be opened ends the program, which the program does.
+  if (const std::optional<int> end = OpenDataFile(run.ScreenFieldFile)) return end;
   run.ScreenFieldFile.Empty();
   window.W.ToFront();
   ReportRun print;
@@ -184,12 +187,12 @@ void GenerateReport(DocumentRun& run) {
                                                      : "The work file could not be used",
                     platform::ErrorFile());
     if (temp_made) delete_temp();
-    return;
+    return std::nullopt;
   }
   if (end == ReportEnd::Abandoned) {
     // The pages printed so far stay where the user sent them; a temporary file is nobody's.
     if (temp_made) delete_temp();
-    return;
+    return std::nullopt;
   }
   window.W.Close();
   if (end == ReportEnd::Completed) {
@@ -207,6 +210,7 @@ void GenerateReport(DocumentRun& run) {
   }
   // Where the folder took no temporary file the report went to the printer: nothing to delete.
   if (temp_made && !delete_temp() && end == ReportEnd::Completed) ShowDeleteFailure(temp_path);
+  return std::nullopt;
 }
 
 }  // namespace lymvex

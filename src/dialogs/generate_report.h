@@ -3,12 +3,15 @@
 // set.
 #pragma once
 
+#include <optional>
+
 namespace lymvex {
 
 struct DocumentRun;
 
 // Asks for the destination, parses the source into the work file, prints the report there and
-// shows it when it went to a file or the screen. Esc after a field line abandons it.
-void GenerateReport(DocumentRun& run);
+// shows it when it went to a file or the screen. Esc after a field line abandons it. When the work
+// file cannot be opened the user is told and the exit code the program must end with returned.
+std::optional<int> GenerateReport(DocumentRun& run);
 
 }  // namespace lymvex

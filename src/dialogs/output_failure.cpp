@@ -23,10 +23,12 @@ void ShowFileFailure(std::string_view what, std::string_view file) {
   while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
   std::string text = platform::ErrorText();
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  MessageLine1 = what;
-  MessageLine2 = platform::NameToCp437(file);  // a path, in the file system's UTF-8
-  MessageLine3 = "Error " + std::string(NumberText(platform::ErrorCode()).View()) + ": " + text;
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = what;
+  message.MessageLine2 = platform::NameToCp437(file);  // a path, in the file system's UTF-8
+  message.MessageLine3 =
+      "Error " + std::string(NumberText(platform::ErrorCode()).View()) + ": " + text;
+  ShowMessage(message);
 }
 
 }  // namespace lymvex

@@ -262,25 +262,28 @@ struct ViewerScreen {
 };
 
 void ShowLineTooLong() {
-  MessageLine1 = "The line length is greater than 250.";
-  MessageLine2 = "The selected file is not an ASCII file.";
-  MessageLine3 = "No view on this file is available.";
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = "The line length is greater than 250.";
+  message.MessageLine2 = "The selected file is not an ASCII file.";
+  message.MessageLine3 = "No view on this file is available.";
+  ShowMessage(message);
 }
 
 void ShowOutOfMemory() {
   std::string code = std::string(NumberText(platform::ErrorCode()).View());
-  MessageLine1 = "Error: " + code + " " + platform::ErrorText();
-  MessageLine2 = "This file is too large to be read into memory.";
-  MessageLine3 = "The entire file will not be displayed.";
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = "Error: " + code + " " + platform::ErrorText();
+  message.MessageLine2 = "This file is too large to be read into memory.";
+  message.MessageLine3 = "The entire file will not be displayed.";
+  ShowMessage(message);
 }
 
 void ShowNotReady(const FixedText& device) {
-  MessageLine1 = std::string(device.Clipped()) + " is not ready.";
-  MessageLine2 = "Be sure the Printer is online and attached to";
-  MessageLine3 = "the specified device and try again.";
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = std::string(device.Clipped()) + " is not ready.";
+  message.MessageLine2 = "Be sure the Printer is online and attached to";
+  message.MessageLine3 = "the specified device and try again.";
+  ShowMessage(message);
 }
 
 // Loads the whole file (or until Esc, a line that is too long, or memory runs out); false when
@@ -429,10 +432,11 @@ void ViewReportFile(const FixedText& name, int fd, std::string_view shown_name) 
   }
   if (ReportFileError("Cannot Locate Selected File")) return;
   if (file.Size() > LargeFileSize) {
-    MessageLine1 = "This is a large file and may take a while";
-    MessageLine2 = "to load.  You may press the Esc key";
-    MessageLine3 = "while the file is loading to exit.";
-    ShowMessage();
+    Message message;
+    message.MessageLine1 = "This is a large file and may take a while";
+    message.MessageLine2 = "to load.  You may press the Esc key";
+    message.MessageLine3 = "while the file is loading to exit.";
+    ShowMessage(message);
   }
 
   const int saved_rows = platform::ScreenRows();

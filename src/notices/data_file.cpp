@@ -1,5 +1,6 @@
 #include "notices/data_file.h"
 
+#include <optional>
 #include <string>
 
 #include "notices/message_box.h"
@@ -14,9 +15,10 @@ namespace {
 constexpr int StopTextWidth = 180;
 constexpr std::string_view LineEnd = "\n\r";
 
-[[noreturn]] void EndWithMessage(int exit_code) {
-  ShowMessage();
-  platform::EndProgram(exit_code);
+// The message shown, the program must end with the exit code.
+std::optional<int> EndWithMessage(Message& message, int exit_code) {
+  ShowMessage(message);
+  return exit_code;
 }
 
 }  // namespace
@@ -27,15 +29,16 @@ void StreamFile(KeyedWorkFile& file) {
   if (platform::ErrorCode() == platform::LYMVEX_UNSUPPORTED) platform::SetSuccess();
 }
 
-void OpenDataFile(KeyedWorkFile& file) {
+std::optional<int> OpenDataFile(KeyedWorkFile& file) {
   file.Open(ReadWriteDenyWrite);
+  Message message;
   switch (platform::ErrorCode()) {
     case platform::LYMVEX_OK:
       StreamFile(file);
       platform::RemoveFileOnSignal(file.Name());
-      return;
+      return std::nullopt;
     case platform::LYMVEX_ALREADYOPEN:
-      return;
+      return std::nullopt;
     case platform::LYMVEX_NOFILE:
       file.Create();
       // A failed create is reported itself, not as the open that would follow it.
@@ -44,28 +47,29 @@ void OpenDataFile(KeyedWorkFile& file) {
         if (platform::ErrorCode() == platform::LYMVEX_OK) {
           StreamFile(file);
           platform::RemoveFileOnSignal(file.Name());
-          return;
+          return std::nullopt;
         }
       }
       break;
     case platform::LYMVEX_BADLAYOUT: {
       int32_t code = platform::ErrorCode();
-      MessageLine1 = "Error accessing: " + file.Name();
-      MessageLine2 = "Code: " + std::string(NumberText(code).View()) + " " + platform::ErrorText();
-      MessageLine3 = "Press OK to return to DOS";
-      EndWithMessage(platform::LYMVEX_BADLAYOUT);
+      message.MessageLine1 = "Error accessing: " + file.Name();
+      message.MessageLine2 =
+          "Code: " + std::string(NumberText(code).View()) + " " + platform::ErrorText();
+      message.MessageLine3 = "Press OK to return to DOS";
+      return EndWithMessage(message, platform::LYMVEX_BADLAYOUT);
     }
     case platform::LYMVEX_REBUILD:
-      MessageLine1 = file.Name() + " Key file is invalid";
-      MessageLine3 = "Press OK to rebuild keyfile";
-      ShowMessage();
+      message.MessageLine1 = file.Name() + " Key file is invalid";
+      message.MessageLine3 = "Press OK to rebuild keyfile";
+      ShowMessage(message);
       file.Open(ReadWriteDenyAll);
       file.BuildKeys();
       if (platform::ErrorCode() != platform::LYMVEX_OK) {
-        MessageLine1 = file.Name() + " The file cannot be repaired";
-        MessageLine2 = "while other stations are using it";
-        MessageLine3 = "Press OK to return to DOS";
-        EndWithMessage(platform::LYMVEX_REBUILD);
+        message.MessageLine1 = file.Name() + " The file cannot be repaired";
+        message.MessageLine2 = "while other stations are using it";
+        message.MessageLine3 = "Press OK to return to DOS";
+        return EndWithMessage(message, platform::LYMVEX_REBUILD);
       }
       file.Close();
       file.Open(ReadWriteDenyWrite);
@@ -77,7 +81,8 @@ void OpenDataFile(KeyedWorkFile& file) {
     default:
       break;
   }
-  if (ReportFileError(file.Name() + " File could not be opened")) platform::EndProgram(0);
+  if (ReportFileError(file.Name() + " File could not be opened")) return 0;
+  return std::nullopt;
 }
 
 FixedText FileErrorText(std::string_view cause) {

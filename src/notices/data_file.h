@@ -1,6 +1,8 @@
-// The opening of the keyed work file, and the report of a file error that ends the program.
+// The opening of the keyed work file, and the report of a file error that ends the program (the
+// program ends it: these only tell the user and the caller).
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "parser/work_file.h"
@@ -9,9 +11,9 @@
 namespace lymvex {
 
 // Opens the file read-write, others denied writing: a missing file is created, damaged keys are
-// rebuilt after the user is told; any other failure is reported and ends the program (exit
-// LYMVEX_BADLAYOUT, LYMVEX_REBUILD or 0). Returns only with the file open.
-void OpenDataFile(KeyedWorkFile& file);
+// rebuilt after the user is told. Any other failure is reported and the exit code the program
+// must end with is returned (LYMVEX_BADLAYOUT, LYMVEX_REBUILD or 0); nothing with the file open.
+std::optional<int> OpenDataFile(KeyedWorkFile& file);
 // Asks for streamed writing (a hint: the work file always takes it).
 void StreamFile(KeyedWorkFile& file);
 

@@ -8,8 +8,6 @@
 namespace lymvex {
 
 namespace {
-constexpr uint16_t StartBeepTone = 150;
-constexpr uint16_t StartBeepLength = 16;
 
 // The text without its outer blanks, after (46 - length) div 2 blanks.
 void Centre(FixedText& line) {
@@ -24,42 +22,29 @@ void Centre(FixedText& line) {
 
 }  // namespace
 
-FixedText MessageLine1{MessageLineWidth};
-FixedText MessageLine2{MessageLineWidth};
-FixedText MessageLine3{MessageLineWidth};
-uint16_t MessageBeepTone = StartBeepTone;
-uint16_t MessageBeepLength = StartBeepLength;
-
-void ResetMessageGlobals() {
-  MessageLine1.Clear();
-  MessageLine2.Clear();
-  MessageLine3.Clear();
-  MessageBeepTone = StartBeepTone;
-  MessageBeepLength = StartBeepLength;
-}
-
-void ShowMessage() {
+void ShowMessage(Message& message) {
   constexpr uint8_t Frame = 0x74, Back = 0x70;
   platform::Window box(platform::Centred, platform::Centred, 9, 53, Back);
   box.BlockFrame(0xDF, 0xDC, Frame);
-  box.AddDisplay(3, 5, MessageLineWidth, BindText(MessageLine1), Back);
-  box.AddDisplay(4, 5, MessageLineWidth, BindText(MessageLine2), Back);
-  box.AddDisplay(5, 5, MessageLineWidth, BindText(MessageLine3), Back);
+  box.AddDisplay(3, 5, MessageLineWidth, BindText(message.MessageLine1), Back);
+  box.AddDisplay(4, 5, MessageLineWidth, BindText(message.MessageLine2), Back);
+  box.AddDisplay(5, 5, MessageLineWidth, BindText(message.MessageLine3), Back);
   box.AddButton(7, 24, "  &Ok  |");
   box.Open();
 
   // The box always shows in its own colours, whatever translation the program has set.
   platform::ColourTable saved = platform::SaveColourTable();
   platform::ResetColourTable();
-  Centre(MessageLine1);
-  Centre(MessageLine2);
-  Centre(MessageLine3);
+  Centre(message.MessageLine1);
+  Centre(message.MessageLine2);
+  Centre(message.MessageLine3);
   box.RedrawAll();
-  if (MessageBeepLength != 0) platform::Tone(MessageBeepTone, MessageBeepLength);
+  if (message.MessageBeepLength != 0)
+    platform::Tone(message.MessageBeepTone, message.MessageBeepLength);
   box.Accept();
-  MessageLine1.Clear();
-  MessageLine2.Clear();
-  MessageLine3.Clear();
+  message.MessageLine1.Clear();
+  message.MessageLine2.Clear();
+  message.MessageLine3.Clear();
   platform::RestoreColourTable(saved);
   box.Close();
 }

@@ -9,17 +9,17 @@ namespace lymvex {
 
 constexpr int MessageLineWidth = 45;
 
-extern FixedText MessageLine1;  // width 45, blank outside ShowMessage
-extern FixedText MessageLine2;
-extern FixedText MessageLine3;
-extern uint16_t MessageBeepTone;    // Hz
-extern uint16_t MessageBeepLength;  // hundredths of a second; 0 sounds nothing
+// One message as the box shows it; each caller makes its own.
+struct Message {
+  FixedText MessageLine1{MessageLineWidth};  // blank once shown
+  FixedText MessageLine2{MessageLineWidth};
+  FixedText MessageLine3{MessageLineWidth};
+  uint16_t MessageBeepTone = 150;   // Hz
+  uint16_t MessageBeepLength = 16;  // hundredths of a second; 0 sounds nothing
+};
 
-// Gives the globals above their start values (at start-up and before every test).
-void ResetMessageGlobals();
-
-// Shows the three lines centred with an Ok button and waits for the user; the lines are blank
-// on return.
-void ShowMessage();
+// Shows the message's three lines centred with an Ok button and waits for the user; the lines are
+// blank on return.
+void ShowMessage(Message& message);
 
 }  // namespace lymvex

@@ -43,10 +43,11 @@ std::string EntryText(const platform::EntryList& list, int row) {
 
 // A full name that the program cannot hold would be cut into another file's name: refused.
 void TellNameTooLong(const std::string& file) {
-  MessageLine1 = "The file's full name is too long:";
-  MessageLine2 = platform::NameToCp437(file);
-  MessageLine3 = "more than " + std::to_string(FileNameWidth) + " characters";
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = "The file's full name is too long:";
+  message.MessageLine2 = platform::NameToCp437(file);
+  message.MessageLine3 = "more than " + std::to_string(FileNameWidth) + " characters";
+  ShowMessage(message);
 }
 
 class FileDialog {

@@ -51,11 +51,12 @@ void Decorate(Window& w) {
 }
 
 void ShowOpenFailure(const Run& run, const MainDialogState& s) {
-  MessageLine1 = "Failed to open file";
-  MessageLine2 = platform::NameToCp437(run.InputFileName.Clipped());
-  MessageLine3 = "Error " + std::string(NumberText(s.OpenErrorCode).View()) + ": " +
-                 platform::ErrorTextFor(s.OpenErrorCode);
-  ShowMessage();
+  Message message;
+  message.MessageLine1 = "Failed to open file";
+  message.MessageLine2 = platform::NameToCp437(run.InputFileName.Clipped());
+  message.MessageLine3 = "Error " + std::string(NumberText(s.OpenErrorCode).View()) + ": " +
+                         platform::ErrorTextFor(s.OpenErrorCode);
+  ShowMessage(message);
 }
 
 void EndMainDialog(Run& run, MainDialogState& s) {
@@ -100,7 +101,7 @@ void MainDialog(DocumentRun& run, ReportStep report) {
 
   for (;;) {
     if (w.Completed()) {
-      report(run);
+      if (const std::optional<int> end = report(run)) platform::EndProgram(*end);
       EndMainDialog(run, s);
       return;
     }

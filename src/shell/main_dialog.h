@@ -14,7 +14,8 @@ namespace lymvex {
 // the same whatever they ask). The program's exit code (0).
 int ProgramMain(std::string_view source = {}, const ReportOptions& options = {});
 // What Ok hands over to: the report generator, which a caller may wrap to watch the hand-over.
-using ReportStep = void (*)(DocumentRun& run);
+// It returns the exit code the program must end with, when it must.
+using ReportStep = std::optional<int> (*)(DocumentRun& run);
 // Returns after the report or after Cancel / Esc, with its window closed and the run's work file
 // removed.
 void MainDialog(DocumentRun& run, ReportStep report = GenerateReport);

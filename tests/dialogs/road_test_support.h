@@ -37,7 +37,6 @@ class RoadTest : public ::testing::Test, public DocumentTestRun {
     ClearEnvironment();
     platform::UseHeadless();
     NewRun();
-    ResetMessageGlobals();
     ResetViewer();
   }
   void TearDown() override {

@@ -22,9 +22,9 @@ constexpr int AltF = KeyAltA + ('F' - 'A');
 
 // How many times the dialog handed over to the report.
 int report_calls = 0;
-void CountedReport(DocumentRun& run) {
+std::optional<int> CountedReport(DocumentRun& run) {
   ++report_calls;
-  GenerateReport(run);
+  return GenerateReport(run);
 }
 
 class MainDialogTest : public ShellTest {
@@ -113,7 +113,6 @@ TEST_F(MainDialogTest, BlankNamesSoundTheToneAtOkAndNothingAtTheEntry) {
     EXPECT_EQ(TonesSounded()[0].hertz, 150);
     EXPECT_EQ(TonesSounded()[0].centiseconds, 16);
     EXPECT_EQ(report_calls, 0);
-    EXPECT_TRUE(MessageLine1.IsBlank());
     TearDown();
   }
 }

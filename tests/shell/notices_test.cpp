@@ -27,17 +27,19 @@ TEST_F(MessageBox, CentresEachLineAndReturnsWithTheLinesBlank) {
       {"   two  words ", std::string(18, ' ') + "two  words"},
   };
   for (const auto& c : cases) {
-    MessageLine1 = c.line;
+    Message message;
+    message.MessageLine1 = c.line;
     ScriptInspect([&] { EXPECT_EQ(BoxLine(1), FixedText(45, c.shown).View()) << c.line; });
     ScriptKeys({KeyEnter});
-    ShowMessage();
-    EXPECT_TRUE(MessageLine1.IsBlank());
+    ShowMessage(message);
+    EXPECT_TRUE(message.MessageLine1.IsBlank());
   }
 }
 
 TEST_F(MessageBox, FrameColoursOkButtonAndTone) {
-  MessageLine1 = "first";
-  MessageLine3 = "third";
+  Message message;
+  message.MessageLine1 = "first";
+  message.MessageLine3 = "third";
   ColourTable table = SaveColourTable();
   table[0x70] = 0x1E;
   RestoreColourTable(table);
@@ -51,16 +53,16 @@ TEST_F(MessageBox, FrameColoursOkButtonAndTone) {
     EXPECT_EQ(ScreenText(15, 38, 6), "  Ok  ");
   });
   ScriptKeys({'o'});  // the Ok button's hot key
-  ShowMessage();
-  EXPECT_TRUE(MessageLine3.IsBlank());
+  ShowMessage(message);
+  EXPECT_TRUE(message.MessageLine3.IsBlank());
   EXPECT_EQ(SaveColourTable()[0x70], 0x1E);
   ASSERT_EQ(TonesSounded().size(), 1u);
   EXPECT_EQ(TonesSounded()[0].hertz, 150);
   EXPECT_EQ(TonesSounded()[0].centiseconds, 16);
 
-  MessageBeepLength = 0;
+  message.MessageBeepLength = 0;
   ScriptKeys({KeyEsc});
-  ShowMessage();
+  ShowMessage(message);
   EXPECT_EQ(TonesSounded().size(), 1u);
 }
 
@@ -91,24 +93,19 @@ TEST_F(MessageBox, ReportFileErrorText) {
 class OpenDataFileTest : public ShellTest {};
 
 TEST_F(OpenDataFileTest, AMissingFileIsCreatedWithoutAMessage) {
-  OpenDataFile(run().ScreenFieldFile);
+  EXPECT_EQ(OpenDataFile(run().ScreenFieldFile), std::nullopt);
   EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
   EXPECT_TRUE(Exists("workfile"));
   EXPECT_TRUE(StopMessagesShown().empty());
   EXPECT_TRUE(TonesSounded().empty());
-  OpenDataFile(run().ScreenFieldFile);  // already open: left as it is
+  EXPECT_EQ(OpenDataFile(run().ScreenFieldFile), std::nullopt);  // already open: left as it is
   EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
 }
 
 TEST_F(OpenDataFileTest, AFileThatIsNotAWorkFileIsReportedAndKept) {
   CopyFixture("not_a_work_file", "workfile");
   ScriptKeys({KeyEnter});
-  try {
-    OpenDataFile(run().ScreenFieldFile);
-    FAIL() << "the program went on";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(OpenDataFile(run().ScreenFieldFile), std::optional<int>(0)) << "the program went on";
   ASSERT_EQ(StopMessagesShown().size(), 1u);
   EXPECT_EQ(StopMessagesShown()[0].substr(0, 42), "Cause: workfile File could not be opened\n\r");
   EXPECT_NE(StopMessagesShown()[0].find("Error: 36 - Invalid Data File"), std::string::npos);
@@ -126,12 +123,7 @@ TEST_F(OpenDataFileTest, AWrongTableLayoutEndsWith47) {
     EXPECT_EQ(BoxLine(3), CentredLine("Press OK to return to DOS"));
   });
   ScriptKeys({KeyEnter});
-  try {
-    OpenDataFile(run().ScreenFieldFile);
-    FAIL() << "the program went on";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.code, 47);
-  }
+  EXPECT_EQ(OpenDataFile(run().ScreenFieldFile), std::optional<int>(47)) << "the program went on";
 }
 
 TEST_F(OpenDataFileTest, DamagedKeysAreRebuiltAfterTheMessage) {
@@ -141,7 +133,7 @@ TEST_F(OpenDataFileTest, DamagedKeysAreRebuiltAfterTheMessage) {
     EXPECT_EQ(BoxLine(3), CentredLine("Press OK to rebuild keyfile"));
   });
   ScriptKeys({KeyEnter});
-  OpenDataFile(run().ScreenFieldFile);
+  EXPECT_EQ(OpenDataFile(run().ScreenFieldFile), std::nullopt);
   EXPECT_TRUE(run().ScreenFieldFile.IsOpen());
   EXPECT_EQ(run().ScreenFieldFile.Count(), 1);
   EXPECT_TRUE(StopMessagesShown().empty());
@@ -151,12 +143,7 @@ TEST_F(OpenDataFileTest, ASecondCopyIsLockedOut) {
   OpenDataFile(run().ScreenFieldFile);
   KeyedWorkFile second;
   ScriptKeys({KeyEnter});
-  try {
-    OpenDataFile(second);
-    FAIL() << "the second copy went on";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.code, 0);
-  }
+  EXPECT_EQ(OpenDataFile(second), std::optional<int>(0)) << "the second copy went on";
   ASSERT_EQ(StopMessagesShown().size(), 1u);
   EXPECT_NE(StopMessagesShown()[0].find("Error: 64 - Sharing Violation"), std::string::npos);
   EXPECT_TRUE(run().ScreenFieldFile.IsOpen());

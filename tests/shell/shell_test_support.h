@@ -28,7 +28,6 @@ class ShellTest : public ::testing::Test, public DocumentTestRun {
   void SetUp() override {
     platform::UseHeadless();
     NewRun();
-    ResetMessageGlobals();
     ResetViewer();
     dir_ = std::filesystem::temp_directory_path() /
            ("lymvex-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
