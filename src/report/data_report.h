@@ -24,6 +24,10 @@ std::unique_ptr<FormatWriter> DocumentWriter(DocumentRun& run, const ReportRun& 
 // Opens the report as the text report does, writes the document whole and closes it.
 ReportEnd WriteDocument(DocumentRun& run, const ReportRun& print, std::string_view document);
 
+// Text for an HTML page: markup characters as references, control characters (which no record
+// holds any more but a file name may) as the replacement character.
+std::string HtmlEscaped(std::string_view utf8);
+
 // The source's name as valid UTF-8: kept as it is when it already is, else read as code page 437.
 std::string NameAsUtf8(std::string_view name);
 

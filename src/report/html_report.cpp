@@ -48,41 +48,12 @@ nav{display:none}
 </style>
 )";
 
-// Text of the page: markup characters as references; a control character, which no record
-// holds any more but a file name may, as the replacement character.
 std::string Escaped(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
-          out += "\xEF\xBF\xBD";
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
+  return HtmlEscaped(utf8);
 }
 
 std::string Cp437Escaped(std::string_view bytes) {
-  return Escaped(platform::Cp437ToUtf8(bytes));
+  return HtmlEscaped(platform::Cp437ToUtf8(bytes));
 }
 
 // An entry (and a window's SPIN, COMBO or STRING) by its variable and picture; a button or a pause
@@ -256,6 +227,39 @@ void AppendScreen(std::string& page, const TypedScreen& screen, size_t number, b
 }
 
 }  // namespace
+
+// Text of the page: markup characters as references; a control character, which no record
+// holds any more but a file name may, as the replacement character.
+std::string HtmlEscaped(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
+          out += "\xEF\xBF\xBD";
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
 
 std::string HtmlReport(const TypedSource& source) {
   const std::string name = Escaped(NameAsUtf8(source.Source));

@@ -16,26 +16,7 @@ namespace {
 constexpr size_t IndexLineWidth = 64 * 1024;
 
 std::string Escaped(std::string_view utf8) {
-  std::string out;
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    }
-  }
-  return out;
+  return HtmlEscaped(utf8);
 }
 
 // A link's target: the report's name with the characters a URL would read otherwise escaped.

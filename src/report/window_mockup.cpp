@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/codepage/cp437.h"
+#include "report/data_report.h"
 
 namespace lymvex {
 
 using windows::CellBox;
 using windows::Control;
 using windows::ControlArea;
-using windows::ControlKind;
+using WindowControl = windows::ControlKind;
 
 const char WindowMockupStyle[] = R"(<style>
 .win{display:inline-block;position:relative;margin:.4em 0 1em;border:2px solid #0a246a;background:#d4d0c8;font-family:"MS Sans Serif",Tahoma,"DejaVu Sans",sans-serif;color:#000;line-height:1.15}
@@ -41,26 +42,7 @@ const char WindowMockupStyle[] = R"(<style>
 namespace {
 
 std::string Escaped(std::string_view bytes) {
-  std::string out;
-  for (const char c : platform::Cp437ToUtf8(bytes)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    }
-  }
-  return out;
+  return HtmlEscaped(platform::Cp437ToUtf8(bytes));
 }
 
 // Whole pixels, so that every edge is crisp.
@@ -68,38 +50,38 @@ std::string Px(double value) {
   return std::to_string(static_cast<int64_t>(value + (value < 0 ? -0.5 : 0.5))) + "px";
 }
 
-const char* KindClass(ControlKind kind) {
+const char* KindClass(WindowControl kind) {
   switch (kind) {
-    case ControlKind::Entry:
+    case WindowControl::Entry:
       return "entry";
-    case ControlKind::Spin:
+    case WindowControl::Spin:
       return "spin";
-    case ControlKind::Combo:
+    case WindowControl::Combo:
       return "combo";
-    case ControlKind::Text:
+    case WindowControl::Text:
       return "text";
-    case ControlKind::List:
+    case WindowControl::List:
       return "list";
-    case ControlKind::Button:
+    case WindowControl::Button:
       return "button";
-    case ControlKind::Group:
+    case WindowControl::Group:
       return "group";
-    case ControlKind::Option:
+    case WindowControl::Option:
       return "option";
-    case ControlKind::Box:
+    case WindowControl::Box:
       return "box";
-    case ControlKind::Panel:
+    case WindowControl::Panel:
       return "panel";
-    case ControlKind::Sheet:
+    case WindowControl::Sheet:
       return "sheet";
-    case ControlKind::Image:
+    case WindowControl::Image:
       return "image";
-    case ControlKind::Line:
+    case WindowControl::Line:
       return "line";
-    case ControlKind::Prompt:
-    case ControlKind::String:
-    case ControlKind::Check:
-    case ControlKind::Radio:
+    case WindowControl::Prompt:
+    case WindowControl::String:
+    case WindowControl::Check:
+    case WindowControl::Radio:
       return "label";
     default:
       return "other";
@@ -149,7 +131,7 @@ class Mockup {
         hidden_[i] = hidden_[control.Parent];
       }
       hidden_[i] = hidden_[i] || (control.Attributes & windows::Hide) != 0;
-      if (control.Kind == ControlKind::Tab) chains_[i].push_back(static_cast<int>(i));
+      if (control.Kind == WindowControl::Tab) chains_[i].push_back(static_cast<int>(i));
     }
   }
 
@@ -163,7 +145,7 @@ class Mockup {
       for (size_t i = 0; i < window_.Controls.size(); ++i) {
         const Control& control = window_.Controls[i];
         if (hidden_[i] || control.Parent < 0) continue;
-        if (window_.Controls[control.Parent].Kind != ControlKind::Menubar) continue;
+        if (window_.Controls[control.Parent].Kind != WindowControl::Menubar) continue;
         out += "<span>" + Escaped(windows::WithoutHotKey(control.Text)) + "</span>";
       }
       out += "</div>\n";
@@ -218,12 +200,12 @@ class Mockup {
     if (which == ControlArea::Client) {
       for (size_t i = 0; i < window_.Controls.size(); ++i) {
         const Control& control = window_.Controls[i];
-        if (control.Kind != ControlKind::Tab || control.Parent < 0 || hidden_[i]) continue;
+        if (control.Kind != WindowControl::Tab || control.Parent < 0 || hidden_[i]) continue;
         const bool first = std::find_if(window_.Controls.begin() + control.Parent + 1,
                                         window_.Controls.begin() + static_cast<long>(i),
                                         [&](const Control& other) {
                                           return other.Parent == control.Parent &&
-                                                 other.Kind == ControlKind::Tab &&
+                                                 other.Kind == WindowControl::Tab &&
                                                  (other.Attributes & windows::Hide) == 0;
                                         }) == window_.Controls.begin() + static_cast<long>(i);
         tabs_.push_back(static_cast<int>(i));
@@ -244,7 +226,7 @@ class Mockup {
     const Control& control = window_.Controls[index];
     const CellBox& cells = doc_.Drawn.Layout.Boxes[index];
     UnitBox box = UnitsOf(control, cells, area);
-    if (control.Kind == ControlKind::Sheet) {
+    if (control.Kind == WindowControl::Sheet) {
       // The strip of tabs stands in the sheet's top edge.
       box.Y += TabHeight;
       box.Height = std::max<int64_t>(box.Height - TabHeight, 1);
@@ -254,23 +236,23 @@ class Mockup {
     const std::string open = "<div class=\"c box k-" + std::string(KindClass(control.Kind)) + page +
                              "\" style=\"" + Place(box) + "\"";
     switch (control.Kind) {
-      case ControlKind::Tab:
+      case WindowControl::Tab:
         return TabLabel(index);
-      case ControlKind::Menubar:
-      case ControlKind::Menu:
-      case ControlKind::Item:
-      case ControlKind::Toolbar:
+      case WindowControl::Menubar:
+      case WindowControl::Menu:
+      case WindowControl::Item:
+      case WindowControl::Toolbar:
         return "";
-      case ControlKind::Check:
+      case WindowControl::Check:
         return open + ">&#9744; " + text + "</div>\n";
-      case ControlKind::Radio:
+      case WindowControl::Radio:
         return open + ">&#9675; " + text + "</div>\n";
-      case ControlKind::Group:
-      case ControlKind::Option:
+      case WindowControl::Group:
+      case WindowControl::Option:
         return open + "><span>" + text + "</span></div>\n";
-      case ControlKind::Image:
+      case WindowControl::Image:
         return open + ">" + Escaped(control.File) + "</div>\n";
-      case ControlKind::List: {
+      case WindowControl::List: {
         std::string head = "<div class=\"list-head\">";
         for (const windows::FormatColumn& column : control.Columns) {
           const double width = static_cast<double>(std::min<int64_t>(column.Width, 4096)) * dx_;
@@ -279,18 +261,18 @@ class Mockup {
         }
         return open + ">" + head + "</div></div>\n";
       }
-      case ControlKind::Entry:
-      case ControlKind::Spin:
-      case ControlKind::Combo:
-      case ControlKind::Text:
-      case ControlKind::Sheet:
-      case ControlKind::Box:
-      case ControlKind::Panel:
-      case ControlKind::Line:
+      case WindowControl::Entry:
+      case WindowControl::Spin:
+      case WindowControl::Combo:
+      case WindowControl::Text:
+      case WindowControl::Sheet:
+      case WindowControl::Box:
+      case WindowControl::Panel:
+      case WindowControl::Line:
         return open + "></div>\n";
-      case ControlKind::Prompt:
-      case ControlKind::String:
-      case ControlKind::Button:
+      case WindowControl::Prompt:
+      case WindowControl::String:
+      case WindowControl::Button:
         return open + ">" + (control.Picture.empty() ? text : Escaped(control.Picture)) +
                "</div>\n";
       default:
@@ -309,7 +291,7 @@ class Mockup {
     int64_t offset = 4;
     for (int i = sheet + 1; i < tab; ++i) {
       const Control& other = window_.Controls[i];
-      if (other.Parent == sheet && other.Kind == ControlKind::Tab && !hidden_[i]) {
+      if (other.Parent == sheet && other.Kind == WindowControl::Tab && !hidden_[i]) {
         offset += static_cast<int64_t>(windows::WithoutHotKey(other.Text).size()) * 4 + 12;
       }
     }
