@@ -64,6 +64,19 @@ e2e_wait_exit
 [ "$E2E_EXIT" -eq 129 ] || { echo "FAIL: the terminal gone: exit code $E2E_EXIT, not 129" >&2; exit 1; }
 e2e_only_left "basic.cla " "the terminal gone"
 
+# --- A signal ignored when the program started stays ignored: a termination from outside does
+# not end the run, which goes on to its normal end.
+e2e_restart
+E2E_SHELL_SETUP="trap '' TERM; " e2e_start
+e2e_wait_for "Input file name:"
+kill -TERM "$(e2e_pid)"
+sleep 0.3
+e2e_text "basic.cla"
+e2e_wait_for "Input file name: basic.cla"
+e2e_keys Escape
+e2e_wait_exit
+[ "$E2E_EXIT" -eq 0 ] || e2e_fail "SIGTERM ignored from the start: exit code $E2E_EXIT"
+
 # --- A terminal type that cannot move the cursor is refused as an unknown one is: one line on
 # standard error, exit 2, nothing drawn.
 for term in dumb no-such-terminal; do
