@@ -3,7 +3,6 @@
 // bytes are its bytes.
 #include <lymvex/lymvex.h>
 
-#include <mutex>
 #include <new>
 
 #include "parser/each_screen.h"
@@ -25,15 +24,8 @@ namespace {
 
 constexpr std::string_view ReportName = "the report";
 
-// Every call is a run of its own; the work file in memory is kept from call to call, as the
-// batch command keeps one from source to source, and the file operations' error state is
-// program-wide: so one document is made at a time.
-std::mutex run_mutex;
-
-KeyedWorkFile& MemoryWorkFile() {
-  static KeyedWorkFile work_file;
-  return work_file;
-}
+// Every call is a run of its own with a work file of its own in memory, and the file operations'
+// error state is each thread's: calls in several threads at once share nothing that changes.
 
 const ReportFormat& FormatOf(Format format) {
   const ReportFormat* named = nullptr;
@@ -42,13 +34,8 @@ const ReportFormat& FormatOf(Format format) {
   return named ? *named : TextFormat();
 }
 
-// The work file in memory, open and empty; false (the error state set) when it cannot be.
-bool EmptyWorkFile(KeyedWorkFile& work_file) {
-  if (work_file.IsOpen()) {
-    work_file.Empty();
-    if (platform::ErrorCode() == platform::LYMVEX_OK) return true;
-    work_file.Close();  // opened afresh below
-  }
+// The run's work file opened empty in memory; false (the error state set) when it cannot be.
+bool OpenWorkFile(KeyedWorkFile& work_file) {
   work_file.OpenInMemory();
   if (platform::ErrorCode() == platform::LYMVEX_OK) work_file.Stream();
   return platform::ErrorCode() == platform::LYMVEX_OK;
@@ -73,13 +60,14 @@ std::string StartRun(DocumentRun& run, std::string_view bytes, std::string_view 
   }
   run.SourceFile.OpenMemory(bytes, name);
   run.InputFileName = name;
-  if (!EmptyWorkFile(run.ScreenFieldFile)) return ErrorLine(run.ScreenFieldFile.Name());
+  if (!OpenWorkFile(run.ScreenFieldFile)) return ErrorLine(run.ScreenFieldFile.Name());
   return {};
 }
 
-Result DocumentLocked(std::string_view bytes, std::string_view name, const Options& options) {
+Result DocumentOf(std::string_view bytes, std::string_view name, const Options& options) {
   // Everything the run opens goes with it, however it ends (an unfinished report discarded).
-  DocumentRun run(MemoryWorkFile());
+  KeyedWorkFile work_file;
+  DocumentRun run(work_file);
   if (std::string why = StartRun(run, bytes, name, options); !why.empty()) return Failed(why);
   const platform::MemoryFile report;
   if (report.Descriptor() < 0) return Failed(ErrorLine(ReportName));
@@ -152,8 +140,9 @@ Screen ScreenOf(const TypedScreen& typed) {
   return screen;
 }
 
-Screens ReadScreensLocked(std::string_view bytes, std::string_view name, const Options& options) {
-  DocumentRun run(MemoryWorkFile());
+Screens ReadScreensOf(std::string_view bytes, std::string_view name, const Options& options) {
+  KeyedWorkFile work_file;
+  DocumentRun run(work_file);
   Screens result;
   result.error = StartRun(run, bytes, name, options);
   if (!result.error.empty()) return result;
@@ -181,9 +170,8 @@ Screens ReadScreensLocked(std::string_view bytes, std::string_view name, const O
 
 Screens ReadScreens(std::string_view source_bytes, std::string_view file_name,
                     const Options& options) {
-  const std::lock_guard<std::mutex> lock(run_mutex);
   try {
-    return ReadScreensLocked(source_bytes, file_name, options);
+    return ReadScreensOf(source_bytes, file_name, options);
   } catch (const std::bad_alloc&) {
     Screens failed;
     failed.error = EscapeControls(file_name) + ": Not enough memory";
@@ -192,9 +180,8 @@ Screens ReadScreens(std::string_view source_bytes, std::string_view file_name,
 }
 
 Result Document(std::string_view source_bytes, std::string_view file_name, const Options& options) {
-  const std::lock_guard<std::mutex> lock(run_mutex);
   try {
-    return DocumentLocked(source_bytes, file_name, options);
+    return DocumentOf(source_bytes, file_name, options);
   } catch (const std::bad_alloc&) {
     return Failed(EscapeControls(file_name) + ": Not enough memory");
   }

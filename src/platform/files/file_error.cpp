@@ -12,7 +12,9 @@ struct ErrorState {
   std::string file;
   int system_errno = 0;
 };
-ErrorState state;
+// Each thread's own, so that the file operations of a document made in one thread tell their
+// error to it alone (the library documents in several threads at once).
+thread_local ErrorState state;
 
 constexpr std::pair<int32_t, std::string_view> ErrorTexts[] = {
     {LYMVEX_NOFILE, "File Not Found"},
