@@ -80,6 +80,15 @@ expect_failure "work file beyond the limit, SIGXFSZ ignored" "huge.cla: workfile
 expect_failure "work file beyond the limit" "huge.cla: workfile: File too large" -- \
   bash -c 'ulimit -f 64; "$1" "$2"' - "$bin" "$work/huge.cla"
 
+# --- A full disk under the work file reads in the system's words, not as an unknown error.
+if shim_usable; then
+  expect_failure "a full disk under the work file" "huge.cla: workfile: No space left on device" -- \
+    env LD_PRELOAD="$shim" LYMVEX_FULL_DISK=1 "$bin" "$work/huge.cla"
+  grep -q "Unknown Error" "$work/err" && fail "a full disk: told as an unknown error"
+else
+  echo "SKIP: a full disk: no usable fault shim"
+fi
+
 # --- The report beyond the file-size limit (32 KiB): a write error, no partial report kept. The
 # rows between the two strings print as blank lines, so the work file stays far smaller.
 printf 'Gap PROCEDURE\r\nGap SCREEN\r\n  ROW(1,1) STRING(\x27top\x27)\r\n  ROW(30000,1) STRING(\x27end\x27)\r\n .\r\n' >"$work/gap.cla"

@@ -2,6 +2,8 @@
 //   LYMVEX_FAIL_READ=PATH     reads of PATH fail with EIO once 64 KiB of it have been read
 //   LYMVEX_FAIL_MALLOC=PATH   the first allocation after PATH is opened fails, as when the
 //                             address space runs out (ulimit -v) while the report is written
+//   LYMVEX_FULL_DISK=1        writes to deleted files (a temporary file's) fail with ENOSPC, as
+//                             on a full disk
 //   LYMVEX_FAIL_FORK=1        fork fails with EAGAIN, as beyond the user's process limit
 //   LYMVEX_FAIL_POLL=1        a poll of more than one descriptor fails with ENOMEM
 #undef _FORTIFY_SOURCE
@@ -94,6 +96,38 @@ ssize_t read(int fd, void* buffer, size_t count) {
     return -1;
   }
   return real_read(fd, buffer, count);
+}
+
+static int is_full(int fd) {
+  struct stat info;
+  return getenv("LYMVEX_FULL_DISK") && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_nlink == 0;
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset) {
+  typedef ssize_t (*pwrite_fn)(int, const void*, size_t, off_t);
+  static pwrite_fn real_pwrite64;
+  if (!real_pwrite64) real_pwrite64 = reinterpret_cast<pwrite_fn>(dlsym(RTLD_NEXT, "pwrite64"));
+  if (is_full(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return real_pwrite64(fd, buffer, count, offset);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+  return pwrite64(fd, buffer, count, offset);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  typedef ssize_t (*write_fn)(int, const void*, size_t);
+  static write_fn real_write;
+  if (!real_write) real_write = reinterpret_cast<write_fn>(dlsym(RTLD_NEXT, "write"));
+  if (is_full(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return real_write(fd, buffer, count);
 }
 
 pid_t fork(void) {
