@@ -4,8 +4,8 @@
 # (fuzz/seeds/TARGET/) for FUZZ_SECONDS (default 60) or FUZZ_RUNS executions (0: no count),
 # whichever ends first. Inputs are at most FUZZ_MAX_LEN bytes (default 768: a source with a screen
 # of a dozen controls, as much coverage as larger inputs reach, and the size at which the
-# whole-source fuzzer, which makes the whole report of each input, keeps above 1,000 executions a
-# second).  Prints each target's executions, executions a second and coverage.
+# whole-source fuzzer, which makes the whole report of each input in a run of its own, keeps near
+# a thousand executions a second). Prints each target's executions, executions a second and coverage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
