@@ -32,9 +32,10 @@ std::string CheckManySources(const std::vector<std::string>& sources, bool index
 constexpr std::string_view WindowIndexName = "index";
 bool WritesWindowIndex(const BatchReportRequest& common);
 
-// 0 when every report is complete, 1 when the folder is unusable or any source failed. An
-// interrupt, termination or hang-up stops every worker, deletes the reports they were writing
-// and ends this process by the same signal.
+// 0 when every report is complete, 1 when the folder is unusable, any source failed or the
+// workers could not be followed. An interrupt, quit, termination or hang-up (unless ignored from
+// the start) stops every worker, whose reports cut short never take their place, and ends this
+// process by the same signal once all of them have ended.
 int RunManySources(const ManySources& work);
 
 }  // namespace lymvex
