@@ -76,15 +76,29 @@ bool DrawnWithId(windows::ControlKind kind) {
 
 using WindowPointer = std::shared_ptr<const windows::DocumentedWindow>;
 
-// The first pass: the windows asked for, and where the source's SCREENs stand.
-bool ReadWindowsOfSource(Run& run, std::vector<WindowPointer>& windows,
+// What the Windows road has handed to the writer so far.
+struct Handed {
+  int Number = 0;  // structures, SCREENs too
+  ReportEnd End = ReportEnd::Completed;
+};
+
+// The first pass. A window that no SCREEN stands before goes to the writer as soon as it is read,
+// so a source of windows alone is documented as a stream; the windows after a SCREEN wait in
+// Later for the SCREENs' pass to take them in their turn. Screens tells where the SCREENs stand.
+bool ReadWindowsOfSource(Run& run, FormatWriter& writer, Handed& handed,
+                         std::vector<windows::WindowStructure>& later,
                          std::vector<int64_t>& screens) {
   const bool all = run.AllScreens != 0;
   const bool same_id = run.SameIdOption != 0;
   windows::WindowReader reader([&](windows::WindowStructure&& window) {
-    windows.push_back(std::make_shared<const windows::DocumentedWindow>(
-        windows::DocumentWindow(std::move(window), same_id)));
-    return all;
+    if (!reader.ScreenLines().empty()) {
+      if (all) later.push_back(std::move(window));
+      return all;
+    }
+    handed.End = writer.Typed(handed.Number++,
+                              WindowScreen(std::make_shared<const windows::DocumentedWindow>(
+                                  windows::DocumentWindow(std::move(window), same_id))));
+    return all && handed.End == ReportEnd::Completed;
   });
   int64_t lines = 0;
   std::string decoded;
@@ -108,6 +122,15 @@ bool ReadWindowsOfSource(Run& run, std::vector<WindowPointer>& windows,
   screens = reader.ScreenLines();
   run.SourceFile.KeepUpTo(platform::TextFile::RecordWidth);
   return true;
+}
+
+// A parse that failed: what was begun is dropped, its error told.
+ReportEnd Failed(Run& run, FormatWriter& writer) {
+  const platform::SavedError error = platform::SaveError();
+  writer.Discard();
+  run.SourceFile.Close();
+  platform::RestoreError(error);
+  return ReportEnd::Abandoned;
 }
 
 }  // namespace
@@ -170,32 +193,31 @@ TypedScreen WindowScreen(WindowPointer window) {
 ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, bool* found) {
   parsed = ParseEnd::Done;
   if (found) *found = false;
-  std::vector<WindowPointer> windows;
-  std::vector<int64_t> screens;
   const bool all = run.AllScreens != 0;
-  if (!ReadWindowsOfSource(run, windows, screens)) {
+  const bool same_id = run.SameIdOption != 0;
+  Handed handed;
+  std::vector<windows::WindowStructure> later;
+  std::vector<int64_t> screens;
+  if (!ReadWindowsOfSource(run, writer, handed, later, screens)) {
     parsed = ParseEnd::SourceFailed;
-    const platform::SavedError error = platform::SaveError();
+    return Failed(run, writer);
+  }
+  if (handed.End != ReportEnd::Completed) {
     run.SourceFile.Close();
-    platform::RestoreError(error);
-    return ReportEnd::Abandoned;
+    return handed.End;
   }
 
-  int number = 0;
-  size_t next_window = 0;
-  ReportEnd end = ReportEnd::Completed;
+  size_t next = 0;
   // The windows that stand before the line, handed over in their turn.
   const auto windows_before = [&](int64_t line) {
-    while (end == ReportEnd::Completed && next_window < windows.size() &&
-           windows[next_window]->Window.SourceLine < line) {
-      end = writer.Typed(number++, WindowScreen(windows[next_window++]));
-      if (!all) return;
+    while (handed.End == ReportEnd::Completed && next < later.size() &&
+           later[next].SourceLine < line) {
+      handed.End = writer.Typed(handed.Number++,
+                                WindowScreen(std::make_shared<const windows::DocumentedWindow>(
+                                    windows::DocumentWindow(std::move(later[next++]), same_id))));
     }
   };
-
-  const bool screen_first =
-      !screens.empty() && (windows.empty() || screens.front() < windows.front()->Window.SourceLine);
-  if (screen_first || (all && !screens.empty())) {
+  if (!screens.empty() && (all || handed.Number == 0)) {
     // The SCREENs as the lenient reading reads them, from the source's first line again.
     const uint8_t lenient = run.LenientReading;
     run.LenientReading = 1;
@@ -204,32 +226,25 @@ ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, b
       size_t screen = 0;
       parsed = ParseEachScreen(run, [&](int, bool screen_found) {
         if (!screen_found) return true;
-        const int64_t line =
-            screen < screens.size() ? screens[screen] : std::numeric_limits<int64_t>::max();
+        windows_before(screen < screens.size() ? screens[screen]
+                                               : std::numeric_limits<int64_t>::max());
         ++screen;
-        if (all) windows_before(line);
-        if (end != ReportEnd::Completed) return false;
-        end = writer.Screen(number++, true);
-        return end == ReportEnd::Completed && all;
+        if (handed.End != ReportEnd::Completed) return false;
+        handed.End = writer.Screen(handed.Number++, true);
+        return handed.End == ReportEnd::Completed && all;
       });
     } else {
       parsed = ParseEnd::SourceFailed;
     }
     run.LenientReading = lenient;
-    if (parsed != ParseEnd::Done) {
-      const platform::SavedError error = platform::SaveError();
-      writer.Discard();
-      run.SourceFile.Close();
-      platform::RestoreError(error);
-      return ReportEnd::Abandoned;
-    }
+    if (parsed != ParseEnd::Done) return Failed(run, writer);
   }
   run.SourceFile.Close();
-  if (all || number == 0) windows_before(std::numeric_limits<int64_t>::max());
-  if (end != ReportEnd::Completed) return end;
-  if (found) *found = number > 0;
+  windows_before(std::numeric_limits<int64_t>::max());
+  if (handed.End != ReportEnd::Completed) return handed.End;
+  if (found) *found = handed.Number > 0;
   // A source without a structure gives the notice, as one without a SCREEN does.
-  if (number == 0) end = writer.Screen(0, false);
+  const ReportEnd end = handed.Number == 0 ? writer.Screen(0, false) : ReportEnd::Completed;
   return end == ReportEnd::Completed ? writer.Finish() : end;
 }
 
