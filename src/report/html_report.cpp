@@ -84,10 +84,11 @@ struct DrawnLine {
   std::vector<int> Owner;
 };
 
-// The cells a field takes in its row: its picture's, or else the unbroken run of drawn
-// characters from its first cell (a button's bar, a box, a check box's mark).
+// The cells a field takes in its row: its picture's, a window's control's box, or else the unbroken
+// run of drawn characters from its first cell (a button's bar, a box, a check box's mark).
 int CellsOf(const ScreenField& field, const std::string& text, int64_t first) {
   if (field.Width) return *field.Width;
+  if (field.Cells) return *field.Cells;
   int64_t end = first;
   while (end <= static_cast<int64_t>(text.size()) && text[end - 1] != ' ') ++end;
   return static_cast<int>(end - first);

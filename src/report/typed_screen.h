@@ -55,6 +55,7 @@ struct ScreenField {
   // and the lines the text report prints under it (its kind, page, attributes, a list's columns,
   // an option's values).
   std::optional<DialogUnits> At;
+  std::optional<int32_t> Cells;  // the columns of its box in the drawing
   std::string Page;
   std::vector<std::string> Attributes;
   std::vector<std::string> Notes;

@@ -181,6 +181,7 @@ TypedScreen WindowScreen(WindowPointer window) {
       typed.Width = static_cast<int32_t>(field.Cell.Cols);
     }
     typed.At = Units(structure.Controls[field.ControlIndex].At);
+    typed.Cells = static_cast<int32_t>(field.Cell.Cols);
     typed.Page = Printable(field.Page);
     typed.Attributes = AttributeList(field.Attributes);
     for (const std::string& note : field.Notes) typed.Notes.push_back(Printable(note));
