@@ -88,7 +88,7 @@ void PrintRow(const std::string& what, const std::string& input, const std::stri
   std::snprintf(ratio_text, sizeof ratio_text, "%.2f (spread %.2f)", ratio.best, ratio.spread);
   const char* verdict = "";
   if (goal > 0) {
-    std::snprintf(goal_text, sizeof goal_text, "at most %.2g", goal);
+    std::snprintf(goal_text, sizeof goal_text, "at most %.3g", goal);
     if (ratio.best <= goal) {
       verdict = "met";
     } else if (ratio.best - goal <= ratio.spread) {
