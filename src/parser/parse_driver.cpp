@@ -47,10 +47,10 @@ inline bool ReadLine(Run& run) {
   return true;
 }
 
-bool IsLetter(char ch) {
+constexpr bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
-bool StartsLabel(char ch) {
+constexpr bool StartsLabel(char ch) {
   return IsLetter(ch) || ch == '_';
 }
 
@@ -114,23 +114,14 @@ char FirstChar(Run& run) {
   return run.Parser.Text.empty() ? ' ' : run.Parser.Text.front();
 }
 
-// Whether the word from Pos could be PROCEDURE, FUNCTION or SCREEN: most labels outside a SCREEN
-// name data, and their lines need neither a copy nor an upper-cased token.
-bool MayDeclareProcedureOrScreen(std::string_view text, int32_t pos) {
-  const size_t next =
-      text.find_first_not_of(std::string_view(" \0", 2), static_cast<size_t>(pos - 1));
-  if (next == std::string_view::npos) return false;
-  switch (text[next]) {
-    case 'P':
-    case 'p':
-    case 'F':
-    case 'f':
-    case 'S':
-    case 's':
-      return true;
-    default:
-      return false;
-  }
+// Whether a word is PROCEDURE, FUNCTION or SCREEN, in any case: most labels outside a SCREEN name
+// data, and their lines need neither a copy nor an upper-cased token.
+bool MayStartKeyword(char ch) {
+  const char lead = UpperChar(ch);
+  return lead == 'P' || lead == 'F' || lead == 'S';
+}
+bool DeclaresProcedureOrScreen(std::string_view word) {
+  return IsKeyword(word, "PROCEDURE") || IsKeyword(word, "FUNCTION") || IsKeyword(word, "SCREEN");
 }
 
 void HandleSeekLine(Run& run) {
@@ -138,7 +129,12 @@ void HandleSeekLine(Run& run) {
   const std::string_view text = run.Parser.Text.substr(0, static_cast<size_t>(run.Parser.LineLen));
   int32_t pos = 1, label_class = NoToken;
   const std::string_view label = NextToken(text, pos, label_class);
-  if (!MayDeclareProcedureOrScreen(text, pos)) return;
+  size_t next = static_cast<size_t>(pos - 1);
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\0')) ++next;
+  // The word's first letter alone turns most labelled lines away.
+  if (next == text.size() || !MayStartKeyword(text[next])) return;
+  int32_t word_pos = pos, word_class = NoToken;
+  if (!DeclaresProcedureOrScreen(NextToken(text, word_pos, word_class))) return;
   KeepLine(run.Parser);
   run.Parser.Pos = pos;
   run.Parser.TokenClass = label_class;
@@ -336,21 +332,59 @@ void HandleLenientLine(Run& run) {
   }
 }
 
+// Whether a labelled line outside a SCREEN could declare a procedure or a screen as the lenient
+// reading takes it apart: with no ";" it is one statement, and the word after its label (TABs
+// being blanks) must start as those keywords do. Most labelled lines name data.
+bool LenientLineMayDeclare(std::string_view text) {
+  if (text.find(';') != std::string_view::npos) return true;
+  int32_t pos = 1, label_class = NoToken;
+  NextToken(text, pos, label_class);
+  size_t next = static_cast<size_t>(pos - 1);
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\0')) {
+    ++next;
+  }
+  return next < text.size() && MayStartKeyword(text[next]);
+}
+
 void HandleLine(Run& run) {
   // Outside a SCREEN only a labelled line can matter, so the lenient reading looks at no other.
   if (run.LenientReading &&
       (run.Parser.Phase == ParsePhase::InScreen || StartsLabel(FirstChar(run)))) {
+    if (run.Parser.Phase == ParsePhase::SeekScreen && !LenientLineMayDeclare(run.Parser.Text))
+      return;
     HandleLenientLine(run);
   } else {
     HandleStatement(run, false);
   }
 }
 
+// What the first byte of a line tells outside a SCREEN: a label may start there; a comment may
+// (its skip reads the lines it passes over, which the line loop must not see); only blanks stand
+// before the first word, which may start a comment; or the line cannot matter.
+enum class FirstByte : uint8_t { Neither, Label, Comment, Blank };
+constexpr auto FirstBytes = [] {
+  std::array<FirstByte, 256> kinds{};
+  for (int ch = 0; ch < 256; ++ch) {
+    if (StartsLabel(static_cast<char>(ch))) kinds[ch] = FirstByte::Label;
+  }
+  kinds['!'] = kinds['\''] = FirstByte::Comment;
+  kinds[' '] = kinds['\0'] = kinds['\t'] = FirstByte::Blank;
+  return kinds;
+}();
+
 // Whether the line could be a comment or a label's line: most lines outside a SCREEN are
 // neither, and need nothing more than that look.
 bool MayMatterOutsideScreen(Run& run) {
-  if (StartsLabel(FirstChar(run))) return true;
   const std::string_view text = run.Parser.Text;
+  switch (FirstBytes[static_cast<unsigned char>(text.front())]) {
+    case FirstByte::Label:
+    case FirstByte::Comment:
+      return true;
+    case FirstByte::Neither:
+      return false;
+    case FirstByte::Blank:
+      break;
+  }
   const bool tabs = run.LenientReading != 0;
   size_t first = 0;
   while (first < text.size() &&
@@ -463,6 +497,11 @@ void SkipCommentLines(Run& run) {
     }
     const char lead = first < text.size() ? text[first] : ' ';
     if (!MayStartComment(lead)) return;
+    // A "!" there is the first token whatever follows it.
+    if (lead == '!') {
+      if (!ReadSourceLine(run)) return;
+      continue;
+    }
     std::string blanked;
     if (tabs && text.find('\t') != std::string_view::npos) {
       blanked = text;

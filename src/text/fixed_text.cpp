@@ -71,8 +71,4 @@ FixedText NumberText(int64_t value) {
   return FixedText::Exact(std::to_string(value));
 }
 
-char UpperChar(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 }  // namespace lymvex

@@ -3,6 +3,7 @@
 // blanks and NULs; positions are 1-based.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -81,6 +82,24 @@ std::strong_ordering CompareTexts(std::string_view a, std::string_view b);
 // A number as text: plain decimal digits, a leading "-" when negative.
 FixedText NumberText(int64_t value);
 
-char UpperChar(char ch);
+// Upper-casing by table: the parser upper-cases every keyword it reads, a character at a time.
+inline constexpr std::array<char, 256> UpperChars = [] {
+  std::array<char, 256> chars{};
+  for (int ch = 0; ch < 256; ++ch) {
+    chars[ch] = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+  }
+  return chars;
+}();
+inline char UpperChar(char ch) {
+  return UpperChars[static_cast<unsigned char>(ch)];
+}
+// Whether text is the keyword (given in capitals) in any case, without making an upper-cased copy.
+inline bool IsKeyword(std::string_view text, std::string_view keyword) {
+  if (text.size() != keyword.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (UpperChar(text[i]) != keyword[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace lymvex
