@@ -154,9 +154,15 @@ TypedScreen WindowScreen(WindowPointer window) {
       screen.Rows.push_back({last_row, Printable(drawing.Rows[j])});
     }
   }
+  // What the drawing leaves out, a blank row below it: the controls hidden at start that no
+  // field list names, and the pages beyond the drawings.
+  int32_t note_row = last_row + 1;
+  for (const std::string& hidden : windows::HiddenControls(structure)) {
+    screen.Rows.push_back({++note_row, Printable("    HIDE at start: " + hidden)});
+  }
   if (drawn.PagesNotDrawn > 0) {
-    screen.Rows.push_back({last_row + 2, "    (" + std::to_string(drawn.PagesNotDrawn) +
-                                             " more TAB pages are not drawn)"});
+    screen.Rows.push_back({++note_row, "    (" + std::to_string(drawn.PagesNotDrawn) +
+                                           " more TAB pages are not drawn)"});
   }
   for (const windows::WindowField& field : window->Fields) {
     ScreenField typed;

@@ -105,6 +105,21 @@ std::string AttributeWords(uint32_t attributes) {
   return words;
 }
 
+std::vector<std::string> HiddenControls(const WindowStructure& window) {
+  std::vector<std::string> hidden;
+  for (const Control& control : window.Controls) {
+    if ((control.Attributes & Hide) == 0 || IsField(control)) continue;
+    std::string named = control.Keyword;
+    if (!control.Text.empty()) {
+      named += " '" + WithoutHotKey(control.Text) + "'";
+    } else if (!control.Use.empty()) {
+      named += " " + control.Use;
+    }
+    hidden.push_back(std::move(named));
+  }
+  return hidden;
+}
+
 std::vector<char> GridCharacters(const WindowStructure& window, bool same_id) {
   char alpha = 'a';
   char numeric = '9';

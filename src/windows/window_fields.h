@@ -39,6 +39,10 @@ std::vector<char> GridCharacters(const WindowStructure& window, bool same_id);
 std::vector<WindowField> ListFields(const WindowStructure& window, const WindowLayout& layout,
                                     const std::vector<char>& grid, bool same_id);
 
+// The controls HIDE at start that are no field (a field lists its HIDE), each as the drawing's
+// note names it: "PROGRESS ?Progress", "PROMPT 'Name:'".
+std::vector<std::string> HiddenControls(const WindowStructure& window);
+
 // "REQ READONLY DISABLE HIDE SKIP", those that are set.
 std::string AttributeWords(uint32_t attributes);
 

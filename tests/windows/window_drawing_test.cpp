@@ -216,6 +216,13 @@ TEST(WindowFields, EntryAndDisplayFieldsWithTheirPagesAndAttributes) {
   }
 }
 
+TEST(WindowFields, HiddenControlsThatAreNoFieldAreNamed) {
+  const DocumentedWindow doc = Documented(Fixture("frame.clw"));
+  EXPECT_EQ(HiddenControls(doc.Window), std::vector<std::string>{"PROGRESS ?Progress"});
+  EXPECT_EQ(HiddenControls(Documented(Fixture("form.clw")).Window),
+            std::vector<std::string>{});  // its hidden Help button is a field
+}
+
 TEST(WindowFields, IdCharactersFollowTheScreensSequences) {
   std::string source = "W WINDOW('ids'),AT(,,100,100)\n";
   for (int i = 0; i < 30; ++i) source += "  ENTRY(@s2),AT(0,0)\n";
