@@ -26,8 +26,9 @@ void NoteSourceFailure(Run& run) {
     run.SourceFailure = platform::SaveError();
 }
 
-// ReadSourceLine, inline for the parse's own loops: it runs for every line of the source.
-inline bool ReadLine(Run& run) {
+// ReadSourceLine, inline for the parse's own loops: it runs for every line of the source, and a
+// call of its own for every line would cost more than the run handed to it saves.
+[[gnu::always_inline]] inline bool ReadLine(Run& run) {
   if (!run.SourceFile.Next()) {
     NoteSourceFailure(run);
     return false;

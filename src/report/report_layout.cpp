@@ -114,7 +114,7 @@ FixedText PrintableName(const DocumentRun& run, const FixedText& name) {
 
 }  // namespace
 
-std::vector<std::string> BandLines(const DocumentRun& run, int band) {
+std::vector<std::string> BandLines(DocumentRun& run, int band) {
   switch (band) {
     case PageHeader:
       // Names may hold control characters (a file name any byte, a procedure line an Esc or a
@@ -128,9 +128,12 @@ std::vector<std::string> BandLines(const DocumentRun& run, int band) {
               .Done()};
     case FieldLine:
     case LayoutLine:
-    case FieldNote:
-      if (!run.PrintedLine) return {};
-      return {*run.PrintedLine};
+    case FieldNote: {
+      // Taken, not copied: the band prints its line once.
+      std::vector<std::string> lines;
+      if (run.PrintedLine) lines.push_back(std::move(*run.PrintedLine));
+      return lines;
+    }
     case PageFooter:
       return {platform::PrinterControl(run.PrinterType.Clipped(), "FORMFEED")};
     case BlankLine:

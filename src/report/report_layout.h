@@ -29,8 +29,8 @@ enum ReportBand : int {
 };
 
 // The band's lines as they print now, from the run's report variables, ProcedureName, InputFileName
-// and the record being printed (PrintRecord).
-std::vector<std::string> BandLines(const DocumentRun& run, int band);
+// and the line of the record or note being printed (PrintRecord, PrintNote), which it takes.
+std::vector<std::string> BandLines(DocumentRun& run, int band);
 // The line a record of the screen prints as: its layout line, or its field line.
 std::string RecordLine(const ScreenRecord& record);
 
