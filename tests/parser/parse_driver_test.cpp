@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "parser/controls.h"
+#include "parser/id_chars.h"
 #include "parser/parser_state.h"
 #include "parser/run.h"
 #include "parser_test_support.h"
+#include "platform/files/file_error.h"
 #include "text/spinner.h"
 
 namespace lymvex::testing {
@@ -196,6 +200,39 @@ TEST_F(ParseDriverTest, ParseRowColSetsWhatItReads) {
     EXPECT_EQ(run().Parser.CurCol, c.col) << c.args;
     EXPECT_EQ(run().Parser.Token, c.last) << c.args;
   }
+}
+
+// A run is a value: two of them in one process, each over a work file of its own, keep their own
+// reading, procedure, Id characters and records, whatever the other parses in between.
+TEST_F(ParseDriverTest, TwoRunsKeepTheirOwnStateSideBySide) {
+  KeyedWorkFile other_file((dir_ / "other").string());
+  other_file.Create();
+  other_file.Open(ReadWriteDenyWrite);
+  ASSERT_EQ(platform::ErrorCode(), 0);
+  lymvex::Run other(other_file);
+  StartIdCounters(other);
+  other.LenientReading = 1;
+  const auto parse_other = [&](const std::string& source) {
+    const std::filesystem::path path = dir_ / "other.cla";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << source;
+    other.SourceFile.Open(path.string(), platform::ReadWriteDenyNone);
+    ASSERT_EQ(ParseSource(other), ParseEnd::Done);
+  };
+
+  Parse("First PROCEDURE\nS SCREEN\n ROW(1,1) ENTRY(@S2),USE(A)\n .\n");
+  // Only the lenient reading takes the tab-separated header and the keywords in lower case.
+  parse_other("Second\tPROCEDURE\nS\tscreen\n row(2,1) entry(@S3),use(B)\n .\n");
+  EXPECT_EQ(run().ProcedureName, "First");
+  EXPECT_EQ(other.ProcedureName, "Second");
+  EXPECT_EQ(run().LenientReading, 0);
+  EXPECT_EQ(Described(), Lines({"row 1: aa", "entry 1,1 [a] A | @S2"}));
+  EXPECT_EQ(run().AlphaIdCounter, "b");
+  EXPECT_EQ(other.AlphaIdCounter, "b");
+  other_file.Rewind();
+  other_file.Next();
+  EXPECT_EQ(other_file.Buffer.ROW, 2);
+  EXPECT_EQ(other_file.Buffer.BODY.Clipped(), "aaa");
+  other_file.Close();
 }
 
 TEST_F(ParseDriverTest, EveryPassOfTheLineLoopTurnsTheSpinner) {
