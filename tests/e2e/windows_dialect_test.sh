@@ -42,6 +42,10 @@ for format in json html; do
   data+=("mixed-all.$format")
 done
 
+# From standard input, the SCREEN's second reading too.
+expect_exit 0 "a mixed source from standard input" -- "$bin" --windows --all-screens - <mixed.clw
+[ "$(grep -c "Procedure Name:" "$work/out")" -eq 3 ] || fail "standard input: not every structure documented"
+
 # Many sources into a folder, each as one call writes it.
 mkdir "$work/many"
 expect_exit 0 "-d with --windows" -- "$bin" --windows --format html -d "$work/many" -j 2 form.clw browse.clw
