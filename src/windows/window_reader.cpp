@@ -121,6 +121,8 @@ bool MayMatter(std::string_view line) {
       return SameWord(word, "APPLICATION");
     case 'M':
       return SameWord(word, "MAP");
+    case 'O':
+      return SameWord(word, "OMIT");
     case 'P':
       return labelled && SameWord(word, "PROCEDURE");
     case 'F':
@@ -227,6 +229,12 @@ WindowReader::WindowReader(Each each)
 
 void WindowReader::Feed(std::string_view line) {
   if (stopped_) return;
+  if (!omit_until_.empty()) {
+    // The block ends with the line that holds its terminator, which is passed over too.
+    if (line.find(omit_until_) != std::string_view::npos) omit_until_.clear();
+    statements_.Skip();
+    return;
+  }
   if (!in_window_ && region_depth_ == 0 && !statements_.Continuing()) {
     if (!MayMatter(line)) {
       statements_.Skip();
@@ -250,6 +258,12 @@ void WindowReader::Finish() {
 void WindowReader::Take(const WindowStatement& statement) {
   if (stopped_) return;
   const std::vector<Call> calls = SplitDeclaration(statement.Body);
+  // OMIT with a terminator alone passes over the lines up to it; one with a condition is the
+  // compiler's to judge, and is read through.
+  if (!calls.empty() && calls[0].Name == "OMIT" && calls[0].Args.size() == 1) {
+    omit_until_ = LiteralValue(calls[0].Args[0]).value_or("");
+    return;
+  }
   if (in_window_) {
     const std::string_view key = calls.empty() ? std::string_view() : calls[0].Name;
     // A window left open ends where its procedure's code or the next procedure begins.

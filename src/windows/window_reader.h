@@ -1,7 +1,8 @@
 // The reading of a Windows-dialect source into its WINDOW and APPLICATION structures: line by
-// line, keywords in any case, each structure handed over when its END comes (or when the source,
-// its procedure's CODE or the next procedure ends it first), with the name of the procedure it
-// belongs to. Anything outside those structures only tells which procedure is being read.
+// line, keywords in any case, OMIT blocks passed over, each structure handed over when its END
+// comes (or when the source, its procedure's CODE or the next procedure ends it first), with the
+// name of the procedure it belongs to. Anything outside those structures only tells which procedure
+// is being read.
 #pragma once
 
 #include <functional>
@@ -44,6 +45,7 @@ class WindowReader {
   WindowStructure window_;
   std::vector<int> open_;  // the structures open inside the window, innermost last
   std::vector<int64_t> screen_lines_;
+  std::string omit_until_;  // the terminator of an OMIT block being passed over
 };
 
 // Every structure of a source held whole in memory.

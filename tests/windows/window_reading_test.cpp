@@ -221,6 +221,20 @@ TEST(WindowReader, TellsWhereTheScreensStand) {
   EXPECT_EQ(reader.ScreenLines(), (std::vector<int64_t>{2, 7}));
 }
 
+TEST(WindowReader, PassesOverOmitBlocksButNotConditionalOnes) {
+  const std::vector<WindowStructure> windows = ReadWindows(
+      "  OMIT('**end**')\n"
+      "Old WINDOW('old')\n"
+      " END\n"
+      "  **end** the old one\n"
+      "  omit('***',_WIDTH32_)\n"
+      "New WINDOW('new')\n"
+      " END\n"
+      "  ***\n");
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].Title, "new");
+}
+
 TEST(WindowReader, StopsWhenAsked) {
   int seen = 0;
   WindowReader reader([&](WindowStructure&&) { return ++seen < 1; });
