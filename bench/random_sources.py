@@ -127,7 +127,12 @@ def make_source(rnd):
         lines.append("  CODE")
         for _ in range(rnd.randint(0, 5)):
             lines.append(rnd.choice(["  ! " + word(), "  IF A > 1 THEN B = 2.", "  RETURN",
-                                     "  X = 'Scr SCREEN'", "Lbl SCREEN", "  DO Next"]))
+                                     "  X = 'Scr SCREEN'", "Lbl SCREEN", "  DO Next",
+                                     "Lbl\tSCREEN", "Name LONG;Scr SCREEN", "X\tPROCEDURE",
+                                     "Y  FUNCTION;Z LONG", "Lbl sCREEN WINDOW(3,10)",
+                                     "Saved STRING(20)  ! kept", "S\t\tscreen.", "F fUNCTIONS",
+                                     "L" + "x" * rnd.randint(240, 252) + " SCREENX",
+                                     "  OMIT('**')", "  **", "'! quoted", "!SCREEN"]))
     newline = rnd.choice(["\r\n", "\r\n", "\n"])
     text = newline.join(lines)
     if rnd.random() < 0.8:

@@ -334,17 +334,20 @@ void HandleLenientLine(Run& run) {
 }
 
 // Whether a labelled line outside a SCREEN could declare a procedure or a screen as the lenient
-// reading takes it apart: with no ";" it is one statement, and the word after its label (TABs
-// being blanks) must start as those keywords do. Most labelled lines name data.
+// reading takes it apart: with no ";" it is one statement, read as far as a line is, and the word
+// after its label (TABs being blanks) must be one of those keywords. Most labelled lines name data.
 bool LenientLineMayDeclare(std::string_view text) {
   if (text.find(';') != std::string_view::npos) return true;
+  text = text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
   int32_t pos = 1, label_class = NoToken;
   NextToken(text, pos, label_class);
   size_t next = static_cast<size_t>(pos - 1);
   while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\0')) {
     ++next;
   }
-  return next < text.size() && MayStartKeyword(text[next]);
+  if (next == text.size() || !MayStartKeyword(text[next])) return false;
+  int32_t word_pos = static_cast<int32_t>(next) + 1, word_class = NoToken;
+  return DeclaresProcedureOrScreen(NextToken(text, word_pos, word_class));
 }
 
 void HandleLine(Run& run) {
