@@ -173,7 +173,7 @@ constexpr std::string_view WorkFileLeaf = "/workfile";
 
 // A current folder that cannot hold the work file and the temporary report (a read-only mount,
 // another user's folder) would stop every report: they go to a private folder under $TMPDIR
-// then, as the batch command's do; the report's temporary file follows the work file there.
+// then, where no other run can meet them; the report's temporary file follows the work file there.
 // The folder's path, or "" when the current folder serves.
 std::string ChooseWorkFolder(KeyedWorkFile& work_file) {
   if (platform::WritableDirectoryProblem(".").empty()) return {};

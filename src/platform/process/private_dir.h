@@ -1,5 +1,6 @@
-// A folder of this process's own for files that no other run may meet (the batch command's work
-// file): made with a name nobody else can have, readable by its owner only.
+// A folder of this process's own for files that no other run may meet (the interactive program's
+// work file where the current folder cannot hold it): made with a name nobody else can have,
+// readable by its owner only.
 #pragma once
 
 #include <initializer_list>
@@ -12,16 +13,8 @@ namespace lymvex::platform {
 // be longer than Limit characters); its path, or "" with the error code set. From the moment it
 // exists until RemovePrivateDir, a signal that ends the program (program_end.h) deletes the named
 // files of the folder and the folder itself.
-// With `under`, the folder is made there instead of $TMPDIR (a worker's inside its run's, which
-// then goes with whatever a lost worker left).
 std::string MakePrivateDir(std::string_view prefix, size_t limit,
-                           std::initializer_list<std::string_view> files = {},
-                           std::string_view under = {});
-
-// Copies everything the open descriptor fd (standard input) gives, up to its end, into a new file
-// at path that only its owner can read; false with the error code set (a failed read names the
-// descriptor by fd_name) and no file left.
-bool CopyDescriptorToFile(int fd, std::string_view fd_name, const std::string& path);
+                           std::initializer_list<std::string_view> files = {});
 
 // Deletes the folder and everything in it; harmless when it is gone already. Also withdraws the
 // clean-up on signals.
