@@ -93,6 +93,11 @@ constexpr char CreateTable[] =
     "payload BLOB NOT NULL)";
 constexpr char InMemoryName[] = ":memory:";
 constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
+// A file of one run only, never opened again nor checked, takes its key with the table: one
+// statement for SQLite to parse and write into its schema, not two.
+constexpr char CreateKeyedTable[] =
+    "CREATE TABLE keyed_records (k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, "
+    "payload BLOB NOT NULL, UNIQUE (k1, k2, k3))";
 constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
 constexpr const char* SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
@@ -421,7 +426,7 @@ void KeyedFile::OpenUnnamed(const char* name, std::string_view shown) {
   if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
   path_ = shown;
   int result = sqlite3_open_v2(name, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (result != SQLITE_OK || !Exec(db_, CreateTable, result) || !Exec(db_, CreateKey, result)) {
+  if (result != SQLITE_OK || !Exec(db_, CreateKeyedTable, result)) {
     const int code = CodeForSqlite(db_, result);
     Close();
     return void(Fail(code));

@@ -132,9 +132,10 @@ void TextFile::Start(const std::string& path) {
   position_ = 0;
   line_number_ = 0;
   first_cut_ = 0;
-  // Room for a line's kept characters before a full block read.
+  // Room for a line's kept characters before a full block read. Left unfilled: only what a
+  // read put there is looked at, and a short source then touches one page of it, not sixteen.
   if (!buffer_ || buffer_room_ < kept_width_) {
-    buffer_ = std::make_unique<char[]>(kept_width_ + BufferSize);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kept_width_ + BufferSize);
     buffer_room_ = kept_width_;
   }
   begin_ = end_ = ctrl_z_ = 0;
@@ -158,7 +159,7 @@ void TextFile::KeepUpTo(size_t width) {
     // What is read ahead moves to the larger buffer at the same places; the last line was in
     // the old one, so it is kept first.
     KeepLastLine();
-    auto larger = std::make_unique<char[]>(width + BufferSize);
+    auto larger = std::make_unique_for_overwrite<char[]>(width + BufferSize);
     std::memcpy(larger.get(), buffer_.get(), end_);
     buffer_ = std::move(larger);
     buffer_room_ = width;
