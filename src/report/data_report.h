@@ -27,6 +27,8 @@ ReportEnd WriteDocument(DocumentRun& run, const ReportRun& print, std::string_vi
 // Text for an HTML page: markup characters as references, control characters (which no record
 // holds any more but a file name may) as the replacement character.
 std::string HtmlEscaped(std::string_view utf8);
+// The same for a text of the records, in code page 437.
+std::string Cp437HtmlEscaped(std::string_view bytes);
 
 // The source's name as valid UTF-8: kept as it is when it already is, else read as code page 437.
 std::string NameAsUtf8(std::string_view name);

@@ -48,14 +48,6 @@ nav{display:none}
 </style>
 )";
 
-std::string Escaped(std::string_view utf8) {
-  return HtmlEscaped(utf8);
-}
-
-std::string Cp437Escaped(std::string_view bytes) {
-  return HtmlEscaped(platform::Cp437ToUtf8(bytes));
-}
-
 // An entry (and a window's SPIN, COMBO or STRING) by its variable and picture; a button or a pause
 // by the word and the text that name it ("Button ' Ok '"); any other control by its word and its
 // variable.
@@ -70,7 +62,7 @@ std::string FieldTitle(const ScreenField& field) {
     title = field.Format;
     if (!field.Use.empty()) title += ", USE " + field.Use;
   }
-  return Cp437Escaped(title);
+  return Cp437HtmlEscaped(title);
 }
 
 constexpr std::string_view NoScreenNote =
@@ -161,7 +153,7 @@ void AppendDrawing(std::string& page, const TypedScreen& screen) {
       size_t end = start;
       while (end < line.Text.size() && line.Owner[end] == owner) ++end;
       const std::string cells =
-          Cp437Escaped(std::string_view(line.Text).substr(start, end - start));
+          Cp437HtmlEscaped(std::string_view(line.Text).substr(start, end - start));
       if (owner == NoField) {
         page += cells;
       } else {
@@ -195,13 +187,13 @@ void AppendFieldTable(std::string& page, const TypedScreen& screen, FieldSection
   for (const ScreenField& field : screen.Fields) {
     if (!of_type(field)) continue;
     page += "<tr>";
-    if (!same_id) page += "<td class=\"id\">" + Cp437Escaped(field.Id) + "</td>";
-    page += "<td class=\"use\">" + Cp437Escaped(field.Use) + "</td><td class=\"format\">" +
-            Cp437Escaped(field.Format) + "</td>";
+    if (!same_id) page += "<td class=\"id\">" + Cp437HtmlEscaped(field.Id) + "</td>";
+    page += "<td class=\"use\">" + Cp437HtmlEscaped(field.Use) + "</td><td class=\"format\">" +
+            Cp437HtmlEscaped(field.Format) + "</td>";
     if (notes) {
       page += "<td class=\"notes\">";
       for (size_t i = 0; i < field.Notes.size(); ++i) {
-        page += (i > 0 ? "<br>" : "") + Cp437Escaped(field.Notes[i]);
+        page += (i > 0 ? "<br>" : "") + Cp437HtmlEscaped(field.Notes[i]);
       }
       page += "</td>";
     }
@@ -213,7 +205,7 @@ void AppendFieldTable(std::string& page, const TypedScreen& screen, FieldSection
 void AppendScreen(std::string& page, const TypedScreen& screen, size_t number, bool same_id,
                   const std::string& mockup) {
   page += "<section class=\"screen-section\" id=\"screen-" + std::to_string(number) + "\">\n";
-  page += "<h2>Procedure Name: " + Cp437Escaped(screen.Header.Procedure) + "</h2>\n";
+  page += "<h2>Procedure Name: " + Cp437HtmlEscaped(screen.Header.Procedure) + "</h2>\n";
   if (screen.Window) page += "<h3>Window</h3>\n" + mockup;
   if (!screen.Window && screen.Rows.empty() && screen.Fields.empty()) {
     // A screen without controls: its page in the printed report says so.
@@ -262,8 +254,12 @@ std::string HtmlEscaped(std::string_view utf8) {
   return out;
 }
 
+std::string Cp437HtmlEscaped(std::string_view bytes) {
+  return HtmlEscaped(platform::Cp437ToUtf8(bytes));
+}
+
 std::string HtmlReport(const TypedSource& source) {
-  const std::string name = Escaped(NameAsUtf8(source.Source));
+  const std::string name = HtmlEscaped(NameAsUtf8(source.Source));
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -292,7 +288,7 @@ std::string HtmlReport(const TypedSource& source) {
     page += "<nav>\n<h2>Screens</h2>\n<ol>\n";
     for (size_t i = 0; i < source.Screens.size(); ++i) {
       page += "<li><a href=\"#screen-" + std::to_string(i + 1) + "\">" +
-              Cp437Escaped(source.Screens[i].Header.Procedure) + "</a></li>\n";
+              Cp437HtmlEscaped(source.Screens[i].Header.Procedure) + "</a></li>\n";
     }
     page += "</ol>\n</nav>\n";
   }

@@ -15,10 +15,6 @@ namespace {
 
 constexpr size_t IndexLineWidth = 64 * 1024;
 
-std::string Escaped(std::string_view utf8) {
-  return HtmlEscaped(utf8);
-}
-
 // A link's target: the report's name with the characters a URL would read otherwise escaped.
 std::string LinkTo(const IndexedWindow& window) {
   std::string link;
@@ -101,10 +97,10 @@ std::string WindowIndexHtml(const std::vector<IndexedWindow>& windows) {
         "<th scope=\"col\">Window</th><th scope=\"col\">Structure</th></tr></thead>\n<tbody>\n";
     for (const IndexedWindow& window : windows) {
       const std::string title = window.Title.empty() ? "(no title)" : window.Title;
-      page += "<tr><td>" + Escaped(NameAsUtf8(window.Source)) + "</td><td>" +
-              Escaped(platform::Cp437ToUtf8(window.Procedure)) + "</td><td><a href=\"" +
-              Escaped(LinkTo(window)) + "\">" + Escaped(platform::Cp437ToUtf8(title)) +
-              "</a></td><td>" + window.Structure + "</td></tr>\n";
+      page += "<tr><td>" + HtmlEscaped(NameAsUtf8(window.Source)) + "</td><td>" +
+              Cp437HtmlEscaped(window.Procedure) + "</td><td><a href=\"" +
+              HtmlEscaped(LinkTo(window)) + "\">" + Cp437HtmlEscaped(title) + "</a></td><td>" +
+              window.Structure + "</td></tr>\n";
     }
     page += "</tbody>\n</table>\n";
   }

@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/codepage/cp437.h"
 #include "report/data_report.h"
 
 namespace lymvex {
@@ -40,10 +39,6 @@ const char WindowMockupStyle[] = R"(<style>
 )";
 
 namespace {
-
-std::string Escaped(std::string_view bytes) {
-  return HtmlEscaped(platform::Cp437ToUtf8(bytes));
-}
 
 // Whole pixels, so that every edge is crisp.
 std::string Px(double value) {
@@ -138,15 +133,15 @@ class Mockup {
   std::string Markup() {
     const windows::WindowLayout& layout = doc_.Drawn.Layout;
     std::string out = "<div class=\"win\" style=\"font-size:" + Px(font_px_) + "\">\n";
-    out +=
-        "<div class=\"title\">" + Escaped(windows::WithoutHotKey(window_.Title)) + "&nbsp;</div>\n";
+    out += "<div class=\"title\">" + Cp437HtmlEscaped(windows::WithoutHotKey(window_.Title)) +
+           "&nbsp;</div>\n";
     if (layout.MenuRow >= 0) {
       out += "<div class=\"menu\">";
       for (size_t i = 0; i < window_.Controls.size(); ++i) {
         const Control& control = window_.Controls[i];
         if (hidden_[i] || control.Parent < 0) continue;
         if (window_.Controls[control.Parent].Kind != WindowControl::Menubar) continue;
-        out += "<span>" + Escaped(windows::WithoutHotKey(control.Text)) + "</span>";
+        out += "<span>" + Cp437HtmlEscaped(windows::WithoutHotKey(control.Text)) + "</span>";
       }
       out += "</div>\n";
     }
@@ -231,7 +226,7 @@ class Mockup {
       box.Y += TabHeight;
       box.Height = std::max<int64_t>(box.Height - TabHeight, 1);
     }
-    const std::string text = Escaped(windows::WithoutHotKey(control.Text));
+    const std::string text = Cp437HtmlEscaped(windows::WithoutHotKey(control.Text));
     const std::string page = PageClass(chains_[index]);
     const std::string open = "<div class=\"c box k-" + std::string(KindClass(control.Kind)) + page +
                              "\" style=\"" + Place(box) + "\"";
@@ -251,13 +246,13 @@ class Mockup {
       case WindowControl::Option:
         return open + "><span>" + text + "</span></div>\n";
       case WindowControl::Image:
-        return open + ">" + Escaped(control.File) + "</div>\n";
+        return open + ">" + Cp437HtmlEscaped(control.File) + "</div>\n";
       case WindowControl::List: {
         std::string head = "<div class=\"list-head\">";
         for (const windows::FormatColumn& column : control.Columns) {
           const double width = static_cast<double>(std::min<int64_t>(column.Width, 4096)) * dx_;
           head += "<span style=\"width:" + Px(width) + "\">" +
-                  Escaped(windows::WithoutHotKey(column.Heading)) + "&nbsp;</span>";
+                  Cp437HtmlEscaped(windows::WithoutHotKey(column.Heading)) + "&nbsp;</span>";
         }
         return open + ">" + head + "</div></div>\n";
       }
@@ -273,10 +268,10 @@ class Mockup {
       case WindowControl::Prompt:
       case WindowControl::String:
       case WindowControl::Button:
-        return open + ">" + (control.Picture.empty() ? text : Escaped(control.Picture)) +
+        return open + ">" + (control.Picture.empty() ? text : Cp437HtmlEscaped(control.Picture)) +
                "</div>\n";
       default:
-        return open + ">" + Escaped(control.Keyword) + "</div>\n";
+        return open + ">" + Cp437HtmlEscaped(control.Keyword) + "</div>\n";
     }
   }
 
@@ -299,7 +294,7 @@ class Mockup {
     const UnitBox box{sheet_box.X + offset, sheet_box.Y,
                       static_cast<int64_t>(caption.size()) * 4 + 10, TabHeight};
     return "<label class=\"tab" + PageClass(chains_[sheet]) + "\" for=\"" + TabId(tab) +
-           "\" style=\"" + Place(box) + "\">" + Escaped(caption) + "</label>\n";
+           "\" style=\"" + Place(box) + "\">" + Cp437HtmlEscaped(caption) + "</label>\n";
   }
 
   const windows::DocumentedWindow& doc_;
