@@ -119,31 +119,38 @@ size_t Utf8CharAt(std::string_view text, size_t at, char32_t& ch) {
     ch = lead;
     return 1;
   }
-  size_t length;
-  char32_t value;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 1;
-  }
-  if (at + length > text.size()) return 1;
+  char32_t value = 0;
+  const size_t length = Utf8SequenceLength(lead, value);
+  if (length == 0 || at + length > text.size()) return 1;
   for (size_t i = 1; i < length; ++i) {
     const auto next = static_cast<uint8_t>(text[at + i]);
     if ((next & 0xC0) != 0x80) return 1;
     value = (value << 6) | (next & 0x3F);
   }
-  // Overlong forms, surrogates and values past Unicode are no characters.
-  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < least[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 1;
+  if (!Utf8SpellsCharacter(value, length)) return 1;
   ch = value;
   return length;
+}
+
+size_t Utf8SequenceLength(unsigned char lead, char32_t& bits) {
+  struct Lead {
+    unsigned char first, last, mask;
+    size_t length;
+  };
+  static constexpr Lead Leads[] = {
+      {0xC2, 0xDF, 0x1F, 2}, {0xE0, 0xEF, 0x0F, 3}, {0xF0, 0xF4, 0x07, 4}};
+  for (const Lead& l : Leads) {
+    if (lead >= l.first && lead <= l.last) {
+      bits = lead & l.mask;
+      return l.length;
+    }
+  }
+  return 0;
+}
+
+bool Utf8SpellsCharacter(char32_t ch, size_t length) {
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  return length < 5 && ch >= least[length] && !(ch >= 0xD800 && ch <= 0xDFFF) && ch <= 0x10FFFF;
 }
 
 std::string NameToCp437(std::string_view name, char stand_in) {

@@ -22,6 +22,12 @@ std::string Utf8(char32_t ch);
 // valid character (a name in another encoding).
 constexpr char32_t NotACharacter = 0xFFFFFFFF;
 size_t Utf8CharAt(std::string_view text, size_t at, char32_t& ch);
+// The parts of that reading for a caller that treats a broken sequence its own way: the length
+// of the sequence a lead byte begins (2 to 4, or 0 when it begins none) with the lead's bits of
+// the code point, and whether a whole sequence of that length spells a character (no overlong
+// form, no surrogate, nothing past Unicode).
+size_t Utf8SequenceLength(unsigned char lead, char32_t& bits);
+bool Utf8SpellsCharacter(char32_t ch, size_t length);
 // A name as code page 437: each character as its byte, or stand_in where code page 437 has none;
 // a byte that starts no valid character stays the byte it is.
 std::string NameToCp437(std::string_view name, char stand_in = '?');

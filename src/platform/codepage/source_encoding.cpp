@@ -50,23 +50,6 @@ void PutCp437(std::string& out, char32_t ch) {
   out.push_back(byte >= 0x20 ? static_cast<char>(byte) : StandIn);
 }
 
-// The length of the UTF-8 sequence a lead byte begins (0 when it begins none), and its bits.
-int Utf8Length(unsigned char lead, char32_t& bits) {
-  struct Lead {
-    unsigned char first, last, mask;
-    int length;
-  };
-  static constexpr Lead Leads[] = {
-      {0xC2, 0xDF, 0x1F, 2}, {0xE0, 0xEF, 0x0F, 3}, {0xF0, 0xF4, 0x07, 4}};
-  for (const Lead& l : Leads) {
-    if (lead >= l.first && lead <= l.last) {
-      bits = lead & l.mask;
-      return l.length;
-    }
-  }
-  return 0;
-}
-
 void AppendUtf8AsCp437(std::string& out, std::string_view line) {
   size_t i = 0;
   while (i < line.size()) {
@@ -77,18 +60,15 @@ void AppendUtf8AsCp437(std::string& out, std::string_view line) {
       continue;
     }
     char32_t ch = 0;
-    const int length = Utf8Length(lead, ch);
+    const size_t length = Utf8SequenceLength(lead, ch);
     size_t k = 1;
-    while (length > 0 && k < static_cast<size_t>(length) && i + k < line.size() &&
+    while (length > 0 && k < length && i + k < line.size() &&
            (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80) {
       ch = (ch << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
       ++k;
     }
-    if (length > 0 && k == static_cast<size_t>(length)) {
-      // Overlong forms and surrogates are no characters.
-      const bool valid = (length != 3 || ch >= 0x800) && (length != 4 || ch >= 0x10000) &&
-                         !(ch >= 0xD800 && ch <= 0xDFFF) && ch <= 0x10FFFF;
-      if (valid) {
+    if (length > 0 && k == length) {
+      if (Utf8SpellsCharacter(ch, length)) {
         PutCp437(out, ch);
       } else {
         out.push_back(StandIn);
