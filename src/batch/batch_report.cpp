@@ -6,6 +6,7 @@
 
 #include "parser/each_screen.h"
 #include "parser/lenient_lines.h"
+#include "parser/parse_driver.h"
 #include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/devices/ports.h"
@@ -36,11 +37,15 @@ void TellError(std::string_view name) {
   Tell(ErrorLine(name));
 }
 
-// The same for a failure met while documenting a source, tied to it: the source, then the file
-// that failed when that is another (the work file).
-void TellSourceError(std::string_view source, std::string_view failed) {
-  if (failed.empty() || failed == source) return TellError(source);
-  TellError(std::string(source) + ": " + std::string(failed));
+// The same for a failure met while documenting a source, as the file that failed keeps it, tied
+// to the source: the source, then the file that failed when that is another (the work file).
+void TellSourceError(std::string_view source, std::string_view failed,
+                     const platform::FileError& error) {
+  if (failed.empty() || failed == source) return Tell(ErrorLine(source, error));
+  Tell(ErrorLine(std::string(source) + ": " + std::string(failed), error));
+}
+void TellSourceError(std::string_view source, const platform::FileError& error) {
+  TellSourceError(source, error.File, error);
 }
 
 // The same for the report's destination: a port with the device it leads to, and the printer
@@ -115,7 +120,6 @@ void Tell(std::string_view message) {
 BatchSession::BatchSession() {
   platform::ResetErrorState();
   ready_ = OpenWorkFile(work_file_);
-  if (!ready_) failure_ = platform::SaveError();
 }
 
 BatchSession::~BatchSession() {
@@ -138,8 +142,7 @@ int BatchSession::Document(const BatchReportRequest& options) {
 
 int BatchSession::DocumentSource(DocumentRun& run, const BatchReportRequest& options) {
   if (!ready_) {
-    platform::RestoreError(failure_);
-    TellSourceError(options.Source, platform::ErrorFile());
+    TellSourceError(options.Source, work_file_.Error());
     return ExitFailed;
   }
   StartDocumentRun(run, options.Options);
@@ -208,7 +211,7 @@ int BatchSession::DocumentSource(DocumentRun& run, const BatchReportRequest& opt
   run.InputFileName = options.Source;
   run.ScreenFieldFile.Empty();
   if (platform::ErrorCode() != platform::LYMVEX_OK) {
-    TellSourceError(options.Source, run.ScreenFieldFile.Name());
+    TellSourceError(options.Source, run.ScreenFieldFile.Name(), run.ScreenFieldFile.Error());
     run.SourceFile.Close();
     return ExitFailed;
   }
@@ -243,7 +246,7 @@ int BatchSession::DocumentSource(DocumentRun& run, const BatchReportRequest& opt
   if (parsed != ParseEnd::Done) {
     // Named in the error: the source that failed to read, or the work file that lost records.
     // A report begun for the screens before it is discarded.
-    TellSourceError(options.Source, platform::ErrorFile());
+    TellSourceError(options.Source, ParseFailure(run, parsed));
     return ExitFailed;
   }
   switch (end) {
@@ -264,7 +267,7 @@ int BatchSession::DocumentSource(DocumentRun& run, const BatchReportRequest& opt
     case ReportEnd::WriteFailed:
     case ReportEnd::WorkFileFailed:
       if (end == ReportEnd::WorkFileFailed) {
-        TellSourceError(options.Source, platform::ErrorFile());
+        TellSourceError(options.Source, run.ScreenFieldFile.Error());
       } else {
         TellReportError(shown);
       }

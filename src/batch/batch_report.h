@@ -68,7 +68,6 @@ class BatchSession {
 
   KeyedWorkFile work_file_;
   bool ready_ = false;
-  platform::SavedError failure_;
 };
 
 // One source in a session of its own; the exit code: 0 when its report is complete, else 1.

@@ -185,7 +185,7 @@ std::optional<int> GenerateReport(DocumentRun& run) {
     window.W.Close();
     ShowFileFailure(parsed == ParseEnd::SourceFailed ? "The source could not be read"
                                                      : "The work file could not be used",
-                    platform::ErrorFile());
+                    ParseFailure(run, parsed));
     if (temp_made) delete_temp();
     return std::nullopt;
   }
@@ -202,7 +202,7 @@ std::optional<int> GenerateReport(DocumentRun& run) {
   } else {
     // Not even the standard printer took it, or the writing failed: the user must know.
     if (end == ReportEnd::WorkFileFailed) {
-      ShowFileFailure("The work file could not be used", platform::ErrorFile());
+      ShowFileFailure("The work file could not be used", run.ScreenFieldFile.Error());
     } else {
       ShowOutputFailure(run.ReportDevice.View());
     }

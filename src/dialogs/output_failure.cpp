@@ -19,16 +19,27 @@ void ShowOutputFailure(std::string_view device) {
   ShowFileFailure("The report could not be written to", shown);
 }
 
-void ShowFileFailure(std::string_view what, std::string_view file) {
+namespace {
+
+void ShowFailure(std::string_view what, std::string_view file, const platform::FileError& error) {
   while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
-  std::string text = platform::ErrorText();
+  std::string text = error.Text();
   while (!text.empty() && text.back() == ' ') text.pop_back();
   Message message;
   message.MessageLine1 = what;
   message.MessageLine2 = platform::NameToCp437(file);  // a path, in the file system's UTF-8
-  message.MessageLine3 =
-      "Error " + std::string(NumberText(platform::ErrorCode()).View()) + ": " + text;
+  message.MessageLine3 = "Error " + std::string(NumberText(error.Code).View()) + ": " + text;
   ShowMessage(message);
+}
+
+}  // namespace
+
+void ShowFileFailure(std::string_view what, std::string_view file) {
+  ShowFailure(what, file, platform::CurrentError());
+}
+
+void ShowFileFailure(std::string_view what, const platform::FileError& error) {
+  ShowFailure(what, error.File, error);
 }
 
 }  // namespace lymvex

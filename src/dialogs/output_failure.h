@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/files/file_error.h"
+
 namespace lymvex {
 
 // Names the device and the program-wide error that stopped the output.
@@ -11,5 +13,7 @@ void ShowOutputFailure(std::string_view device);
 // The same message for any file the report could not be made from: what happened, the file and
 // the program-wide error.
 void ShowFileFailure(std::string_view what, std::string_view file);
+// The same for a failure a file kept, with the file it names.
+void ShowFileFailure(std::string_view what, const platform::FileError& error);
 
 }  // namespace lymvex

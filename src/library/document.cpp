@@ -6,6 +6,7 @@
 #include <new>
 
 #include "parser/each_screen.h"
+#include "parser/parse_driver.h"
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
 #include "platform/files/file_error.h"
@@ -82,11 +83,15 @@ Result DocumentOf(std::string_view bytes, std::string_view name, const Options& 
   print.DescriptorName = ReportName;
   ParseEnd parsed = ParseEnd::Done;
   const ReportEnd end = ParseAndWriteReport(run, print, FormatOf(options.format), name, parsed);
-  if (parsed != ParseEnd::Done) return Failed(ErrorLine(platform::ErrorFile()));
-  if (end != ReportEnd::Completed) {
-    return Failed(ErrorLine(
-        end == ReportEnd::WorkFileFailed ? std::string_view(platform::ErrorFile()) : ReportName));
+  if (parsed != ParseEnd::Done) {
+    const platform::FileError failure = ParseFailure(run, parsed);
+    return Failed(ErrorLine(failure.File, failure));
   }
+  if (end == ReportEnd::WorkFileFailed) {
+    const platform::FileError& failure = run.ScreenFieldFile.Error();
+    return Failed(ErrorLine(failure.File, failure));
+  }
+  if (end != ReportEnd::Completed) return Failed(ErrorLine(ReportName));
   Result result;
   if (!report.ReadAll(result.report)) return Failed(ErrorLine(ReportName));
   result.ok = true;

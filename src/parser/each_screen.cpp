@@ -25,11 +25,9 @@ ParseEnd ParseEachScreen(Run& run, const std::function<bool(int screen, bool fou
     if (end != ParseEnd::Done || (!found && screen > 0)) break;
     if (!each(screen, found) || !run.SourceFile.IsOpen()) break;
   }
-  // The source stays open only when the reading stopped between screens; closing it keeps the
-  // error that ended the parse.
-  const platform::SavedError error = platform::SaveError();
+  // The source stays open only when the reading stopped between screens. The error that ended
+  // the parse stays with the file that failed (ParseFailure).
   run.SourceFile.Close();
-  platform::RestoreError(error);
   return end;
 }
 

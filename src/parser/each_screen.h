@@ -17,7 +17,7 @@ namespace lymvex {
 // call with an empty work file and Found false. Each returns false to stop. The Id counters start
 // afresh for every screen (StartIdCounters). SourceFile is closed once nothing more is to
 // be read, and at the end. A parse that fails (ParseSource tells how) ends the screens before Each
-// runs for it, and its end is returned with its error.
+// runs for it, and its end is returned; the file that failed keeps the error (ParseFailure).
 ParseEnd ParseEachScreen(Run& run, const std::function<bool(int screen, bool found)>& each);
 
 // Whether the lenient reading finds a labelled SCREEN in the source at path (or in its bytes, for

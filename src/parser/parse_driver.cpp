@@ -20,19 +20,11 @@ namespace lymvex {
 
 namespace {
 
-void NoteSourceFailure(Run& run) {
-  if (platform::ErrorCode() != platform::EndOfFileCode &&
-      run.SourceFailure.Code == platform::LYMVEX_OK)
-    run.SourceFailure = platform::SaveError();
-}
-
 // ReadSourceLine, inline for the parse's own loops: it runs for every line of the source, and a
 // call of its own for every line would cost more than the run handed to it saves.
 [[gnu::always_inline]] inline bool ReadLine(Run& run) {
-  if (!run.SourceFile.Next()) {
-    NoteSourceFailure(run);
-    return false;
-  }
+  // A read that fails is kept by the source file, which the parse's end asks.
+  if (!run.SourceFile.Next()) return false;
   // Only the characters the line really has can be significant; the rest of the record is
   // padding, which Line gets when a handler keeps the line. The lenient reading has the whole
   // line, to take its statements apart; a statement is then handled as a line of its own.
@@ -443,8 +435,8 @@ namespace {
 // How the reading went: a failed read of the source, or a record the work file failed to take or
 // give back, fails the parse with its error; otherwise the error state is cleared.
 ParseEnd EndOfReading(Run& run) {
-  if (run.SourceFailure.Code != platform::LYMVEX_OK) {
-    platform::RestoreError(run.SourceFailure);
+  if (run.SourceFile.Error().Failed()) {
+    platform::SetError(run.SourceFile.Error());
     return ParseEnd::SourceFailed;
   }
   run.ScreenFieldFile.Flush();
@@ -466,10 +458,21 @@ void KeepLines(Run& run) {
   run.SourceFile.KeepUpTo(run.LenientReading ? LenientLineLimit : width);
 }
 
+platform::FileError ParseFailure(const Run& run, ParseEnd end) {
+  switch (end) {
+    case ParseEnd::SourceFailed:
+      return run.SourceFile.Error();
+    case ParseEnd::WorkFileFailed:
+      return run.ScreenFieldFile.Error();
+    case ParseEnd::Done:
+      break;
+  }
+  return {};
+}
+
 ParseEnd ParseSource(Run& run) {
   KeepLines(run);
   run.Parser = ParserState();
-  run.SourceFailure = {};
   ReadScreen(run, false);
   run.SourceFile.Close();
   return EndOfReading(run);
@@ -478,7 +481,6 @@ ParseEnd ParseSource(Run& run) {
 ParseEnd ParseNextScreen(Run& run, bool& found) {
   KeepLines(run);
   run.Parser = ParserState();
-  run.SourceFailure = {};
   ReadScreen(run, run.AllScreens != 0);
   found = run.Parser.Phase != ParsePhase::SeekScreen;
   // Only a SCREEN closed under AllScreens leaves more of the file to read.

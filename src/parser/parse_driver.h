@@ -3,6 +3,8 @@
 // small scanning steps that the driver and the control handling share.
 #pragma once
 
+#include "platform/files/file_error.h"
+
 namespace lymvex {
 
 struct Run;
@@ -19,6 +21,10 @@ ParseEnd ParseSource(Run& run);
 // AllScreens the reading stops at the SCREEN's close and leaves the file open, so the next call
 // goes on with the next screen; otherwise it reads and closes as ParseSource does.
 ParseEnd ParseNextScreen(Run& run, bool& found);
+
+// The failure a parse ended with, as the file that failed keeps it (none when it was Done): what
+// is told of it, whatever other files did since.
+platform::FileError ParseFailure(const Run& run, ParseEnd end);
 
 // An OPTION or REPEAT structure opens at Pos, just after its keyword (the control handling
 // scans the attributes of an OPTION).

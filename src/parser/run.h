@@ -54,9 +54,6 @@ struct Run {
   FixedText ProcedureName{32};  // the procedure that owns the documented SCREEN
   ParserState Parser;           // one parse's state, made afresh by every parse
   SpinnerState Spinner;
-  // The first read of the source that failed, which the parse must not take for the end of the
-  // file.
-  platform::SavedError SourceFailure;
   // The current line in code page 437, for a source saved in another character set.
   std::string DecodedLine;
 };

@@ -94,14 +94,14 @@ void ScreenFieldRecord::Clear() {
 
 struct KeyedWorkFile::State {
   platform::KeyedFile file{PayloadWidth};
-  platform::SavedError failure;  // the first failed record operation
+  platform::FileError failure;  // the first failed operation since the file opened or emptied
 
   // Keeps the operation's failure unless it is the expected end of a search or a reading.
   void Note(int32_t expected = platform::LYMVEX_OK) {
     const int32_t code = platform::ErrorCode();
     if (code == platform::LYMVEX_OK || code == expected || failure.Code != platform::LYMVEX_OK)
       return;
-    failure = platform::SaveError();
+    failure = platform::CurrentError();
   }
   void Forget() { failure = {}; }
 };
@@ -132,7 +132,6 @@ bool KeyedWorkFile::WriteHeld() {
 ScreenFieldRecord& KeyedWorkFile::Hold(uint8_t type, int16_t row, uint8_t col) {
   if (holding_ && held_.TYPE == type && held_.ROW == row && held_.COL == col) return held_;
   const bool written = WriteHeld();
-  const platform::SavedError failure = platform::SaveError();
   held_.Clear();
   held_.TYPE = type;
   held_.ROW = row;
@@ -142,11 +141,11 @@ ScreenFieldRecord& KeyedWorkFile::Hold(uint8_t type, int16_t row, uint8_t col) {
   Service().Note(platform::LYMVEX_NOTFOUND);
   if (platform::ErrorCode() == platform::LYMVEX_OK) FromKeyed(found, held_);
   holding_ = true;
-  // A failed write of the record held before is what the caller must hear of.
+  // A failed write of the record held before is what the caller must hear of: the file kept it.
   if (written) {
     platform::SetSuccess();
   } else {
-    platform::RestoreError(failure);
+    platform::SetError(Service().failure);
   }
   return held_;
 }
@@ -155,26 +154,30 @@ void KeyedWorkFile::Open(int32_t access_mode) {
   holding_ = false;
   const auto mode = access_mode == ReadWriteDenyAll ? platform::ShareMode::DenyAll
                                                     : platform::ShareMode::DenyWrite;
+  Service().Forget();
   Service().file.Open(DiskName(), mode);
-  if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
+  Service().Note();
 }
 
 void KeyedWorkFile::OpenInMemory() {
   holding_ = false;
+  Service().Forget();
   Service().file.OpenInMemory();
-  if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
+  Service().Note();
 }
 
 void KeyedWorkFile::OpenTemporary() {
   holding_ = false;
   // Named in errors as the interactive program's is, though it is no file of that name.
+  Service().Forget();
   Service().file.OpenTemporary("workfile");
-  if (platform::ErrorCode() == platform::LYMVEX_OK) Service().Forget();
+  Service().Note();
 }
 
 void KeyedWorkFile::Create() {
   holding_ = false;
   Service().file.Create(DiskName());
+  Service().Note();
 }
 void KeyedWorkFile::BuildKeys() {
   if (!WriteHeld()) return;
@@ -182,6 +185,7 @@ void KeyedWorkFile::BuildKeys() {
 }
 void KeyedWorkFile::Stream() {
   Service().file.Stream();
+  Service().Note();
 }
 void KeyedWorkFile::Flush() {
   if (!WriteHeld()) return;
@@ -242,15 +246,20 @@ void KeyedWorkFile::Next() {
 
 void KeyedWorkFile::Close() {
   const bool written = WriteHeld();
-  const platform::SavedError failure = platform::SaveError();
   Service().file.Close();
-  if (!written) platform::RestoreError(failure);
   Service().Note();
+  // The held record that could not go is what the caller must hear of, not the close after it.
+  if (!written) platform::SetError(Service().failure);
+}
+
+const platform::FileError& KeyedWorkFile::Error() const {
+  static const platform::FileError none;
+  return state_ ? state_->failure : none;
 }
 
 bool KeyedWorkFile::RecallFailure() {
-  if (!state_ || state_->failure.Code == platform::LYMVEX_OK) return false;
-  platform::RestoreError(state_->failure);
+  if (!Error().Failed()) return false;
+  platform::SetError(Error());
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "parser/control_kind.h"
+#include "platform/files/file_error.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {
@@ -97,9 +98,11 @@ class KeyedWorkFile {
   // LYMVEX_BADLAYOUT).
   void Remove();
   bool IsOpen() const;
-  // Whether a record operation failed since the file was opened or last emptied (a fetch that
-  // finds nothing, or reading past the last record, is no failure): then records were lost or
-  // misread, and the error state is set back to the first such failure.
+  // The file's first failure since it was opened or last emptied (a fetch that finds nothing, or
+  // reading past the last record, is no failure): then records were lost or misread. Kept by the
+  // file, whatever other files do since.
+  const platform::FileError& Error() const;
+  // Whether the file failed so (Error), reporting that failure as the error state when it did.
   bool RecallFailure();
   // The name under which the file is open, or else its disk name, without padding.
   std::string Name() const;

@@ -30,13 +30,17 @@ void StartDocumentRun(Run& run, const ReportOptions& options) {
 }
 
 std::string ErrorLine(std::string_view name) {
+  return ErrorLine(name, platform::CurrentError());
+}
+
+std::string ErrorLine(std::string_view name, const platform::FileError& error) {
   std::string said;
-  if (const int system = platform::ErrorErrno(); system != 0) {
-    said = std::strerror(system);
+  if (error.Failed() && error.SystemErrno != 0) {
+    said = std::strerror(error.SystemErrno);
   } else {
-    std::string text = platform::ErrorText();
+    std::string text = error.Text();
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    said = "Error " + std::to_string(platform::ErrorCode()) + ": " + text;
+    said = "Error " + std::to_string(error.Code) + ": " + text;
   }
   return EscapeControls(name) + ": " + said;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/codepage/source_encoding.h"
+#include "platform/files/file_error.h"
 
 namespace lymvex {
 
@@ -31,5 +32,7 @@ void StartDocumentRun(Run& run, const ReportOptions& options);
 // print them; a code that did not come from the system shows its code and text. The name's
 // control characters show as escapes.
 std::string ErrorLine(std::string_view name);
+// The same line for a failure a file kept.
+std::string ErrorLine(std::string_view name, const platform::FileError& error);
 
 }  // namespace lymvex

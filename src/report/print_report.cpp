@@ -108,7 +108,6 @@ ReportEnd PrintScreen(DocumentRun& run, const ReportRun& print) {
   // goes, and never takes the place of a file.
   if (end == ReportEnd::Completed && reader.Failed()) {
     DiscardReport(run);
-    reader.Failed();
     return ReportEnd::WorkFileFailed;
   }
   return end;

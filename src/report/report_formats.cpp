@@ -69,10 +69,8 @@ ReportEnd ParseAndWriteReport(DocumentRun& run, const ReportRun& print, const Re
   });
   if (parsed != ParseEnd::Done) {
     // What was made of the screens before is no report of the source; the parse's error is
-    // what is told.
-    const platform::SavedError error = platform::SaveError();
+    // what is told (ParseFailure).
     writer->Discard();
-    platform::RestoreError(error);
     return ReportEnd::Abandoned;
   }
   return end == ReportEnd::Completed ? writer->Finish() : end;

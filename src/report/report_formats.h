@@ -38,7 +38,8 @@ std::string ReportFormatNames(std::string_view last_joint = " or ",
 // Parses the open source and writes its report in the format: the first screen, or with
 // AllScreens each screen in source order. Expects the work file open and empty and SourceFile
 // open at its first line; closes SourceFile. Parsed tells how the parse ended; when it failed,
-// the error state tells the failure and a report begun is dropped (the end is then Abandoned).
+// the file that failed keeps the failure (ParseFailure) and a report begun is dropped (the end is
+// then Abandoned); so does the work file when a record is lost on the way (WorkFileFailed).
 // Found, when given, tells whether the source had a screen.
 ReportEnd ParseAndWriteReport(DocumentRun& run, const ReportRun& print, const ReportFormat& format,
                               std::string_view source, ParseEnd& parsed, bool* found = nullptr);

@@ -61,8 +61,8 @@ std::optional<ScreenRecord> ScreenReader::Next() {
   return FieldOf(run_, record);
 }
 
-bool ScreenReader::Failed() {
-  return run_.ScreenFieldFile.RecallFailure();
+bool ScreenReader::Failed() const {
+  return run_.ScreenFieldFile.Error().Failed();
 }
 
 std::optional<TypedScreen> ReadTypedScreen(DocumentRun& run) {

@@ -100,8 +100,8 @@ class ScreenReader {
   const ScreenHeader& Header() const { return header_; }
   // The next record; none at the end, or when the work file failed to give one back (Failed).
   std::optional<ScreenRecord> Next();
-  // Whether a record was lost on the way: the error state then tells the work file's failure.
-  bool Failed();
+  // Whether a record was lost on the way: the work file keeps the failure (its Error).
+  bool Failed() const;
 
  private:
   DocumentRun& run_;

@@ -124,12 +124,10 @@ bool ReadWindowsOfSource(Run& run, FormatWriter& writer, Handed& handed,
   return true;
 }
 
-// A parse that failed: what was begun is dropped, its error told.
+// A parse that failed: what was begun is dropped; its error stays with the file that failed.
 ReportEnd Failed(Run& run, FormatWriter& writer) {
-  const platform::SavedError error = platform::SaveError();
   writer.Discard();
   run.SourceFile.Close();
-  platform::RestoreError(error);
   return ReportEnd::Abandoned;
 }
 

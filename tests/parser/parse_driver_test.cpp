@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -233,6 +234,47 @@ TEST_F(ParseDriverTest, TwoRunsKeepTheirOwnStateSideBySide) {
   EXPECT_EQ(other_file.Buffer.ROW, 2);
   EXPECT_EQ(other_file.Buffer.BODY.Clipped(), "aaa");
   other_file.Close();
+}
+
+// A failure is kept by the file it belongs to: a source that fails to read and a work file that
+// fails to take records each keep their own, whatever the other does after, and what either
+// parse tells is its own file's failure even once the error state has moved on.
+TEST_F(ParseDriverTest, EachFileKeepsItsOwnFailure) {
+  // /proc/self/mem fails with EIO from its first byte.
+  run().SourceFile.Open("/proc/self/mem", platform::ReadOnlyDenyNone);
+  if (platform::ErrorCode() != 0) GTEST_SKIP() << "/proc/self/mem does not open here";
+  ASSERT_EQ(ParseSource(run()), ParseEnd::SourceFailed);
+  const platform::FileError read_failure = run().SourceFile.Error();
+  EXPECT_EQ(read_failure.File, "/proc/self/mem");
+  EXPECT_EQ(read_failure.SystemErrno, EIO);
+  EXPECT_FALSE(run().ScreenFieldFile.Error().Failed()) << "the work file did not fail";
+
+  // A work file that cannot take the records of another run's parse.
+  KeyedWorkFile other_file((dir_ / "other").string());
+  other_file.Create();
+  other_file.Open(ReadWriteDenyWrite);
+  other_file.Close();
+  lymvex::Run other(other_file);
+  StartIdCounters(other);
+  const std::filesystem::path path = dir_ / "other.cla";
+  std::ofstream(path, std::ios::binary) << "Main PROCEDURE\nS SCREEN\n ROW(2,3) STRING('Hi')\n .\n";
+  other.SourceFile.Open(path.string(), platform::ReadOnlyDenyNone);
+  ASSERT_EQ(ParseSource(other), ParseEnd::WorkFileFailed);
+  EXPECT_EQ(ParseFailure(other, ParseEnd::WorkFileFailed).Code, platform::LYMVEX_NOTOPEN);
+  EXPECT_EQ(ParseFailure(other, ParseEnd::WorkFileFailed).File, other_file.Name());
+  EXPECT_FALSE(other.SourceFile.Error().Failed()) << "the source read to its end";
+
+  // The first run's source failure is as it was; so is the work file's after another failed read
+  // and a parse that went well.
+  EXPECT_EQ(ParseFailure(run(), ParseEnd::SourceFailed).Code, read_failure.Code);
+  EXPECT_EQ(ParseFailure(run(), ParseEnd::SourceFailed).File, "/proc/self/mem");
+  run().SourceFile.Open("/proc/self/mem", platform::ReadOnlyDenyNone);
+  EXPECT_EQ(ParseSource(run()), ParseEnd::SourceFailed);
+  Parse("Main PROCEDURE\nS SCREEN\n ROW(1,1) STRING('A')\n .\n");
+  EXPECT_EQ(platform::ErrorCode(), platform::LYMVEX_OK);
+  EXPECT_FALSE(run().SourceFile.Error().Failed()) << "a source that opens again starts clear";
+  EXPECT_EQ(other_file.Error().Code, platform::LYMVEX_NOTOPEN);
+  EXPECT_EQ(other_file.Error().File, other_file.Name());
 }
 
 TEST_F(ParseDriverTest, EveryPassOfTheLineLoopTurnsTheSpinner) {

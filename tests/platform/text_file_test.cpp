@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -184,6 +185,37 @@ TEST_F(TextFileTest, NamesThatCannotBeOpenedSetTheErrorState) {
   file.Open("/dev/zero", ReadOnlyDenyNone);
   EXPECT_EQ(ErrorCode(), 45) << "a device would be read for ever";
   EXPECT_FALSE(file.IsOpen());
+}
+
+// The file keeps its own last failure, as the error state cannot once another file was used: the
+// end of the file is none, Close keeps it, a new opening clears it.
+TEST_F(TextFileTest, KeepsTheFailureOfItsOwnLastFailingOperation) {
+  const std::string missing = (dir_ / "missing.cla").string();
+  TextFile failed, other;
+  failed.Open(missing, ReadOnlyDenyNone);
+  other.Open(Write("one\n"), ReadOnlyDenyNone);
+  while (other.Next()) {
+  }
+  EXPECT_EQ(ErrorCode(), EndOfFileCode);
+  EXPECT_FALSE(other.Error().Failed()) << "the end of the file is no failure";
+  other.Close();
+  EXPECT_EQ(ErrorCode(), LYMVEX_OK);
+  EXPECT_EQ(failed.Error().Code, LYMVEX_NOFILE);
+  EXPECT_EQ(failed.Error().SystemErrno, ENOENT);
+  EXPECT_EQ(failed.Error().File, missing);
+
+  other.Next();
+  EXPECT_EQ(other.Error().Code, LYMVEX_NOTOPEN) << "a read of a closed file";
+  EXPECT_EQ(failed.Error().Code, LYMVEX_NOFILE);
+  if (fs::exists("/proc/self/mem")) {
+    // A read that fails (EIO from the first byte) is kept, past Close.
+    failed.Open("/proc/self/mem", ReadOnlyDenyNone);
+    EXPECT_FALSE(failed.Error().Failed()) << "opened: a reading of its own starts";
+    EXPECT_FALSE(failed.Next());
+    failed.Close();
+    EXPECT_EQ(failed.Error().SystemErrno, EIO);
+    EXPECT_EQ(failed.Error().File, "/proc/self/mem");
+  }
 }
 
 TEST_F(TextFileTest, PaddedNamesOpenAndClosingTwiceIsHarmless) {

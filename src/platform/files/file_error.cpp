@@ -124,14 +124,14 @@ void SetCreateErrorFromErrno(int errno_value, std::string_view file) {
   if (errno_value == ENOENT) state.code = LYMVEX_NOPATH;
 }
 
-SavedError SaveError() {
+FileError CurrentError() {
   return {state.code, ErrorErrno(), state.file};
 }
 
-void RestoreError(const SavedError& saved) {
-  state.code = saved.Code;
-  state.system_errno = saved.SystemErrno;
-  state.file = saved.File;
+void SetError(const FileError& error) {
+  state.code = error.Code;
+  state.system_errno = error.SystemErrno;
+  state.file = error.File;
 }
 
 void ResetErrorState() {

@@ -1,5 +1,7 @@
-// The program-wide error state that every file operation sets: a code of error_codes.h, its
-// 80-character text, and the name of the file involved in the last error.
+// The error state that every file operation sets for the thread it runs in: a code of
+// error_codes.h, its 80-character text, and the name of the file involved in the last error. An
+// operation with no handle (a folder listed, a file named before a handle exists) reports only
+// here; a handle also keeps the failure of its own last failing operation (FileError).
 #pragma once
 
 #include <cstdint>
@@ -34,14 +36,21 @@ void SetErrorFromErrno(int errno_value, std::string_view file = {});
 // path: LYMVEX_NOPATH.
 void SetCreateErrorFromErrno(int errno_value, std::string_view file = {});
 
-// The whole error state, kept to be handed on once other operations have run.
-struct SavedError {
+// One operation's failure as the handle it belongs to keeps it (as a database connection keeps
+// its own): the code, the errno behind it, the file named.
+struct FileError {
   int32_t Code = LYMVEX_OK;
   int SystemErrno = 0;
   std::string File;
+
+  bool Failed() const { return Code != LYMVEX_OK; }
+  // Blank padded to 80, as ErrorText.
+  std::string Text() const { return ErrorTextFor(Code); }
 };
-SavedError SaveError();
-void RestoreError(const SavedError& saved);
+// The error state as a value: what a handle keeps of the operation that just failed.
+FileError CurrentError();
+// An operation that ends with a failure its handle kept reports that failure as its own.
+void SetError(const FileError& error);
 
 // The start state: LYMVEX_OK, no file (at program start and before every test).
 void ResetErrorState();

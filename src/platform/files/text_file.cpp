@@ -66,16 +66,19 @@ void TextFile::Open(std::string_view name, int32_t access_mode) {
   const std::string path(name);
   if (fd_ >= 0) {
     SetError(LYMVEX_ALREADYOPEN, path);
+    KeepError();
     return;
   }
   if (path.find('\0') != std::string::npos) {
     SetError(LYMVEX_BADNAME, path);
+    KeepError();
     return;
   }
   // Non-blocking, so that naming a pipe without a writer cannot hang the open itself.
   const int fd = ::open(path.c_str(), OpenFlags(access_mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     SetErrorFromErrno(errno, path);
+    KeepError();
     return;
   }
   Adopt(fd, path);
@@ -85,11 +88,13 @@ void TextFile::OpenDescriptor(int given, std::string_view name) {
   const std::string path(name);
   if (fd_ >= 0) {
     SetError(LYMVEX_ALREADYOPEN, path);
+    KeepError();
     return;
   }
   const int fd = ::fcntl(given, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) {
     SetErrorFromErrno(errno, path);
+    KeepError();
     return;
   }
   // A duplicate shares the offset, which the writing left at the end.
@@ -97,6 +102,7 @@ void TextFile::OpenDescriptor(int given, std::string_view name) {
     const int error = errno;
     ::close(fd);
     SetErrorFromErrno(error, path);
+    KeepError();
     return;
   }
   Adopt(fd, path);
@@ -108,6 +114,7 @@ void TextFile::Adopt(int fd, const std::string& path) {
     const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     SetErrorFromErrno(error, path);
+    KeepError();
     return;
   }
   fd_ = fd;
@@ -117,6 +124,7 @@ void TextFile::Adopt(int fd, const std::string& path) {
 void TextFile::OpenMemory(std::string_view bytes, std::string_view name) {
   if (IsOpen()) {
     SetError(LYMVEX_ALREADYOPEN, std::string(name));
+    KeepError();
     return;
   }
   in_memory_ = true;
@@ -140,6 +148,7 @@ void TextFile::Start(const std::string& path) {
   }
   begin_ = end_ = ctrl_z_ = 0;
   buffer_offset_ = read_offset_ = 0;
+  error_ = {};
   SetSuccess();
 }
 
@@ -175,6 +184,7 @@ void TextFile::Rewind() {
   if (fd_ < 0) return;
   if (::lseek(fd_, 0, SEEK_SET) != 0) {
     SetErrorFromErrno(errno, path_);
+    KeepError();
     return;
   }
   Adopt(fd_, path_);
@@ -229,11 +239,13 @@ int64_t TextFile::ReadBlock(char* into) {
 bool TextFile::NextAcrossBlocks() {
   if (!IsOpen()) {
     SetError(LYMVEX_NOTOPEN);
+    KeepError();
     return false;
   }
   if (ended_) {
     if (read_errno_ != 0) {
       SetErrorFromErrno(read_errno_, path_);
+      KeepError();
       return false;
     }
     SetError(EndOfFileCode);
@@ -254,6 +266,7 @@ bool TextFile::NextAcrossBlocks() {
         read_errno_ = errno;
         ended_ = true;
         SetErrorFromErrno(read_errno_, path_);
+        KeepError();
         return false;
       }
       from = 0;

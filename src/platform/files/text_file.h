@@ -1,7 +1,8 @@
 // The line-oriented text-file reader: a plain text file read one line at a time, its first 255
 // characters kept (in place in the reader's buffer, or as a blank-padded record; more when asked),
 // with the line's true length, its number and its 1-based byte position. CR LF and LF end a line; a
-// Ctrl-Z (0x1A) ends a DOS text file. Every operation sets the error state.
+// Ctrl-Z (0x1A) ends a DOS text file. Every operation sets the error state; the file keeps the
+// failure of its last failing open or read (Error).
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,9 @@ class TextFile {
   // The 1-based byte position in the file of the last line's first character.
   int64_t Position() const { return position_; }
   void BlankRecord();
+  // The failure of the last open, rewind or read that failed (the end of the file is none);
+  // cleared when the file opens, kept after Close.
+  const FileError& Error() const { return error_; }
 
  private:
   // Takes an open descriptor as the file, when it is a regular one (else closes it).
@@ -105,6 +109,8 @@ class TextFile {
   // Next for a line that the buffer does not hold whole, and at the end of the file.
   bool NextAcrossBlocks();
   void MakeRecord() const;
+  // Keeps the failure just set as the file's own.
+  void KeepError() { error_ = CurrentError(); }
   // The last line, read in place, moves out of the buffer before the buffer changes: to the
   // record, or when longer to a copy of its own.
   void KeepLastLine();
@@ -119,6 +125,7 @@ class TextFile {
   std::string path_;  // named with a read failure
   bool ended_ = false;
   int read_errno_ = 0;  // a failed read ended the reading
+  FileError error_;
   std::string_view line_;
   mutable bool record_stale_ = false;  // record_ does not hold line_ yet
   mutable char record_[RecordWidth];
