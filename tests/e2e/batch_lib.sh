@@ -36,3 +36,22 @@ expect_whole_stderr() {
     sed 's/^/    stderr: /' "$work/err" >&2
   }
 }
+
+# check_data_formats SCHEMA WHAT FILE...: every JSON report passes the schema and every page the
+# HTML parser (data_formats_check.py); without python3 the script ends as skipped, unless a check
+# failed already.
+check_data_formats() {
+  local schema=$1 what=$2
+  shift 2
+  if ! command -v python3 >/dev/null; then
+    echo "SKIP: no python3 to validate the JSON and parse the pages"
+    [ "$failures" -eq 0 ] && exit 77
+    return
+  fi
+  python3 "$(dirname "${BASH_SOURCE[0]}")/data_formats_check.py" "$schema" "$@"
+  case $? in
+    0) ;;
+    77) [ "$failures" -eq 0 ] && exit 77 ;;
+    *) fail "$what do not pass the schema or the HTML parser" ;;
+  esac
+}

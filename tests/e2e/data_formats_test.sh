@@ -74,17 +74,7 @@ expect_exit 2 "--format without a name" -- "$bin" basic.cla --format
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
 
 # The schema and the HTML parser, on every golden output.
-if ! command -v python3 >/dev/null; then
-  echo "SKIP: no python3 to validate the JSON and parse the pages"
-  [ "$failures" -eq 0 ] && exit 77
-else
-  python3 "$here/data_formats_check.py" "$schema" "${goldens[@]}"
-  case $? in
-    0) ;;
-    77) [ "$failures" -eq 0 ] && exit 77 ;;
-    *) fail "the golden outputs do not pass the schema or the HTML parser" ;;
-  esac
-fi
+check_data_formats "$schema" "the golden outputs" "${goldens[@]}"
 
 [ "$failures" -eq 0 ] && echo "PASS: data formats" && exit 0
 echo "$failures failure(s)" >&2

@@ -9,14 +9,10 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
 [ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
-browser=$(command -v chromium || command -v chromium-browser) || {
-  echo "SKIP: no Chromium installed (Debian's chromium package) to render the page"
-  exit 77
-}
-command -v python3 >/dev/null || { echo "SKIP: no python3 to look at the picture"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/html_render_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$here/batch_lib.sh"
+source "$here/render_lib.sh"
 
 # A screen whose frame takes all 80 columns, so the narrow window must show the whole width.
 cat >"$work/wide.cla" <<'SOURCE'
@@ -49,23 +45,6 @@ SOURCE
 } >"$work/underscore.cla"
 "$bin" --format html "$work/underscore.cla" -o "$work/underscore.html" || fail "no underscore page"
 
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
-run=0
-# shoot PAGE WIDTH HEIGHT: the page as a PNG of that window, named in $png; false without one.
-shoot() {
-  run=$((run + 1))
-  png="$work/page-$run.png"
-  timeout 90 "$browser" --headless --disable-gpu --disable-background-networking \
-    --disable-component-update --disable-sync --no-first-run "${sandbox[@]}" \
-    --user-data-dir="$work/profile-$run" --force-color-profile=srgb --hide-scrollbars \
-    --window-size="$2,$3" --screenshot="$png" "file://$work/$1" >"$work/browser.log" 2>&1
-  if [ ! -s "$png" ]; then
-    fail "Chromium made no picture of $1 at $2x$3"
-    tail -5 "$work/browser.log" | sed 's/^/    browser: /' >&2
-    return 1
-  fi
-}
 # render WIDTH HEIGHT [scrolls]: the wide page in that window, then the picture's checks.
 render() {
   shoot wide.html "$1" "$2" || return

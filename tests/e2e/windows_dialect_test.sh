@@ -90,17 +90,7 @@ grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
   fail "an empty source gave no notice"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
 
-if ! command -v python3 >/dev/null; then
-  echo "SKIP: no python3 to validate the JSON and parse the pages"
-  [ "$failures" -eq 0 ] && exit 77
-else
-  python3 "$here/data_formats_check.py" "$schema" "${data[@]}"
-  case $? in
-    0) ;;
-    77) [ "$failures" -eq 0 ] && exit 77 ;;
-    *) fail "the reports do not pass the schema or the HTML parser" ;;
-  esac
-fi
+check_data_formats "$schema" "the reports" "${data[@]}"
 
 [ "$failures" -eq 0 ] && echo "PASS: the Windows dialect" && exit 0
 echo "$failures failure(s)" >&2

@@ -8,29 +8,16 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "${LYMVEX_BIN_DIR:?}" && pwd)/lymvex-report"
 fixtures="$(cd "${LYMVEX_FIXTURES:?}" && pwd)/windows"
 [ -x "$bin" ] || { echo "FAIL: $bin is not built" >&2; exit 1; }
-browser=$(command -v chromium || command -v chromium-browser) || {
-  echo "SKIP: no Chromium installed (Debian's chromium package) to render the page"
-  exit 77
-}
-command -v python3 >/dev/null || { echo "SKIP: no python3 to look at the picture"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/windows_render_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$here/batch_lib.sh"
+source "$here/render_lib.sh"
 
 "$bin" --windows --format html "$fixtures/form.clw" -o "$work/form.html" || fail "the page was not written"
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
-timeout 90 "$browser" --headless --disable-gpu --disable-background-networking \
-  --disable-component-update --disable-sync --no-first-run "${sandbox[@]}" \
-  --user-data-dir="$work/profile" --force-color-profile=srgb --hide-scrollbars \
-  --window-size=1024,768 --screenshot="$work/form.png" "file://$work/form.html" >"$work/browser.log" 2>&1
-if [ ! -s "$work/form.png" ]; then
-  fail "Chromium made no picture"
-  tail -5 "$work/browser.log" | sed 's/^/    browser: /' >&2
-else
+if shoot form.html 1024 768; then
   # The first page shows the sheet, four prompts, four fields, a check box, a STRING and two
   # buttons: thirteen boxes.
-  python3 "$here/window_png_check.py" "$work/form.png" 13 || fail "the window's picture"
+  python3 "$here/window_png_check.py" "$png" 13 || fail "the window's picture"
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS: the window renders" && exit 0
