@@ -164,7 +164,9 @@ Screens ReadScreensOf(std::string_view bytes, std::string_view name, const Optio
   });
   if (parsed != ParseEnd::Done || lost) {
     result.screens.clear();
-    result.error = ErrorLine(platform::ErrorFile());
+    const platform::FileError failure =
+        lost ? run.ScreenFieldFile.Error() : ParseFailure(run, parsed);
+    result.error = ErrorLine(failure.File, failure);
     return result;
   }
   result.ok = true;
