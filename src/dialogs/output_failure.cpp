@@ -5,7 +5,6 @@
 #include "notices/message_box.h"
 #include "platform/codepage/cp437.h"
 #include "platform/devices/ports.h"
-#include "platform/files/file_error.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {

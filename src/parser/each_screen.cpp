@@ -1,9 +1,7 @@
 #include "parser/each_screen.h"
 
 #include "parser/id_chars.h"
-#include "parser/parse_driver.h"
 #include "parser/run.h"
-#include "parser/work_file.h"
 #include "platform/files/file_error.h"
 
 namespace lymvex {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/files/file_error.h"
 #include "platform/files/keyed_file.h"
 
 namespace lymvex {

@@ -4,7 +4,6 @@
 
 #include "parser/id_chars.h"
 #include "parser/run.h"
-#include "platform/files/file_error.h"
 #include "text/escape_controls.h"
 
 namespace lymvex {

@@ -2,7 +2,6 @@
 
 #include "parser/run.h"
 #include "platform/files/file_error.h"
-#include "report/document_run.h"
 #include "report/report_formats.h"
 #include "report/typed_screen.h"
 #include "text/spinner.h"

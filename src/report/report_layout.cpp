@@ -3,9 +3,7 @@
 #include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/codepage/cp437.h"
-#include "platform/devices/report_output.h"
 #include "platform/files/keyed_file.h"
-#include "report/document_run.h"
 #include "text/text_ops.h"
 
 namespace lymvex {

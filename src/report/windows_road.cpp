@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "parser/each_screen.h"
-#include "parser/run.h"
 #include "parser/work_file.h"
 #include "platform/codepage/source_encoding.h"
 #include "platform/files/file_error.h"

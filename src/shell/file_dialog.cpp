@@ -13,7 +13,6 @@
 #include "platform/terminal/keys.h"
 #include "platform/terminal/window_system.h"
 #include "shell/file_dialog_lists.h"
-#include "text/fixed_text.h"
 
 namespace lymvex {
 

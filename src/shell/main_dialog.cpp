@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dialogs/generate_report.h"
 #include "notices/message_box.h"
 #include "notices/text_binding.h"
 #include "parser/id_chars.h"

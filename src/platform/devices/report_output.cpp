@@ -13,8 +13,6 @@
 #include "platform/devices/printer_ready.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/file_error.h"
-#include "platform/files/file_identity.h"
-#include "platform/files/replacement_file.h"
 #include "platform/process/program_end.h"
 
 namespace lymvex::platform {
