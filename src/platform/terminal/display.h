@@ -45,9 +45,8 @@ class Display {
 void SetDisplay(std::unique_ptr<Display> display);
 Display& CurrentDisplay();
 
-// The screen as the windows compose it; Present* hand it to the display (Soon at most every
-// few tens of milliseconds, for progress redraws).
-const std::vector<Cell>& ComposedScreen();
+// Present* hand the screen as the windows compose it to the display (Soon at most every few
+// tens of milliseconds, for progress redraws).
 void PresentNow();
 void PresentSoon();
 // Attributes pass through the colour-translation table as they are drawn.

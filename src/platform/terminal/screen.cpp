@@ -106,11 +106,6 @@ void ResetScreen() {
   windows.clear();
 }
 
-const std::vector<Cell>& ComposedScreen() {
-  Compose();
-  return screen.composed;
-}
-
 void PresentNow() {
   Compose();
   CurrentDisplay().Present(screen.composed, screen.rows, screen.cols, CursorOf());
