@@ -61,7 +61,11 @@ std::string StartRun(DocumentRun& run, std::string_view bytes, std::string_view 
   }
   run.SourceFile.OpenMemory(bytes, name);
   run.InputFileName = name;
-  if (!OpenWorkFile(run.ScreenFieldFile)) return ErrorLine(run.ScreenFieldFile.Name());
+  if (!OpenWorkFile(run.ScreenFieldFile)) {
+    // Named as the work file names itself in its failure: it has no name while it is not open.
+    const platform::FileError& failure = run.ScreenFieldFile.Error();
+    return ErrorLine(failure.File, failure);
+  }
   return {};
 }
 
