@@ -22,8 +22,8 @@ struct OptionSpec {
 // The Take of a flag: the option sets the field.
 std::function<std::string(std::string_view)> SetsFlag(bool& field);
 
-// Hands each option to its spec and collects the operands in order; false with a one-line
-// reason in problem for the first unknown option, missing value or refused value.
+// Hands each option to its row of the table and collects the operands in order; false with a
+// one-line reason in problem for the first unknown option, missing value or refused value.
 bool ParseCommandLine(int argc, char** argv, std::span<const OptionSpec> specs,
                       std::vector<std::string>& operands, std::string& problem);
 
