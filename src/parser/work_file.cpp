@@ -103,6 +103,13 @@ struct KeyedWorkFile::State {
     failure = platform::CurrentError();
   }
   void Forget() { failure = {}; }
+  // After an open of a file that was not open: the failure is the open's, or none. A file
+  // already open is left as it was, with what it kept.
+  void Opened(bool was_open) {
+    if (was_open) return;
+    Forget();
+    Note();
+  }
 };
 
 KeyedWorkFile::KeyedWorkFile(std::string_view name) : name_(NameWidth, name) {}
@@ -153,24 +160,24 @@ void KeyedWorkFile::Open(int32_t access_mode) {
   holding_ = false;
   const auto mode = access_mode == ReadWriteDenyAll ? platform::ShareMode::DenyAll
                                                     : platform::ShareMode::DenyWrite;
-  Service().Forget();
+  const bool was_open = IsOpen();
   Service().file.Open(DiskName(), mode);
-  Service().Note();
+  Service().Opened(was_open);
 }
 
 void KeyedWorkFile::OpenInMemory() {
   holding_ = false;
-  Service().Forget();
+  const bool was_open = IsOpen();
   Service().file.OpenInMemory();
-  Service().Note();
+  Service().Opened(was_open);
 }
 
 void KeyedWorkFile::OpenTemporary() {
   holding_ = false;
   // Named in errors as the interactive program's is, though it is no file of that name.
-  Service().Forget();
+  const bool was_open = IsOpen();
   Service().file.OpenTemporary("workfile");
-  Service().Note();
+  Service().Opened(was_open);
 }
 
 void KeyedWorkFile::Create() {

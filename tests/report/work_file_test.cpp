@@ -126,6 +126,7 @@ TEST_F(WorkFileTest, AFileLeftBehindIsReusedEmptyAndRemoveDeletesIt) {
   EXPECT_EQ(ScreenFieldFile.Name(), dir_ + "/workfile");
   ScreenFieldFile.Open(ReadWriteDenyWrite);
   EXPECT_EQ(platform::ErrorCode(), 52);
+  EXPECT_FALSE(ScreenFieldFile.Error().Failed()) << "the open file is left as it was";
   EXPECT_EQ(ScreenFieldFile.Count(), 1);
   ScreenFieldFile.Empty();
   EXPECT_EQ(ScreenFieldFile.Count(), 0);
@@ -133,6 +134,14 @@ TEST_F(WorkFileTest, AFileLeftBehindIsReusedEmptyAndRemoveDeletesIt) {
   ScreenFieldFile.Remove();
   EXPECT_EQ(platform::ErrorCode(), 0);
   EXPECT_FALSE(fs::exists(dir_ + "/workfile"));
+
+  // A failed open is the file's failure, named as it failed, until an open succeeds.
+  ScreenFieldFile.Open(ReadWriteDenyWrite);
+  EXPECT_EQ(ScreenFieldFile.Error().Code, platform::LYMVEX_NOFILE);
+  EXPECT_EQ(ScreenFieldFile.Error().File, dir_ + "/workfile");
+  ScreenFieldFile.Create();
+  ScreenFieldFile.Open(ReadWriteDenyWrite);
+  EXPECT_FALSE(ScreenFieldFile.Error().Failed());
 }
 
 }  // namespace
