@@ -8,10 +8,10 @@
 
 namespace lymvex {
 
-// Names the device and the program-wide error that stopped the output.
+// Names the device and the error that stopped the output, as the failed operation left it.
 void ShowOutputFailure(std::string_view device);
 // The same message for any file the report could not be made from: what happened, the file and
-// the program-wide error.
+// the error its last operation left.
 void ShowFileFailure(std::string_view what, std::string_view file);
 // The same for a failure a file kept, with the file it names.
 void ShowFileFailure(std::string_view what, const platform::FileError& error);

@@ -44,8 +44,6 @@ enum class ControlKind {
   Other,
 };
 
-// The keyword as the dialect writes it ("PROMPT", ...); "CONTROL" for Other.
-const char* KindKeyword(ControlKind kind);
 // Whether the control opens a structure that END or "." closes.
 bool IsStructure(ControlKind kind);
 

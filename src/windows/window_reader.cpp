@@ -188,13 +188,6 @@ void ReadFirstArgument(Control& control, const Call& call) {
 
 }  // namespace
 
-const char* KindKeyword(ControlKind kind) {
-  for (const KindName& name : KindNames) {
-    if (name.Kind == kind) return name.Keyword;
-  }
-  return "CONTROL";
-}
-
 bool IsStructure(ControlKind kind) {
   switch (kind) {
     case ControlKind::Option:
