@@ -17,6 +17,8 @@ enum class Format { Text, Json, Html };
 // default is what it writes to a file. The data formats are always UTF-8 with LF.
 enum class Encoding { Cp437, Utf8 };
 enum class Newline { CrLf, Lf };
+// The characters the source is saved in, as lymvex-report's --source-encoding.
+enum class SourceEncoding { Cp437, Cp850, Cp1252, Utf8 };
 
 struct Options {
   bool same_id = false;      // --same-id: one Id character for every field
@@ -25,6 +27,8 @@ struct Options {
   Format format = Format::Text;
   Encoding encoding = Encoding::Cp437;
   Newline newline = Newline::CrLf;
+  bool windows = false;  // --windows: the Windows dialect's WINDOW and APPLICATION structures too
+  SourceEncoding source_encoding = SourceEncoding::Cp437;  // --source-encoding
 };
 
 struct Result {
@@ -72,7 +76,9 @@ struct Screens {
 Result Document(std::string_view source_bytes, std::string_view file_name,
                 const Options& options = {});
 
-// The same documentation as typed screens (format, encoding and newline play no part).
+// The same documentation as typed screens (format, encoding and newline play no part). It reads
+// SCREEN structures only, as without `windows`, which it ignores: a window's controls and
+// attributes do not fit these screens.
 Screens ReadScreens(std::string_view source_bytes, std::string_view file_name,
                     const Options& options = {});
 

@@ -48,13 +48,35 @@ Result Failed(std::string error) {
   return result;
 }
 
+platform::SourceEncoding SourceEncodingOf(SourceEncoding encoding) {
+  switch (encoding) {
+    case SourceEncoding::Cp437:
+      break;
+    case SourceEncoding::Cp850:
+      return platform::SourceEncoding::Cp850;
+    case SourceEncoding::Cp1252:
+      return platform::SourceEncoding::Cp1252;
+    case SourceEncoding::Utf8:
+      return platform::SourceEncoding::Utf8;
+  }
+  return platform::SourceEncoding::Cp437;
+}
+
+// The options as the batch command hands its own to the run; Windows only where asked for, as
+// the typed screens read SCREEN structures only.
+ReportOptions ReportOptionsOf(const Options& options, bool windows) {
+  return {.SameId = options.same_id,
+          .Lenient = options.lenient,
+          .AllScreens = options.all_screens,
+          .Windows = windows && options.windows,
+          .Encoding = SourceEncodingOf(options.source_encoding)};
+}
+
 // Starts the run on the bytes as the batch command starts one on a file: "" when the source is
 // open and the work file empty, else the reason.
 std::string StartRun(DocumentRun& run, std::string_view bytes, std::string_view name,
-                     const Options& options) {
-  StartDocumentRun(
-      run,
-      {.SameId = options.same_id, .Lenient = options.lenient, .AllScreens = options.all_screens});
+                     const ReportOptions& options) {
+  StartDocumentRun(run, options);
   if (name.size() > static_cast<size_t>(run.InputFileName.Width())) {
     platform::SetErrorFromErrno(ENAMETOOLONG, name);
     return ErrorLine(name);
@@ -73,7 +95,8 @@ Result DocumentOf(std::string_view bytes, std::string_view name, const Options& 
   // Everything the run opens goes with it, however it ends (an unfinished report discarded).
   KeyedWorkFile work_file;
   DocumentRun run(work_file);
-  if (std::string why = StartRun(run, bytes, name, options); !why.empty()) return Failed(why);
+  if (std::string why = StartRun(run, bytes, name, ReportOptionsOf(options, true)); !why.empty())
+    return Failed(why);
   const platform::MemoryFile report;
   if (report.Descriptor() < 0) return Failed(ErrorLine(ReportName));
 
@@ -153,7 +176,7 @@ Screens ReadScreensOf(std::string_view bytes, std::string_view name, const Optio
   KeyedWorkFile work_file;
   DocumentRun run(work_file);
   Screens result;
-  result.error = StartRun(run, bytes, name, options);
+  result.error = StartRun(run, bytes, name, ReportOptionsOf(options, false));
   if (!result.error.empty()) return result;
   bool lost = false;  // the work file failed to give a record back
   const ParseEnd parsed = ParseEachScreen(run, [&](int, bool found) {

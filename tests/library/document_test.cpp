@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(LYMVEX_FIXTURES) + "/report/" + name, std::ios::binary);
+std::string Fixture(const std::string& name, const std::string& folder = "report") {
+  std::ifstream in(std::string(LYMVEX_FIXTURES) + "/" + folder + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -28,6 +29,7 @@ struct Case {
   std::string source;
   std::string golden;
   lymvex::Options options;
+  std::string folder = "report";
 };
 
 std::vector<Case> Cases() {
@@ -47,7 +49,20 @@ std::vector<Case> Cases() {
     cases.push_back({"many.cla", std::string("many-same-id") + extension, same_id});
     cases.push_back({"handwritten.cla", std::string("handwritten") + extension, lenient});
     cases.push_back({"three.cla", std::string("three") + extension, all_screens});
+    lymvex::Options windows = plain;
+    windows.windows = true;
+    lymvex::Options windows_all = windows;
+    windows_all.all_screens = true;
+    for (const std::string name : {"form", "browse", "frame", "handwritten"})
+      cases.push_back({name + ".clw", name + extension, windows, "windows"});
+    cases.push_back({"mixed.clw", std::string("mixed-all") + extension, windows_all, "windows"});
   }
+  lymvex::Options windows;
+  windows.windows = true;
+  lymvex::Options windows_same_id = windows;
+  windows_same_id.same_id = true;
+  cases.push_back({"mixed.clw", "mixed.rpt", windows, "windows"});
+  cases.push_back({"form.clw", "form-same-id.rpt", windows_same_id, "windows"});
   lymvex::Options utf8;
   utf8.encoding = lymvex::Encoding::Utf8;
   utf8.newline = lymvex::Newline::Lf;
@@ -57,9 +72,65 @@ std::vector<Case> Cases() {
 
 TEST(Document, GivesTheBatchCommandsBytesForEveryFormatAndOption) {
   for (const Case& c : Cases()) {
-    const lymvex::Result result = lymvex::Document(Fixture(c.source), c.source, c.options);
+    const lymvex::Result result =
+        lymvex::Document(Fixture(c.source, c.folder), c.source, c.options);
     EXPECT_TRUE(result.ok) << c.golden << ": " << result.error;
-    EXPECT_EQ(result.report, Fixture(c.golden)) << c.golden;
+    EXPECT_EQ(result.report, Fixture(c.golden, c.folder)) << c.golden;
+  }
+}
+
+// The code page 437 source saved as UTF-8 or as code page 850 (where only its cent and yen
+// signs stand elsewhere) and read as saved gives the code page 437 source's report.
+std::string Saved(const std::string& cp437, lymvex::SourceEncoding encoding) {
+  // The code points of the fixture's characters beyond ASCII.
+  static const std::pair<unsigned char, char32_t> points[] = {
+      {0x82, 0xE9},   {0x8E, 0xC4},   {0x9B, 0xA2},   {0x9C, 0xA3},   {0x9D, 0xA5},
+      {0xA3, 0xFA},   {0xA4, 0xF1},   {0xAB, 0xBD},   {0xB0, 0x2591}, {0xB1, 0x2592},
+      {0xB2, 0x2593}, {0xBA, 0x2551}, {0xBB, 0x2557}, {0xBC, 0x255D}, {0xBF, 0x2510},
+      {0xC0, 0x2514}, {0xC4, 0x2500}, {0xC8, 0x255A}, {0xC9, 0x2554}, {0xCD, 0x2550},
+      {0xD9, 0x2518}, {0xDA, 0x250C}, {0xDB, 0x2588}};
+  if (encoding == lymvex::SourceEncoding::Cp437) return cp437;
+  std::string saved;
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (encoding == lymvex::SourceEncoding::Cp850) {
+      saved += byte == 0x9B ? '\xBD' : byte == 0x9D ? '\xBE' : c;
+      continue;
+    }
+    if (byte < 0x80) {
+      saved += c;
+      continue;
+    }
+    const auto found = std::find_if(std::begin(points), std::end(points),
+                                    [byte](const auto& point) { return point.first == byte; });
+    EXPECT_NE(found, std::end(points)) << "a character the table lacks: " << int(byte);
+    const char32_t point = found == std::end(points) ? U'?' : found->second;
+    if (point < 0x800) {
+      saved += static_cast<char>(0xC0 | point >> 6);
+    } else {
+      saved += static_cast<char>(0xE0 | point >> 12);
+      saved += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    }
+    saved += static_cast<char>(0x80 | (point & 0x3F));
+  }
+  return saved;
+}
+
+TEST(Document, ReadsTheSourceInTheEncodingItIsSavedIn) {
+  const std::string source = Fixture("encodings.cla"), golden = Fixture("encodings.rpt");
+  for (const lymvex::SourceEncoding encoding :
+       {lymvex::SourceEncoding::Cp437, lymvex::SourceEncoding::Utf8,
+        lymvex::SourceEncoding::Cp850}) {
+    lymvex::Options options;
+    options.source_encoding = encoding;
+    const std::string saved = Saved(source, encoding);
+    const lymvex::Result result = lymvex::Document(saved, "encodings.cla", options);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.report, golden) << static_cast<int>(encoding);
+    // Read as code page 437, the saved bytes are another source: the rows above show something.
+    if (encoding != lymvex::SourceEncoding::Cp437) {
+      EXPECT_NE(lymvex::Document(saved, "encodings.cla", {}).report, golden);
+    }
   }
 }
 
@@ -105,10 +176,11 @@ std::string_view KindWord(lymvex::FieldKind kind) {
   return words[static_cast<int>(kind)];
 }
 
-// The typed screens tell what the JSON report tells, screen by screen and field by field.
+// The typed screens tell what the JSON report tells, screen by screen and field by field; they
+// read SCREEN structures only.
 TEST(ReadScreens, GiveWhatTheJsonReportSays) {
   for (const Case& c : Cases()) {
-    if (c.options.format != lymvex::Format::Json) continue;
+    if (c.options.format != lymvex::Format::Json || c.options.windows) continue;
     const lymvex::Screens read = lymvex::ReadScreens(Fixture(c.source), c.source, c.options);
     ASSERT_TRUE(read.ok) << c.golden << ": " << read.error;
     const nlohmann::json golden = nlohmann::json::parse(Fixture(c.golden));
@@ -143,6 +215,23 @@ TEST(ReadScreens, GiveWhatTheJsonReportSays) {
         }
       }
     }
+  }
+}
+
+// A source of both dialects gives its SCREEN alone, as without the Windows dialect.
+TEST(ReadScreens, ReadScreenStructuresOnly) {
+  const std::string mixed = Fixture("mixed.clw", "windows");
+  lymvex::Options windows;
+  windows.windows = true;
+  windows.all_screens = true;
+  const lymvex::Screens read = lymvex::ReadScreens(mixed, "mixed.clw", windows);
+  ASSERT_TRUE(read.ok) << read.error;
+  windows.windows = false;
+  const lymvex::Screens dos = lymvex::ReadScreens(mixed, "mixed.clw", windows);
+  ASSERT_EQ(read.screens.size(), dos.screens.size());
+  for (size_t s = 0; s < read.screens.size(); ++s) {
+    EXPECT_EQ(read.screens[s].procedure, dos.screens[s].procedure);
+    EXPECT_EQ(read.screens[s].fields.size(), dos.screens[s].fields.size());
   }
 }
 
