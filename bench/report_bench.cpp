@@ -118,6 +118,16 @@ Road Measure(const std::string& dir, const std::string& source, const std::strin
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadAllLines(argv[2]);
+  // The benchmark's sources kept for a profile: --write long|short MEGABYTES PATH.
+  if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+    const size_t bytes = std::stoul(argv[3]) << 20;
+    if (std::strcmp(argv[2], "short") == 0) {
+      WriteShortLineSource(argv[4], bytes, Controls);
+    } else {
+      WriteSource(argv[4], bytes, Controls);
+    }
+    return 0;
+  }
   const std::string dir = MakeScratchDir("lymvex-report-bench");
   const std::string source = dir + "/BIG.CLA";
   WriteSource(source, 10u << 20, Controls);
