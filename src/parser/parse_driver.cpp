@@ -98,7 +98,7 @@ void ReadScreenHeader(Run& run) {
 }
 
 // Only "!" (also as an unclosed literal's text) and OMIT can start a comment.
-bool MayStartComment(char lead) {
+constexpr bool MayStartComment(char lead) {
   return lead == '!' || lead == '\'' || lead == 'O' || lead == 'o';
 }
 
@@ -354,50 +354,58 @@ void HandleLine(Run& run) {
   }
 }
 
-// What the first byte of a line tells outside a SCREEN: a label may start there; a comment may
-// (its skip reads the lines it passes over, which the line loop must not see); only blanks stand
-// before the first word, which may start a comment; or the line cannot matter.
-enum class FirstByte : uint8_t { Neither, Label, Comment, Blank };
-constexpr auto FirstBytes = [] {
-  std::array<FirstByte, 256> kinds{};
+// Which lines can matter outside a SCREEN, by their first bytes: a label may start there; a
+// comment may (its skip reads the lines it passes over, which the line loop must not see); or only
+// blanks stand before the first word, which may start a comment. Most lines are none of these.
+// The lenient reading takes a TAB for a blank.
+constexpr platform::LineStarts StartsOutsideScreen(bool tabs) {
+  platform::LineStarts starts;
   for (int ch = 0; ch < 256; ++ch) {
-    if (StartsLabel(static_cast<char>(ch))) kinds[ch] = FirstByte::Label;
+    if (StartsLabel(static_cast<char>(ch))) starts.bytes[ch] = platform::LineStarts::TakeFirst;
+    if (MayStartComment(static_cast<char>(ch))) {
+      starts.bytes[ch] |= platform::LineStarts::TakeAfterBlanks;
+    }
   }
-  kinds['!'] = kinds['\''] = FirstByte::Comment;
-  kinds[' '] = kinds['\0'] = kinds['\t'] = FirstByte::Blank;
-  return kinds;
-}();
+  starts.bytes['!'] |= platform::LineStarts::TakeFirst;
+  starts.bytes['\''] |= platform::LineStarts::TakeFirst;
+  for (const char blank : {' ', '\0', '\t'}) {
+    starts.bytes[static_cast<unsigned char>(blank)] = platform::LineStarts::LookFurther;
+  }
+  starts.bytes[' '] |= platform::LineStarts::Blank;
+  starts.bytes['\0'] |= platform::LineStarts::Blank;
+  if (tabs) starts.bytes['\t'] |= platform::LineStarts::Blank;
+  return starts;
+}
+constexpr platform::LineStarts PlainStarts = StartsOutsideScreen(false);
+constexpr platform::LineStarts LenientStarts = StartsOutsideScreen(true);
 
-// Whether the line could be a comment or a label's line: most lines outside a SCREEN are
-// neither, and need nothing more than that look.
-bool MayMatterOutsideScreen(Run& run) {
-  const std::string_view text = run.Parser.Text;
-  switch (FirstBytes[static_cast<unsigned char>(text.front())]) {
-    case FirstByte::Label:
-    case FirstByte::Comment:
-      return true;
-    case FirstByte::Neither:
-      return false;
-    case FirstByte::Blank:
-      break;
+const platform::LineStarts& OutsideScreen(const Run& run) {
+  return run.LenientReading ? LenientStarts : PlainStarts;
+}
+
+// Lines outside a SCREEN that cannot matter are passed over in the source file's buffer, before
+// they are read, where the characters read are the file's own.
+void PassLinesOutsideScreen(Run& run) {
+  if (run.Parser.Phase != ParsePhase::SeekScreen ||
+      run.SourceCodePage != platform::SourceEncoding::Cp437) {
+    return;
   }
-  const bool tabs = run.LenientReading != 0;
-  size_t first = 0;
-  while (first < text.size() &&
-         (text[first] == ' ' || text[first] == '\0' || (tabs && text[first] == '\t'))) {
-    ++first;
-  }
-  return first < text.size() && MayStartComment(text[first]);
+  const uint64_t passed = run.SourceFile.PassLines(OutsideScreen(run));
+  if (passed != 0) AdvanceSpinner(run.Spinner, passed);
 }
 
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
 // parse of the first screen), or with stop_at_close the close itself.
 void ReadScreen(Run& run, bool stop_at_close) {
   for (;;) {
+    PassLinesOutsideScreen(run);
     AdvanceSpinner(run.Spinner);
     if (!ReadLine(run)) return;
     if (run.Parser.LineLen == 0) continue;
-    if (run.Parser.Phase == ParsePhase::SeekScreen && !MayMatterOutsideScreen(run)) continue;
+    if (run.Parser.Phase == ParsePhase::SeekScreen &&
+        OutsideScreen(run).Passes(run.Parser.Text.data(), run.Parser.Text.size())) {
+      continue;
+    }
     SkipCommentLines(run);
     if (platform::ErrorCode() != platform::LYMVEX_OK) return;
     if (run.Parser.Phase == ParsePhase::ScreenDone) return;

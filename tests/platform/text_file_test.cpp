@@ -133,6 +133,58 @@ TEST_F(TextFileTest, LinesAcrossBufferBoundariesMatchASimpleSplit) {
   }
 }
 
+// Passing over the lines a table of line starts turns away leaves the lines it does not, with
+// their positions and numbers, and the first cut line, as reading every line and asking the table
+// of each would: lines of every length, blanks, CRs and a Ctrl-Z across many refills.
+TEST_F(TextFileTest, PassingOverLinesLeavesTheOthersAsReadingEveryLine) {
+  LineStarts starts;
+  starts.bytes['T'] = LineStarts::TakeFirst;
+  starts.bytes[' '] = LineStarts::LookFurther | LineStarts::Blank;
+  starts.bytes['\t'] = LineStarts::LookFurther;
+  starts.bytes['!'] = LineStarts::TakeAfterBlanks;
+  std::mt19937 random(11);
+  const char alphabet[] = {'T', 'x', ' ', ' ', '!', '\t', '\r'};
+  std::string bytes;
+  while (bytes.size() < 300000) {
+    const int length = static_cast<int>(random() % (random() % 50 == 0 ? 400 : 90));
+    for (int k = 0; k < length; ++k) bytes += alphabet[random() % sizeof alphabet];
+    bytes += random() % 2 == 0 ? "\r\n" : "\n";
+  }
+  for (const bool ctrl_z : {false, true}) {
+    if (ctrl_z) bytes.insert(bytes.size() - 1000, "\x1A");
+    const std::string path = Write(bytes);
+    struct Taken {
+      Line line;
+      int64_t number;
+      bool operator==(const Taken&) const = default;
+    };
+    std::vector<Taken> expected, passing;
+    TextFile every, passer;
+    every.Open(path, ReadOnlyDenyNone);
+    int64_t first_cut = 0;
+    while (every.Next()) {
+      if (starts.Passes(every.Line().data(), every.Line().size())) continue;
+      expected.push_back(
+          {{std::string(every.Line()), every.Length(), every.Position()}, every.LineNumber()});
+    }
+    first_cut = every.FirstCutLine();
+    passer.Open(path, ReadOnlyDenyNone);
+    for (;;) {
+      passer.PassLines(starts);
+      if (!passer.Next()) break;
+      if (starts.Passes(passer.Line().data(), passer.Line().size())) continue;
+      passing.push_back(
+          {{std::string(passer.Line()), passer.Length(), passer.Position()}, passer.LineNumber()});
+    }
+    EXPECT_EQ(ErrorCode(), EndOfFileCode);
+    ASSERT_GT(expected.size(), 100u);
+    EXPECT_TRUE(passing == expected) << "with a Ctrl-Z: " << ctrl_z;
+    EXPECT_EQ(passer.LineNumber(), every.LineNumber());
+    EXPECT_EQ(passer.FirstCutLine(), first_cut);
+    EXPECT_NE(first_cut, 0);
+  }
+}
+
 // Asked to keep long lines (the lenient reading), the reader gives each line whole up to the
 // width asked, with its true length; a longer one is cut there, and the first such line's number
 // stays known after Close. Lines of every length across many refills, as a simple split has them.

@@ -147,6 +147,7 @@ void TextFile::Start(const std::string& path) {
     buffer_room_ = kept_width_;
   }
   begin_ = end_ = ctrl_z_ = 0;
+  ScanFromBegin();
   buffer_offset_ = read_offset_ = 0;
   error_ = {};
   SetSuccess();
@@ -197,6 +198,7 @@ void TextFile::Close() {
   in_memory_ = false;
   memory_ = {};
   begin_ = end_ = ctrl_z_ = 0;  // nothing left to read: Next answers that the file is not open
+  ScanFromBegin();
   SetSuccess();
 }
 
@@ -222,6 +224,7 @@ bool TextFile::Refill(size_t from, size_t keep) {
       const void* ctrl_z = std::memchr(buffer_.get() + keep, CtrlZ, static_cast<size_t>(n));
       ctrl_z_ =
           ctrl_z ? static_cast<size_t>(static_cast<const char*>(ctrl_z) - buffer_.get()) : end_;
+      ScanFromBegin();
       return true;
     }
     if (errno != EINTR) return false;
@@ -309,6 +312,7 @@ bool TextFile::NextAcrossBlocks() {
   record_stale_ = true;
   length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
   position_ = start + 1;
+  ScanFromBegin();
   NoteLine();
   SetSuccess();
   return true;

@@ -5,6 +5,8 @@
 // failure of its last failing open or read (Error).
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "platform/files/error_codes.h"
 #include "platform/files/file_error.h"
+#include "platform/files/line_ends.h"
 
 namespace lymvex::platform {
 
@@ -22,6 +25,26 @@ constexpr int32_t ReadWriteDenyNone = 0x42;
 
 // Error code of a read past the last line.
 constexpr int32_t EndOfFileCode = LYMVEX_NORECORD;
+
+// Which lines a reader that looks for a few kinds of line passes over, told by their first bytes:
+// a line is read when its first byte is TakeFirst, or when it is LookFurther and the first byte
+// after its Blank ones is TakeAfterBlanks. An empty line, or one blank as far as it is kept, is
+// passed over.
+struct LineStarts {
+  enum : uint8_t { TakeFirst = 1, LookFurther = 2, Blank = 4, TakeAfterBlanks = 8 };
+  std::array<uint8_t, 256> bytes{};
+
+  // Whether the line, of `kept` characters as kept, is passed over.
+  bool Passes(const char* line, size_t kept) const {
+    if (kept == 0) return true;
+    const uint8_t first = bytes[static_cast<unsigned char>(line[0])];
+    if (first & TakeFirst) return false;
+    if (!(first & LookFurther)) return true;
+    size_t k = 0;
+    while (k < kept && (bytes[static_cast<unsigned char>(line[k])] & Blank)) ++k;
+    return k == kept || !(bytes[static_cast<unsigned char>(line[k])] & TakeAfterBlanks);
+  }
+};
 
 class TextFile {
  public:
@@ -58,24 +81,51 @@ class TextFile {
   // failure's code with the file's name otherwise (LYMVEX_NOTOPEN when the file is not open).
   // A failed read ends the reading: it never passes for the end of the file.
   bool Next() {  // true with a line
-    // Most lines lie whole in the buffer: they need no more than their line end found.
+    // Most lines lie whole in the buffer: their line ends come from a look at 64 bytes at a time.
+    for (;;) {
+      if (ends_ != 0) {
+        const size_t at = scanned_ - LineEndBlock + static_cast<size_t>(std::countr_zero(ends_));
+        ends_ &= ends_ - 1;
+        TakeLine(at);
+        return true;
+      }
+      if (ended_ || scanned_ + LineEndBlock > ctrl_z_) break;
+      ends_ = LineEndsIn(buffer_.get() + scanned_);
+      scanned_ += LineEndBlock;
+    }
+    // Within the last bytes before the buffer's end, one search for the line end.
     if (!ended_ && begin_ < ctrl_z_) {
-      const char* chunk = buffer_.get() + begin_;
-      const void* newline = std::memchr(chunk, '\n', ctrl_z_ - begin_);
+      const void* newline = std::memchr(buffer_.get() + begin_, '\n', ctrl_z_ - begin_);
       if (newline) {
-        size_t length = static_cast<size_t>(static_cast<const char*>(newline) - chunk);
-        position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
-        begin_ += length + 1;
-        if (length > 0 && chunk[length - 1] == '\r') --length;
-        line_ = {chunk, length < kept_width_ ? length : kept_width_};
-        record_stale_ = true;
-        length_ = static_cast<int32_t>(length);
-        NoteLine();
-        SetSuccess();
+        TakeLine(static_cast<size_t>(static_cast<const char*>(newline) - buffer_.get()));
+        scanned_ = begin_;
         return true;
       }
     }
     return NextAcrossBlocks();
+  }
+  // Passes over the lines ahead that `starts` turns away, as far as the buffer holds them whole,
+  // counting them as read (their numbers, a cut line); the next Next reads the first line not
+  // passed over. Returns how many were passed. The last line read is left as it was.
+  uint64_t PassLines(const LineStarts& starts) {
+    uint64_t passed = 0;
+    for (;;) {
+      while (ends_ == 0) {
+        if (ended_ || scanned_ + LineEndBlock > ctrl_z_) return passed;
+        ends_ = LineEndsIn(buffer_.get() + scanned_);
+        scanned_ += LineEndBlock;
+      }
+      const size_t at = scanned_ - LineEndBlock + static_cast<size_t>(std::countr_zero(ends_));
+      const char* chunk = buffer_.get() + begin_;
+      size_t length = at - begin_;
+      if (length > 0 && chunk[length - 1] == '\r') --length;
+      if (!starts.Passes(chunk, length < kept_width_ ? length : kept_width_)) return passed;
+      ends_ &= ends_ - 1;
+      begin_ = at + 1;
+      ++line_number_;
+      if (first_cut_ == 0 && length > kept_width_) first_cut_ = line_number_;
+      ++passed;
+    }
   }
   // The last line's kept characters (at most RecordWidth, or what KeepUpTo asked), without padding
   // or line end: read in place, so that a reader copies only what it keeps. Valid until the next
@@ -114,6 +164,24 @@ class TextFile {
   // The last line, read in place, moves out of the buffer before the buffer changes: to the
   // record, or when longer to a copy of its own.
   void KeepLastLine();
+  // The line from begin_ to the line feed at `at`, in place in the buffer.
+  void TakeLine(size_t at) {
+    const char* chunk = buffer_.get() + begin_;
+    size_t length = at - begin_;
+    position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
+    begin_ = at + 1;
+    if (length > 0 && chunk[length - 1] == '\r') --length;
+    line_ = {chunk, length < kept_width_ ? length : kept_width_};
+    record_stale_ = true;
+    length_ = static_cast<int32_t>(length);
+    NoteLine();
+    SetSuccess();
+  }
+  // The line ends from begin_ on are searched afresh from there (the buffer changed).
+  void ScanFromBegin() {
+    scanned_ = begin_;
+    ends_ = 0;
+  }
   void NoteLine() {
     ++line_number_;
     if (first_cut_ == 0 && static_cast<size_t>(length_) > line_.size()) first_cut_ = line_number_;
@@ -140,7 +208,11 @@ class TextFile {
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  size_t ctrl_z_ = 0;          // the buffer's first Ctrl-Z, or end_ when it has none
+  size_t ctrl_z_ = 0;  // the buffer's first Ctrl-Z, or end_ when it has none
+  // The line ends after begin_ and before scanned_ are the bits of ends_, bit k standing for the
+  // byte at scanned_ - 64 + k; scanned_ never passes ctrl_z_.
+  size_t scanned_ = 0;
+  uint64_t ends_ = 0;
   int64_t buffer_offset_ = 0;  // file offset of the bytes read last, less their index in buffer_
   int64_t read_offset_ = 0;    // file offset of the next byte to read
 };
