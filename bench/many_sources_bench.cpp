@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,9 +32,26 @@ double TimeOnce(const std::vector<std::string>& argv, const char* what) {
   return run.seconds;
 }
 
+// The sources S0000.CLA ... of the benchmark, in the folder.
+std::vector<std::string> WriteSources(const std::string& dir) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < Sources; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/S%04d.CLA", i);
+    sources.push_back(dir + name);
+    WriteSource(sources.back(), SourceBytes, Controls);
+  }
+  return sources;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The benchmark's sources kept for a profile: --write DIR.
+  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+    WriteSources(argv[2]);
+    return 0;
+  }
   const std::string build = BuildDir();
   const std::string report = build + "/lymvex-report";
   if (!std::filesystem::exists(report)) {
@@ -43,13 +61,7 @@ int main() {
   const std::string dir = MakeScratchDir("lymvex-many-bench");
   const std::string out = dir + "/reports";
   std::filesystem::create_directory(out);
-  std::vector<std::string> sources;
-  for (int i = 0; i < Sources; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/S%04d.CLA", i);
-    sources.push_back(dir + name);
-    WriteSource(sources.back(), SourceBytes, Controls);
-  }
+  const std::vector<std::string> sources = WriteSources(dir);
   const size_t bytes = std::filesystem::file_size(sources.front());
 
   // The separate calls once (they take the longest by far); the calls with -d in turn, the best
@@ -63,9 +75,9 @@ int main() {
   const char* jobs[2] = {"1", "4"};
   for (int round = 0; round < 5; ++round) {
     for (int k = 0; k < 2; ++k) {
-      std::vector<std::string> argv = {report, "-j", jobs[k], "-d", out};
-      argv.insert(argv.end(), sources.begin(), sources.end());
-      const double t = TimeOnce(argv, "one call with -d");
+      std::vector<std::string> call = {report, "-j", jobs[k], "-d", out};
+      call.insert(call.end(), sources.begin(), sources.end());
+      const double t = TimeOnce(call, "one call with -d");
       if (round == 0 || t < best[k]) best[k] = t;
     }
   }

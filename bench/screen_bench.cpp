@@ -4,6 +4,7 @@
 // before the work file kept its row images in memory (Before, on the machine of the README's
 // table), and the bare line pass over the same file. Goal: at most half of Before.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,12 @@ constexpr double Goal = 0.5;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The benchmark's source kept for a profile: --write PATH.
+  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+    WriteSource(argv[2], 0, Controls);
+    return 0;
+  }
   const std::string dir = MakeScratchDir("lymvex-screen-bench");
   const std::string source = dir + "/SCREEN.CLA", report = dir + "/SCREEN.RPT";
   WriteSource(source, 0, Controls);

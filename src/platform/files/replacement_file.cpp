@@ -1,12 +1,14 @@
 #include "platform/files/replacement_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <random>
+#include <ctime>
 
 #include "platform/files/file_identity.h"
 
@@ -23,18 +25,30 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A number hard to guess for a passing name. The system's random bytes, asked for directly: a
+// std::random_device asks the processor what it offers first, which costs a virtual machine's
+// exit, tens of microseconds, at every report. A name taken only means another attempt, so the
+// clock serves where the system gives no bytes.
+uint32_t RandomNumber() {
+  uint32_t number = 0;
+  if (getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number))
+    return number;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(now.tv_nsec) ^ static_cast<uint32_t>(getpid()) << 16;
+}
+
 // A passing name in the folder, short whatever the target's length.
-std::string PassingNameIn(const std::string& folder, std::random_device& random) {
+std::string PassingNameIn(const std::string& folder) {
   char leaf[24];
-  std::snprintf(leaf, sizeof leaf, "/.lymvex-%08x", static_cast<unsigned>(random()));
+  std::snprintf(leaf, sizeof leaf, "/.lymvex-%08x", static_cast<unsigned>(RandomNumber()));
   return folder + leaf;
 }
 
 // A temporary file under a passing name of its own, made exclusively; -1 with errno set.
 int CreateNamed(const std::string& folder, std::string& name) {
-  std::random_device random;
   for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-    name = PassingNameIn(folder, random);
+    name = PassingNameIn(folder);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
@@ -99,10 +113,9 @@ bool ReplacementFile::Commit() {
     // The unnamed file gets a passing name in the target's folder, which the rename then takes
     // over.
     const std::string descriptor = std::string(ProcessDescriptors) + "/" + std::to_string(fd_);
-    std::random_device random;
     int attempt = 0;
     for (; attempt < NameAttempts; ++attempt) {
-      passing_ = PassingNameIn(FolderOf(target_), random);
+      passing_ = PassingNameIn(FolderOf(target_));
       if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, passing_.c_str(), AT_SYMLINK_FOLLOW) == 0)
         break;
       const int error = errno;
