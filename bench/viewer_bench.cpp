@@ -111,6 +111,12 @@ void SearchRow(const std::string& path, const std::string& input) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--view") == 0) return View(argv[2]);
+  // The benchmark's file kept for a profile of the viewer on it: --write PATH.
+  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+    size_t written_lines = 0;
+    WriteFile(argv[2], written_lines);
+    return 0;
+  }
   const std::string dir = MakeScratchDir("lymvex-viewer-bench");
   const std::string path = dir + "/BIG.TXT";
   size_t lines = 0;

@@ -291,6 +291,9 @@ void ShowNotReady(const FixedText& device) {
 bool Load(ViewerScreen& s, platform::TextFile& file) {
   bool pending = true;  // the list is drawn once a screenful is loaded, or at the end
   s.W->Hide(s.List);
+  // A line takes its text and a byte for its length: no more than its bytes and line end took
+  // in the file, and one more for a last line without an end.
+  s.Lines.Reserve(static_cast<size_t>(file.Size()) + 1);
   ViewerLoad load;
   load.Pages = &s.Pages;
   // On a large file the bar moves thousands of times a second, but the terminal shows the

@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint8_t BarLength = 50;
 constexpr int64_t ProgressStep = 100;  // the bar grows at lines starting on a multiple of this
+// Behind the first screenful, keys are polled at every so many lines: a few microseconds of
+// loading, as quick an answer to a key as a poll a line, at a fraction of its cost.
+constexpr int KeyPollStep = 64;
 
 void AdvanceBar(ViewerLoad& load) {
   static const std::string full_bar = " Reading File: " + std::string(BarLength, '\x07');
@@ -40,7 +43,8 @@ ViewerLoadEnd LoadViewerLines(platform::TextFile& file, platform::EntryList& lin
     }
     if (load.Pages != nullptr) load.Pages->Line(lines.Count(), file.Line());
     if (tell_lines) tell_lines = load.LineAdded(lines.Count());
-    if (load.StopRequested && load.StopRequested()) return ViewerLoadEnd::Stopped;
+    const bool poll = tell_lines || lines.Count() % KeyPollStep == 0;
+    if (poll && load.StopRequested && load.StopRequested()) return ViewerLoadEnd::Stopped;
   }
 }
 

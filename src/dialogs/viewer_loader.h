@@ -21,8 +21,8 @@ struct ViewerLoad {
   FixedText Status{80};       // " Reading File: " and the bar, as it grows
   uint8_t ProgressCount = 0;  // length of the bar
   // Called when Status changed; after every line added, with the count, until it answers false
-  // (it has nothing more to do); and after every line to handle waiting keys (true: the user
-  // pressed Esc). Any of them may be empty.
+  // (it has nothing more to do); and to handle waiting keys (true: the user pressed Esc) after
+  // every line until then, and after every few lines from then on. Any of them may be empty.
   std::function<void()> StatusChanged;
   std::function<bool(int lines)> LineAdded;
   std::function<bool()> StopRequested;

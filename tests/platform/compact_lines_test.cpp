@@ -38,6 +38,30 @@ TEST(CompactLinesTest, ManyLinesAcrossBlocksStayIntactAndCompact) {
   EXPECT_EQ(store.BytesHeld(), 0u);
 }
 
+// Room taken ahead holds the lines without a second block, and a text that outgrows it goes on
+// in blocks of its own; a store that holds lines already takes no room ahead.
+TEST(CompactLinesTest, ReservedRoomHoldsTheLinesAndMoreGoesOnBeyondIt) {
+  CompactLines store;
+  const size_t room = size_t{4} << 20;
+  store.Reserve(room);
+  EXPECT_GE(store.BytesHeld(), room);
+  const auto line = [](size_t i) { return std::to_string(i) + std::string(i % 120, '-'); };
+  size_t i = 0, held = 0;
+  for (; held + 200 < room; ++i) {
+    ASSERT_TRUE(store.Append(line(i)));
+    held += line(i).size() + 1;
+  }
+  EXPECT_LT(store.BytesHeld(), room + (size_t{1} << 20));  // still the one block, and its index
+  for (const size_t end = i + 50000; i < end; ++i) ASSERT_TRUE(store.Append(line(i)));
+  for (size_t k = 0; k < i; k += 7) ASSERT_EQ(store.Line(k + 1), line(k)) << k;
+  EXPECT_EQ(store.Line(i), line(i - 1));
+  const size_t before = store.BytesHeld();
+  store.Reserve(room);
+  EXPECT_EQ(store.BytesHeld(), before);
+  store.Clear();
+  EXPECT_EQ(store.BytesHeld(), 0u);
+}
+
 TEST(CompactLinesTest, BudgetRefusesFurtherLinesAndKeepsTheOnesBefore) {
   CompactLines store(10);
   EXPECT_TRUE(store.Append("12345"));

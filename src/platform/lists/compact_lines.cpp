@@ -1,11 +1,13 @@
 #include "platform/lists/compact_lines.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,29 +16,56 @@ namespace lymvex::platform {
 
 namespace {
 
-void* NewMemory(size_t size, size_t huge_page) {
-  void* memory = size == huge_page ? std::aligned_alloc(size, size) : std::malloc(size);
-  if (memory == nullptr) throw std::bad_alloc();
-  if (size == huge_page) madvise(memory, size, MADV_HUGEPAGE);  // a hint; without them no change
-  return memory;
+size_t PageSize() {
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+size_t RoundUp(size_t size, size_t unit) {
+  return (size + unit - 1) / unit * unit;
+}
+
+// Memory straight from the system, starting on a huge page's boundary: it costs what is touched
+// of it, no allocator's header takes a page of its own beside it, and its first huge_bytes may be
+// backed by huge pages (a hint; without them nothing changes). Null when the system has none.
+char* MapBlock(size_t size, size_t huge_bytes, size_t huge_page) {
+  const size_t span = size + huge_page;
+  void* memory = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<uintptr_t>(memory);
+  const uintptr_t aligned = RoundUp(start, huge_page);
+  if (aligned > start) munmap(memory, aligned - start);
+  if (start + span > aligned + size)
+    munmap(reinterpret_cast<void*>(aligned + size), start + span - aligned - size);
+  char* block = reinterpret_cast<char*>(aligned);
+  if (huge_bytes > 0) madvise(block, huge_bytes, MADV_HUGEPAGE);
+  return block;
 }
 
 }  // namespace
 
-void CompactLines::Free::operator()(void* memory) const {
-  std::free(memory);
+void CompactLines::Free::operator()(char* memory) const {
+  if (mapped_bytes > 0) {
+    munmap(memory, mapped_bytes);
+  } else {
+    std::free(memory);
+  }
 }
 
 CompactLines::CompactLines(size_t byte_budget, size_t line_limit)
     : budget_(byte_budget), line_limit_(std::min(line_limit, LongestLimit)) {}
 
-bool CompactLines::OpenBlock(size_t at_least) {
-  const size_t next = blocks_.empty() ? FirstBlockSize : std::min(HugeSize, last_size_ * 2);
-  const size_t size = std::max(next, at_least);
+bool CompactLines::AddBlock(size_t size, size_t huge_bytes) {
+  // Small blocks come from the allocator; large ones are mapped, whole pages.
+  const bool mapped = size >= HugeSize;
+  if (mapped) size = RoundUp(size, PageSize());
   try {
     blocks_.reserve(blocks_.size() + 1);
     used_.reserve(used_.size() + 1);
-    blocks_.emplace_back(static_cast<char*>(NewMemory(size, HugeSize)));
+    char* memory =
+        mapped ? MapBlock(size, huge_bytes, HugeSize) : static_cast<char*>(std::malloc(size));
+    if (memory == nullptr) return false;
+    blocks_.emplace_back(memory, Free{mapped ? size : 0});
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -44,6 +73,26 @@ bool CompactLines::OpenBlock(size_t at_least) {
   block_bytes_ += size;
   last_size_ = size;
   return true;
+}
+
+bool CompactLines::OpenBlock(size_t at_least) {
+  const size_t next = blocks_.empty() ? FirstBlockSize : std::min(HugeSize, last_size_ * 2);
+  const size_t size = std::max(next, at_least);
+  return AddBlock(size, size == HugeSize ? HugeSize : 0);
+}
+
+void CompactLines::Reserve(size_t bytes) {
+  if (!blocks_.empty() || bytes < HugeSize) return;
+  bytes = std::min(bytes, MaxReserve);
+  // The text may end short of what was reserved (the caller's estimate is an upper bound): the
+  // last stretch is left to small pages, so that a huge page is not taken for a part of it.
+  const size_t huge_bytes = (bytes - bytes / 32) / HugeSize * HugeSize;
+  if (AddBlock(bytes, huge_bytes)) {
+    try {
+      groups_.reserve(bytes / GroupSize / ReserveLineBytes);
+    } catch (const std::bad_alloc&) {
+    }
+  }
 }
 
 bool CompactLines::Append(std::string_view line) {

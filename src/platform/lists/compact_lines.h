@@ -46,17 +46,26 @@ class CompactLines {
   // text of those lines, not a step a line.
   size_t FindLine(size_t first, size_t last, std::string_view mapped_pattern,
                   const ByteMap& map) const;
+  // Room for lines whose text and length heads come to about bytes, taken at once when nothing
+  // is stored yet: a list whose size is known ahead grows without copies and without the slack
+  // of doubling, and costs only what its lines fill. Without memory, it grows as it goes.
+  void Reserve(size_t bytes);
   // The bytes held for the lines' text and index.
   size_t BytesHeld() const;
 
  private:
   struct Free {
-    void operator()(void* memory) const;
+    size_t mapped_bytes = 0;  // 0: from the allocator
+    void operator()(char* memory) const;
   };
   // Text blocks grow from FirstBlockSize to HugeSize, so a short list stays small; a large
   // file's text is in huge pages, touched a page fault per 2 MiB, not per 4 KiB.
   static constexpr size_t HugeSize = size_t{2} << 20;
   static constexpr size_t FirstBlockSize = size_t{64} << 10;
+  // The most Reserve takes at once (a block's offsets are 32 bits), and the shortest line on
+  // average, head included, that its index is made ready for.
+  static constexpr size_t MaxReserve = size_t{1} << 30;
+  static constexpr size_t ReserveLineBytes = 8;
   // One index entry, where a group's first line starts, for every GroupSize lines.
   static constexpr size_t GroupSize = 32;
   // A length below LongLength takes one byte; a longer one that byte, then two more.
@@ -70,6 +79,7 @@ class CompactLines {
   std::string_view LineAt(Place& place) const;
   Place PlaceOf(size_t number) const;  // where line number (1..count + 1) starts
   bool OpenBlock(size_t at_least);
+  bool AddBlock(size_t size, size_t huge_bytes);
 
   size_t budget_;
   size_t line_limit_;

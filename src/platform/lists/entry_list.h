@@ -25,6 +25,9 @@ class EntryList {
   // Ascending character order of the padded entries; equal entries keep their order.
   void Sort();
   void Empty();
+  // Room taken ahead for entries whose text comes to about bytes (one more a line for its
+  // length), where the caller knows it: see CompactLines::Reserve.
+  void Reserve(std::size_t bytes) { entries_.Reserve(bytes); }
   // The first entry from number first to number last that holds the pattern, each byte compared
   // as its image in the map (the pattern given mapped already); 0 when none.
   int Find(int first, int last, std::string_view mapped_pattern,
