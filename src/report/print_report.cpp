@@ -138,9 +138,14 @@ class TextReportWriter : public FormatWriter {
     return PrintScreen(run_, print_);
   }
   ReportEnd Typed(int number, const TypedScreen& screen) override {
+    // The structure's pages name its own procedure; a SCREEN read after it names the one the
+    // parse found for it, so the run's name is given back.
+    const FixedText parsed = run_.ProcedureName;
     run_.ProcedureName = screen.Header.Procedure;
-    if (!Begin(number)) return ReportEnd::OpenFailed;
-    return PrintTypedScreen(run_, print_, screen);
+    const ReportEnd end =
+        Begin(number) ? PrintTypedScreen(run_, print_, screen) : ReportEnd::OpenFailed;
+    run_.ProcedureName = parsed;
+    return end;
   }
   ReportEnd Finish() override { return lymvex::Finish(run_); }
   void Discard() override { DiscardReport(run_); }

@@ -37,6 +37,8 @@ golden form-same-id.rpt form.clw --same-id
 # A SCREEN of the DOS dialect in the same file: the first structure alone, or all in their order.
 golden mixed.rpt mixed.clw
 golden mixed-all.rpt mixed.clw --all-screens
+# A window between two SCREENs: each page names its own structure's procedure.
+golden interleaved-all.rpt interleaved.clw --all-screens
 for format in json html; do
   golden "mixed-all.$format" mixed.clw --all-screens --format "$format"
   data+=("mixed-all.$format")
