@@ -113,31 +113,62 @@ bool MayStartKeyword(char ch) {
   const char lead = UpperChar(ch);
   return lead == 'P' || lead == 'F' || lead == 'S';
 }
-bool DeclaresProcedureOrScreen(std::string_view word) {
-  return IsKeyword(word, "PROCEDURE") || IsKeyword(word, "FUNCTION") || IsKeyword(word, "SCREEN");
+// The keyword a word is, upper-cased: PROCEDURE, FUNCTION or SCREEN; empty for any other word.
+std::string_view DeclaredKeyword(std::string_view word) {
+  constexpr std::string_view Procedure = "PROCEDURE", Function = "FUNCTION", Screen = "SCREEN";
+  const std::string_view keyword = word.size() == Procedure.size()  ? Procedure
+                                   : word.size() == Function.size() ? Function
+                                   : word.size() == Screen.size()   ? Screen
+                                                                    : std::string_view();
+  return !keyword.empty() && IsKeyword(word, keyword) ? keyword : std::string_view();
+}
+
+// The blanks before a word: blanks and NULs, and TABs too in the lenient reading.
+constexpr auto BlanksBefore(bool tabs) {
+  std::array<bool, 256> blanks{};
+  blanks[' '] = blanks['\0'] = true;
+  blanks['\t'] = tabs;
+  return blanks;
+}
+constexpr auto PlainBlanks = BlanksBefore(false);
+constexpr auto LenientBlanks = BlanksBefore(true);
+
+// Where the next word starts after the blanks from index from on: the line's size when none
+// follows.
+size_t NextWordStart(std::string_view text, size_t from, bool tabs) {
+  const auto& blanks = tabs ? LenientBlanks : PlainBlanks;
+  while (from < text.size() && blanks[static_cast<unsigned char>(text[from])]) ++from;
+  return from;
+}
+
+// The keyword that the word after a line's label is, read without the whole token scan: the
+// word's first letter alone turns most labelled lines away. The word ends at word_end.
+std::string_view KeywordAfterLabel(std::string_view text, size_t label_end, bool tabs,
+                                   size_t& word_end) {
+  const size_t word = NextWordStart(text, label_end, tabs);
+  if (word == text.size() || !MayStartKeyword(text[word])) return {};
+  word_end = WordEnd(text, word);
+  return DeclaredKeyword(text.substr(word, word_end - word));
 }
 
 void HandleSeekLine(Run& run) {
   if (!StartsLabel(FirstChar(run))) return;
   const std::string_view text = run.Parser.Text.substr(0, static_cast<size_t>(run.Parser.LineLen));
-  int32_t pos = 1, label_class = NoToken;
-  const std::string_view label = NextToken(text, pos, label_class);
-  size_t next = static_cast<size_t>(pos - 1);
-  while (next < text.size() && (text[next] == ' ' || text[next] == '\0')) ++next;
-  // The word's first letter alone turns most labelled lines away.
-  if (next == text.size() || !MayStartKeyword(text[next])) return;
-  int32_t word_pos = pos, word_class = NoToken;
-  if (!DeclaresProcedureOrScreen(NextToken(text, word_pos, word_class))) return;
+  const size_t label_end = WordEnd(text, 0);
+  size_t word_end = 0;
+  const std::string_view keyword = KeywordAfterLabel(text, label_end, false, word_end);
+  if (keyword.empty()) return;
+  // Token holds the word upper-cased, which is the keyword.
   KeepLine(run.Parser);
-  run.Parser.Pos = pos;
-  run.Parser.TokenClass = label_class;
-  run.Parser.UseText = label;
-  const std::string_view word = ReadUpperToken(run);
-  if (word == "PROCEDURE" || word == "FUNCTION") {
-    TakeProcedureName(run);
-  } else if (word == "SCREEN") {
+  run.Parser.UseText = text.substr(0, label_end);
+  run.Parser.Pos = static_cast<int32_t>(word_end) + 1;
+  run.Parser.TokenClass = WordToken;
+  run.Parser.Token = keyword;
+  if (keyword == "SCREEN") {
     ReadScreenHeader(run);
     run.Parser.Phase = ParsePhase::InScreen;
+  } else {
+    TakeProcedureName(run);
   }
 }
 
@@ -331,15 +362,8 @@ void HandleLenientLine(Run& run) {
 bool LenientLineMayDeclare(std::string_view text) {
   if (text.find(';') != std::string_view::npos) return true;
   text = text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
-  int32_t pos = 1, label_class = NoToken;
-  NextToken(text, pos, label_class);
-  size_t next = static_cast<size_t>(pos - 1);
-  while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\0')) {
-    ++next;
-  }
-  if (next == text.size() || !MayStartKeyword(text[next])) return false;
-  int32_t word_pos = static_cast<int32_t>(next) + 1, word_class = NoToken;
-  return DeclaresProcedureOrScreen(NextToken(text, word_pos, word_class));
+  size_t word_end = 0;
+  return !KeywordAfterLabel(text, WordEnd(text, 0), true, word_end).empty();
 }
 
 void HandleLine(Run& run) {
@@ -354,44 +378,54 @@ void HandleLine(Run& run) {
   }
 }
 
-// Which lines can matter outside a SCREEN, by their first bytes: a label may start there; a
-// comment may (its skip reads the lines it passes over, which the line loop must not see); or only
-// blanks stand before the first word, which may start a comment. Most lines are none of these.
-// The lenient reading takes a TAB for a blank.
-constexpr platform::LineStarts StartsOutsideScreen(bool tabs) {
-  platform::LineStarts starts;
-  for (int ch = 0; ch < 256; ++ch) {
-    if (StartsLabel(static_cast<char>(ch))) starts.bytes[ch] = platform::LineStarts::TakeFirst;
-    if (MayStartComment(static_cast<char>(ch))) {
-      starts.bytes[ch] |= platform::LineStarts::TakeAfterBlanks;
-    }
+// What a line outside a SCREEN asks of the parse, told by a look at its first words: nothing
+// (most lines), a "!" comment (passed over as the comment's skip would), or a reading: it may be
+// a label that declares, a literal that may be a comment, or an OMIT. kept is the line as read.
+enum class OutsideLine : uint8_t { Nothing, Comment, Read };
+OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
+  // As far as a handler would look: trailing blanks make no word.
+  const std::string_view text =
+      kept.substr(0, std::min<size_t>(kept.size(), ParserState::LineWidth));
+  if (text.empty()) return OutsideLine::Nothing;
+  const char first = text.front();
+  if (StartsLabel(first)) {
+    if (MayStartComment(first)) return OutsideLine::Read;
+    size_t word_end = 0;
+    const bool declares = lenient
+                              ? LenientLineMayDeclare(kept)
+                              : !KeywordAfterLabel(text, WordEnd(text, 0), false, word_end).empty();
+    return declares ? OutsideLine::Read : OutsideLine::Nothing;
   }
-  starts.bytes['!'] |= platform::LineStarts::TakeFirst;
-  starts.bytes['\''] |= platform::LineStarts::TakeFirst;
-  for (const char blank : {' ', '\0', '\t'}) {
-    starts.bytes[static_cast<unsigned char>(blank)] = platform::LineStarts::LookFurther;
-  }
-  starts.bytes[' '] |= platform::LineStarts::Blank;
-  starts.bytes['\0'] |= platform::LineStarts::Blank;
-  if (tabs) starts.bytes['\t'] |= platform::LineStarts::Blank;
-  return starts;
-}
-constexpr platform::LineStarts PlainStarts = StartsOutsideScreen(false);
-constexpr platform::LineStarts LenientStarts = StartsOutsideScreen(true);
-
-const platform::LineStarts& OutsideScreen(const Run& run) {
-  return run.LenientReading ? LenientStarts : PlainStarts;
+  const size_t word = NextWordStart(text, 0, lenient);
+  if (word == text.size()) return OutsideLine::Nothing;
+  const char lead = text[word];
+  if (lead == '!') return OutsideLine::Comment;
+  return MayStartComment(lead) ? OutsideLine::Read : OutsideLine::Nothing;
 }
 
-// Lines outside a SCREEN that cannot matter are passed over in the source file's buffer, before
-// they are read, where the characters read are the file's own.
+// Lines outside a SCREEN that cannot matter are passed over in the source file's buffer before
+// they are read, where the characters read are the file's own. Each counts for the spinner as a
+// line the parse read; a "!" comment as one the comment's skip read.
 void PassLinesOutsideScreen(Run& run) {
   if (run.Parser.Phase != ParsePhase::SeekScreen ||
       run.SourceCodePage != platform::SourceEncoding::Cp437) {
     return;
   }
-  const uint64_t passed = run.SourceFile.PassLines(OutsideScreen(run));
-  if (passed != 0) AdvanceSpinner(run.Spinner, passed);
+  const bool lenient = run.LenientReading != 0;
+  uint64_t counted = 0;
+  run.SourceFile.PassLines([&](std::string_view line) {
+    switch (LookOutsideScreen(line, lenient)) {
+      case OutsideLine::Nothing:
+        ++counted;
+        return true;
+      case OutsideLine::Comment:
+        return true;
+      case OutsideLine::Read:
+        break;
+    }
+    return false;
+  });
+  if (counted != 0) AdvanceSpinner(run.Spinner, counted);
 }
 
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
@@ -403,7 +437,7 @@ void ReadScreen(Run& run, bool stop_at_close) {
     if (!ReadLine(run)) return;
     if (run.Parser.LineLen == 0) continue;
     if (run.Parser.Phase == ParsePhase::SeekScreen &&
-        OutsideScreen(run).Passes(run.Parser.Text.data(), run.Parser.Text.size())) {
+        LookOutsideScreen(run.Parser.Text, run.LenientReading != 0) == OutsideLine::Nothing) {
       continue;
     }
     SkipCommentLines(run);

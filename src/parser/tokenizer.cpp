@@ -17,16 +17,6 @@ constexpr bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
-// The characters a word goes on with, one look each: every label of a source is scanned.
-constexpr auto WordChars = [] {
-  std::array<bool, 256> chars{};
-  for (int ch = 0; ch < 256; ++ch) {
-    chars[ch] =
-        IsLetter(static_cast<char>(ch)) || IsDigit(static_cast<char>(ch)) || ch == ':' || ch == '_';
-  }
-  return chars;
-}();
-
 // Each scan takes characters while End <= L and leaves End just past the last one taken.
 void ScanWord(std::string_view line, int32_t last, int32_t& end) {
   while (end <= last) {

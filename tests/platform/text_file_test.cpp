@@ -133,15 +133,16 @@ TEST_F(TextFileTest, LinesAcrossBufferBoundariesMatchASimpleSplit) {
   }
 }
 
-// Passing over the lines a table of line starts turns away leaves the lines it does not, with
-// their positions and numbers, and the first cut line, as reading every line and asking the table
-// of each would: lines of every length, blanks, CRs and a Ctrl-Z across many refills.
+// Passing over the lines a test turns away leaves the lines it does not, with their positions
+// and numbers, and the first cut line, as reading every line and asking the test of each would:
+// lines of every length, blanks, CRs and a Ctrl-Z across many refills.
 TEST_F(TextFileTest, PassingOverLinesLeavesTheOthersAsReadingEveryLine) {
-  LineStarts starts;
-  starts.bytes['T'] = LineStarts::TakeFirst;
-  starts.bytes[' '] = LineStarts::LookFurther | LineStarts::Blank;
-  starts.bytes['\t'] = LineStarts::LookFurther;
-  starts.bytes['!'] = LineStarts::TakeAfterBlanks;
+  // Passed over: lines that neither start with T nor have a ! after their first blanks.
+  const auto passes = [](std::string_view line) {
+    const size_t first = line.find_first_not_of(' ');
+    return line.empty() ||
+           (line.front() != 'T' && (first == std::string_view::npos || line[first] != '!'));
+  };
   std::mt19937 random(11);
   const char alphabet[] = {'T', 'x', ' ', ' ', '!', '\t', '\r'};
   std::string bytes;
@@ -163,16 +164,16 @@ TEST_F(TextFileTest, PassingOverLinesLeavesTheOthersAsReadingEveryLine) {
     every.Open(path, ReadOnlyDenyNone);
     int64_t first_cut = 0;
     while (every.Next()) {
-      if (starts.Passes(every.Line().data(), every.Line().size())) continue;
+      if (passes(every.Line())) continue;
       expected.push_back(
           {{std::string(every.Line()), every.Length(), every.Position()}, every.LineNumber()});
     }
     first_cut = every.FirstCutLine();
     passer.Open(path, ReadOnlyDenyNone);
     for (;;) {
-      passer.PassLines(starts);
+      passer.PassLines(passes);
       if (!passer.Next()) break;
-      if (starts.Passes(passer.Line().data(), passer.Line().size())) continue;
+      if (passes(passer.Line())) continue;
       passing.push_back(
           {{std::string(passer.Line()), passer.Length(), passer.Position()}, passer.LineNumber()});
     }

@@ -16,13 +16,12 @@ constexpr size_t LineEndBlock = 64;
 inline uint64_t LineEndsIn(const char* bytes) {
 #if defined(__SSE2__)
   const __m128i feed = _mm_set1_epi8('\n');
-  uint64_t ends = 0;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    const auto found = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feed)));
-    ends |= static_cast<uint64_t>(found) << (16 * part);
-  }
-  return ends;
+  const auto part = [&](int k) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    return static_cast<uint64_t>(
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feed))));
+  };
+  return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
 #else
   uint64_t ends = 0;
   for (size_t k = 0; k < LineEndBlock; ++k) {

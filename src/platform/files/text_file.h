@@ -5,7 +5,6 @@
 // failure of its last failing open or read (Error).
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -25,26 +24,6 @@ constexpr int32_t ReadWriteDenyNone = 0x42;
 
 // Error code of a read past the last line.
 constexpr int32_t EndOfFileCode = LYMVEX_NORECORD;
-
-// Which lines a reader that looks for a few kinds of line passes over, told by their first bytes:
-// a line is read when its first byte is TakeFirst, or when it is LookFurther and the first byte
-// after its Blank ones is TakeAfterBlanks. An empty line, or one blank as far as it is kept, is
-// passed over.
-struct LineStarts {
-  enum : uint8_t { TakeFirst = 1, LookFurther = 2, Blank = 4, TakeAfterBlanks = 8 };
-  std::array<uint8_t, 256> bytes{};
-
-  // Whether the line, of `kept` characters as kept, is passed over.
-  bool Passes(const char* line, size_t kept) const {
-    if (kept == 0) return true;
-    const uint8_t first = bytes[static_cast<unsigned char>(line[0])];
-    if (first & TakeFirst) return false;
-    if (!(first & LookFurther)) return true;
-    size_t k = 0;
-    while (k < kept && (bytes[static_cast<unsigned char>(line[k])] & Blank)) ++k;
-    return k == kept || !(bytes[static_cast<unsigned char>(line[k])] & TakeAfterBlanks);
-  }
-};
 
 class TextFile {
  public:
@@ -104,28 +83,38 @@ class TextFile {
     }
     return NextAcrossBlocks();
   }
-  // Passes over the lines ahead that `starts` turns away, as far as the buffer holds them whole,
-  // counting them as read (their numbers, a cut line); the next Next reads the first line not
-  // passed over. Returns how many were passed. The last line read is left as it was.
-  uint64_t PassLines(const LineStarts& starts) {
-    uint64_t passed = 0;
+  // Passes over the lines ahead for which pass(line) is true, as far as the buffer holds them
+  // whole: line is what Line() would give. They count as read (their numbers, a cut line); the
+  // next Next reads the first line not passed over. The last line read is left as it was.
+  template <class Pass>
+  void PassLines(Pass pass) {
+    // In locals: the buffer's characters may alias the members, which would be read again after
+    // every character looked at.
+    const char* buffer = buffer_.get();
+    const size_t ctrl_z = ended_ ? 0 : ctrl_z_, kept_width = kept_width_;
+    size_t begin = begin_, scanned = scanned_;
+    uint64_t ends = ends_;
+    int64_t number = line_number_, first_cut = first_cut_;
     for (;;) {
-      while (ends_ == 0) {
-        if (ended_ || scanned_ + LineEndBlock > ctrl_z_) return passed;
-        ends_ = LineEndsIn(buffer_.get() + scanned_);
-        scanned_ += LineEndBlock;
+      while (ends == 0 && scanned + LineEndBlock <= ctrl_z) {
+        ends = LineEndsIn(buffer + scanned);
+        scanned += LineEndBlock;
       }
-      const size_t at = scanned_ - LineEndBlock + static_cast<size_t>(std::countr_zero(ends_));
-      const char* chunk = buffer_.get() + begin_;
-      size_t length = at - begin_;
-      if (length > 0 && chunk[length - 1] == '\r') --length;
-      if (!starts.Passes(chunk, length < kept_width_ ? length : kept_width_)) return passed;
-      ends_ &= ends_ - 1;
-      begin_ = at + 1;
-      ++line_number_;
-      if (first_cut_ == 0 && length > kept_width_) first_cut_ = line_number_;
-      ++passed;
+      if (ends == 0) break;
+      const size_t at = scanned - LineEndBlock + static_cast<size_t>(std::countr_zero(ends));
+      size_t length = at - begin;
+      if (length > 0 && buffer[at - 1] == '\r') --length;
+      if (!pass(std::string_view(buffer + begin, length < kept_width ? length : kept_width))) break;
+      ends &= ends - 1;
+      begin = at + 1;
+      ++number;
+      if (first_cut == 0 && length > kept_width) first_cut = number;
     }
+    begin_ = begin;
+    scanned_ = scanned;
+    ends_ = ends;
+    line_number_ = number;
+    first_cut_ = first_cut;
   }
   // The last line's kept characters (at most RecordWidth, or what KeepUpTo asked), without padding
   // or line end: read in place, so that a reader copies only what it keeps. Valid until the next
