@@ -405,15 +405,16 @@ OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
 
 // Lines outside a SCREEN that cannot matter are passed over in the source file's buffer before
 // they are read, where the characters read are the file's own. Each counts for the spinner as a
-// line the parse read; a "!" comment as one the comment's skip read.
-void PassLinesOutsideScreen(Run& run) {
+// line the parse read; a "!" comment as one the comment's skip read. Returns whether the next
+// line was looked at (and asks for a reading).
+bool PassLinesOutsideScreen(Run& run) {
   if (run.Parser.Phase != ParsePhase::SeekScreen ||
       run.SourceCodePage != platform::SourceEncoding::Cp437) {
-    return;
+    return false;
   }
   const bool lenient = run.LenientReading != 0;
   uint64_t counted = 0;
-  run.SourceFile.PassLines([&](std::string_view line) {
+  const bool looked = run.SourceFile.PassLines([&](std::string_view line) {
     switch (LookOutsideScreen(line, lenient)) {
       case OutsideLine::Nothing:
         ++counted;
@@ -426,17 +427,18 @@ void PassLinesOutsideScreen(Run& run) {
     return false;
   });
   if (counted != 0) AdvanceSpinner(run.Spinner, counted);
+  return looked;
 }
 
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
 // parse of the first screen), or with stop_at_close the close itself.
 void ReadScreen(Run& run, bool stop_at_close) {
   for (;;) {
-    PassLinesOutsideScreen(run);
+    const bool looked = PassLinesOutsideScreen(run);
     AdvanceSpinner(run.Spinner);
     if (!ReadLine(run)) return;
     if (run.Parser.LineLen == 0) continue;
-    if (run.Parser.Phase == ParsePhase::SeekScreen &&
+    if (run.Parser.Phase == ParsePhase::SeekScreen && !looked &&
         LookOutsideScreen(run.Parser.Text, run.LenientReading != 0) == OutsideLine::Nothing) {
       continue;
     }

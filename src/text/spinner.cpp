@@ -4,11 +4,6 @@ namespace lymvex {
 
 namespace {
 
-void MoveOn(SpinnerState& spinner) {
-  spinner.Phase = spinner.Phase >= 1 && spinner.Phase <= 3 ? spinner.Phase + 1 : 1;
-  spinner.NextTurn = spinner.CallCounter + SpinnerState::Interval;
-}
-
 void Show(SpinnerState& spinner) {
   spinner.SpinnerChar = std::string_view("-\\|/").substr(spinner.Phase - 1, 1);
   if (spinner.Show != nullptr) spinner.Show();
@@ -17,27 +12,31 @@ void Show(SpinnerState& spinner) {
 }  // namespace
 
 void TurnSpinner(SpinnerState& spinner) {
-  MoveOn(spinner);
+  spinner.Phase = spinner.Phase >= 1 && spinner.Phase <= 3 ? spinner.Phase + 1 : 1;
+  spinner.NextTurn = spinner.CallCounter + SpinnerState::Interval;
   Show(spinner);
 }
 
 void AdvanceSpinner(SpinnerState& spinner, uint64_t calls) {
-  bool turned = false;
-  for (;;) {
-    // The calls before the next turn only count.
-    const uint32_t before_turn = spinner.NextTurn - spinner.CallCounter;
-    if (calls <= before_turn) {
-      spinner.CallCounter += static_cast<uint32_t>(calls);
-      break;
-    }
-    spinner.CallCounter = spinner.NextTurn;
-    calls -= before_turn;
-    MoveOn(spinner);
-    ++spinner.CallCounter;
-    --calls;
-    turned = true;
+  // The calls before the next turn only count; from there it turns every Interval-th call.
+  const uint32_t before_turn = spinner.NextTurn - spinner.CallCounter;
+  if (calls <= before_turn) {
+    spinner.CallCounter += static_cast<uint32_t>(calls);
+    return;
   }
-  if (turned) Show(spinner);
+  const uint64_t turns = 1 + (calls - before_turn - 1) / SpinnerState::Interval;
+  uint64_t phase = spinner.Phase;
+  uint64_t moves = turns;
+  if (phase < 1 || phase > 4) {
+    phase = 1;
+    --moves;
+  }
+  spinner.Phase = static_cast<uint8_t>((phase - 1 + moves) % 4 + 1);
+  spinner.NextTurn = spinner.CallCounter + before_turn +
+                     static_cast<uint32_t>((turns - 1) * SpinnerState::Interval) +
+                     SpinnerState::Interval;
+  spinner.CallCounter += static_cast<uint32_t>(calls);
+  Show(spinner);
 }
 
 }  // namespace lymvex

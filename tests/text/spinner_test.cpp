@@ -32,7 +32,7 @@ TEST(AdvanceSpinner, TurnsEveryTenthCallAndShowsThen) {
 // turned, and it turns on from there as before.
 TEST(AdvanceSpinner, ManyCallsAtOnceEndAsSingleCalls) {
   for (const uint64_t first : {0u, 1u, 9u, 10u, 11u}) {
-    for (const uint64_t together : {0u, 1u, 8u, 9u, 10u, 25u, 1000u}) {
+    for (const uint64_t together : {0u, 1u, 8u, 9u, 10u, 11u, 25u, 1000u, 12345u}) {
       SpinnerState one_by_one, at_once;
       for (uint64_t k = 0; k < first; ++k) {
         AdvanceSpinner(one_by_one);

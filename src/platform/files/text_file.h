@@ -86,8 +86,9 @@ class TextFile {
   // Passes over the lines ahead for which pass(line) is true, as far as the buffer holds them
   // whole: line is what Line() would give. They count as read (their numbers, a cut line); the
   // next Next reads the first line not passed over. The last line read is left as it was.
+  // Returns whether pass was asked of that next line (and refused it).
   template <class Pass>
-  void PassLines(Pass pass) {
+  bool PassLines(Pass pass) {
     // In locals: the buffer's characters may alias the members, which would be read again after
     // every character looked at.
     const char* buffer = buffer_.get();
@@ -95,6 +96,7 @@ class TextFile {
     size_t begin = begin_, scanned = scanned_;
     uint64_t ends = ends_;
     int64_t number = line_number_, first_cut = first_cut_;
+    bool refused = false;
     for (;;) {
       while (ends == 0 && scanned + LineEndBlock <= ctrl_z) {
         ends = LineEndsIn(buffer + scanned);
@@ -104,7 +106,8 @@ class TextFile {
       const size_t at = scanned - LineEndBlock + static_cast<size_t>(std::countr_zero(ends));
       size_t length = at - begin;
       if (length > 0 && buffer[at - 1] == '\r') --length;
-      if (!pass(std::string_view(buffer + begin, length < kept_width ? length : kept_width))) break;
+      refused = !pass(std::string_view(buffer + begin, length < kept_width ? length : kept_width));
+      if (refused) break;
       ends &= ends - 1;
       begin = at + 1;
       ++number;
@@ -115,6 +118,7 @@ class TextFile {
     ends_ = ends;
     line_number_ = number;
     first_cut_ = first_cut;
+    return refused;
   }
   // The last line's kept characters (at most RecordWidth, or what KeepUpTo asked), without padding
   // or line end: read in place, so that a reader copies only what it keeps. Valid until the next
