@@ -134,32 +134,50 @@ TEST_F(KeyedFileTest, EveryPayloadComesBackAtTheWidthThoughItsTrailingBlanksAreN
   }
 }
 
+// On disk the key is an index beside the table; a file of one run (in memory, temporary) keeps
+// its records in the key's own order. Both find the fetched record again for every Put.
 TEST_F(KeyedFileTest, FetchAddAndPutStoreOrReplaceAndReFileAChangedKey) {
-  KeyedFile file(Width);
-  CreateAndOpen(file);
-  KeyedRecord rec;
-  file.Fetch({1, 0, 0}, rec);
-  EXPECT_EQ(ErrorCode(), 35);
-  file.Add({{1, 0, 0}, "ab"});
-  file.Add({{1, 0, 0}, "dup"});
-  EXPECT_EQ(ErrorCode(), 40);
-  file.Fetch({1, 0, 0}, rec);
-  ASSERT_EQ(ErrorCode(), 0);
-  EXPECT_EQ(rec.Payload, "ab      ");  // padded to the payload width
-  rec.Key = {1, 7, 4};
-  rec.Payload = "moved";
-  file.Put(rec);
-  EXPECT_EQ(ErrorCode(), 0);
-  file.Fetch({1, 0, 0}, rec);
-  EXPECT_EQ(ErrorCode(), 35);
-  file.Fetch({1, 7, 4}, rec);
-  ASSERT_EQ(ErrorCode(), 0);
-  EXPECT_EQ(rec.Payload, "moved   ");
-  EXPECT_EQ(file.Count(), 1);
-  file.Empty();
-  EXPECT_EQ(file.Count(), 0);
-  file.Put(rec);  // nothing fetched since the file was emptied
-  EXPECT_EQ(ErrorCode(), 33);
+  for (const char* layout : {"on disk", "in memory", "temporary"}) {
+    SCOPED_TRACE(layout);
+    KeyedFile file(Width);
+    if (layout[0] == 'o') {
+      CreateAndOpen(file);
+    } else if (layout[0] == 'i') {
+      file.OpenInMemory();
+    } else {
+      file.OpenTemporary("workfile");
+    }
+    KeyedRecord rec;
+    file.Fetch({1, 0, 0}, rec);
+    EXPECT_EQ(ErrorCode(), 35);
+    file.Add({{1, 0, 0}, "ab"});
+    file.Add({{1, 0, 0}, "dup"});
+    EXPECT_EQ(ErrorCode(), 40);
+    file.Fetch({1, 0, 0}, rec);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(rec.Payload, "ab      ");  // padded to the payload width
+    rec.Key = {1, 7, 4};
+    rec.Payload = "moved";
+    file.Put(rec);
+    EXPECT_EQ(ErrorCode(), 0);
+    // The record put is still the one fetched: a second Put moves it again.
+    rec.Key = {1, 8, 0};
+    rec.Payload = "again";
+    file.Put(rec);
+    EXPECT_EQ(ErrorCode(), 0);
+    for (const RecordKey& gone : {RecordKey{1, 0, 0}, RecordKey{1, 7, 4}}) {
+      file.Fetch(gone, rec);
+      EXPECT_EQ(ErrorCode(), 35);
+    }
+    file.Fetch({1, 8, 0}, rec);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(rec.Payload, "again   ");
+    EXPECT_EQ(file.Count(), 1);
+    file.Empty();
+    EXPECT_EQ(file.Count(), 0);
+    file.Put(rec);  // nothing fetched since the file was emptied
+    EXPECT_EQ(ErrorCode(), 33);
+  }
 }
 
 TEST_F(KeyedFileTest, PutUnderATakenKeyIsRefusedAndBothRecordsStayInTheStreamedWrites) {

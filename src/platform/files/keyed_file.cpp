@@ -46,9 +46,10 @@ class KeyedStatement {
     for (int i = 0; i < 3; ++i) BindInt(first + i, key[i]);
   }
   void BindInt(int index, int64_t value) { Bound(sqlite3_bind_int64(st_, index, value)); }
+  // The value is not copied: it must outlive this object, which unbinds it as it goes.
   void BindBlob(int index, std::string_view value) {
-    Bound(sqlite3_bind_blob(st_, index, value.data(), static_cast<int>(value.size()),
-                            SQLITE_TRANSIENT));
+    Bound(
+        sqlite3_bind_blob(st_, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC));
   }
   // SQLITE_ROW, SQLITE_DONE or an error.
   int Step() { return result_ = bind_result_ != SQLITE_OK ? bind_result_ : sqlite3_step(st_); }
@@ -94,10 +95,12 @@ constexpr char CreateTable[] =
 constexpr char InMemoryName[] = ":memory:";
 constexpr char CreateKey[] = "CREATE UNIQUE INDEX keyed_records_key ON keyed_records (k1, k2, k3)";
 // A file of one run only, never opened again nor checked, takes its key with the table: one
-// statement for SQLite to parse and write into its schema, not two.
+// statement for SQLite to parse and write into its schema, not two. The key is the table's own
+// order (no rowid), so that a record is written into one tree, not a table and its index, and
+// the keyed reading steps through that tree instead of looking each record up from the index.
 constexpr char CreateKeyedTable[] =
     "CREATE TABLE keyed_records (k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, "
-    "payload BLOB NOT NULL, UNIQUE (k1, k2, k3))";
+    "payload BLOB NOT NULL, PRIMARY KEY (k1, k2, k3)) WITHOUT ROWID";
 constexpr const char* LayoutColumns[] = {"k1", "k2", "k3", "payload"};
 constexpr const char* SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
@@ -408,7 +411,7 @@ void KeyedFile::Open(std::string_view path, ShareMode mode) {
     Close();
     return void(Fail(code));
   }
-  fetched_rowid_ = 0;
+  fetched_ = false;
   before_first_ = true;
   SetSuccess();
 }
@@ -425,13 +428,16 @@ void KeyedFile::OpenTemporary(std::string_view shown) {
 void KeyedFile::OpenUnnamed(const char* name, std::string_view shown) {
   if (IsOpen()) return void(Fail(LYMVEX_ALREADYOPEN));
   path_ = shown;
-  int result = sqlite3_open_v2(name, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // The connection is this file's own, used by one thread at a time (a run's): SQLite need not
+  // lock it at every call.
+  int result = sqlite3_open_v2(
+      name, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK || !Exec(db_, CreateKeyedTable, result)) {
     const int code = CodeForSqlite(db_, result);
     Close();
     return void(Fail(code));
   }
-  fetched_rowid_ = 0;
+  fetched_ = false;
   before_first_ = true;
   SetSuccess();
 }
@@ -485,7 +491,7 @@ void KeyedFile::Stream() {
 void KeyedFile::Empty() {
   if (!CheckOpen()) return;
   int result;
-  fetched_rowid_ = 0;
+  fetched_ = false;
   before_first_ = true;
   if (BeginWrite(result) && Exec(db_, "DELETE FROM keyed_records", result)) {
     SetSuccess();
@@ -496,17 +502,16 @@ void KeyedFile::Empty() {
 
 void KeyedFile::Fetch(const RecordKey& key, KeyedRecord& out) {
   if (!CheckOpen()) return;
-  Statement st =
-      Prepared("SELECT rowid, payload FROM keyed_records WHERE k1 = ? AND k2 = ? AND k3 = ?");
+  Statement st = Prepared("SELECT payload FROM keyed_records WHERE k1 = ? AND k2 = ? AND k3 = ?");
   if (!st.Ok()) return void(FailSql(st.Result()));
   st.BindKey(key);
   const int result = st.Step();
   if (result == SQLITE_DONE) return void(Fail(LYMVEX_NOTFOUND));
   if (result != SQLITE_ROW) return void(FailSql(result));
-  const int64_t rowid = st.Int(0);
-  std::string payload = st.Blob(1, width_);
+  std::string payload = st.Blob(0, width_);
   if (!st.ColumnsRead()) return void(FailSql(st.Result()));
-  fetched_rowid_ = rowid;
+  fetched_ = true;
+  fetched_key_ = key;
   out.Key = key;
   out.Payload = std::move(payload);
   SetSuccess();
@@ -549,18 +554,22 @@ void KeyedFile::Store(const KeyedRecord& record) {
 
 void KeyedFile::Put(const KeyedRecord& record) {
   if (!CheckOpen()) return;
-  if (fetched_rowid_ == 0) return void(Fail(LYMVEX_NORECORD));
+  if (!fetched_) return void(Fail(LYMVEX_NORECORD));
   int begun;
   if (!BeginWrite(begun)) return void(FailSql(begun));
-  Statement st =
-      Prepared("UPDATE keyed_records SET k1 = ?, k2 = ?, k3 = ?, payload = ? WHERE rowid = ?");
+  // The key is unique, so the record fetched is found by it in either layout of the table (a
+  // file of one run has no rowid); a rewrite under a new key moves what Put finds next with it.
+  Statement st = Prepared(
+      "UPDATE keyed_records SET k1 = ?, k2 = ?, k3 = ?, payload = ? "
+      "WHERE k1 = ? AND k2 = ? AND k3 = ?");
   if (!st.Ok()) return void(FailSql(st.Result()));
   st.BindKey(record.Key);
   st.BindBlob(4, Stored(record.Payload, width_));
-  st.BindInt(5, fetched_rowid_);
+  st.BindKey(fetched_key_, 5);
   const int result = st.Step();
   if (result != SQLITE_DONE) return void(FailSql(result));
   if (sqlite3_changes(db_) == 0) return void(Fail(LYMVEX_NORECORD));
+  fetched_key_ = record.Key;
   SetSuccess();
 }
 
@@ -671,7 +680,7 @@ void KeyedFile::Close() {
   // The lock goes last, once SQLite has let go of the file.
   if (lock_fd_ >= 0) close(lock_fd_);
   lock_fd_ = -1;
-  fetched_rowid_ = 0;
+  fetched_ = false;
   streamed_ = false;
   if (commit_code != LYMVEX_OK) return void(Fail(commit_code));
   SetSuccess();

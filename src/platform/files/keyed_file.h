@@ -109,7 +109,9 @@ class KeyedFile {
   sqlite3* db_ = nullptr;
   int lock_fd_ = -1;
   std::string path_;
-  int64_t fetched_rowid_ = 0;  // 0: nothing fetched
+  // The key of the record last fetched (or since rewritten by Put), which Put finds it by.
+  bool fetched_ = false;
+  RecordKey fetched_key_{};
   bool before_first_ = true;
   bool streamed_ = false;
   bool in_transaction_ = false;
