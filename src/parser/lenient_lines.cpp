@@ -42,8 +42,9 @@ void BlankTabs(std::string& line) {
 }
 
 bool IsPlainStatement(std::string_view text) {
-  for (const char ch : text) {
-    if (ch == ';' || ch == '!' || ch == '\t') return false;
+  // A search each: every declaration's line is looked over.
+  for (const char breaks : {';', '!', '\t'}) {
+    if (text.find(breaks) != std::string_view::npos) return false;
   }
   const std::string_view significant = SignificantPart(text);
   return significant.empty() || significant.back() != '.';

@@ -360,18 +360,24 @@ void HandleLenientLine(Run& run) {
 // reading takes it apart: with no ";" it is one statement, read as far as a line is, and the word
 // after its label (TABs being blanks) must be one of those keywords. Most labelled lines name data.
 bool LenientLineMayDeclare(std::string_view text) {
-  if (text.find(';') != std::string_view::npos) return true;
-  text = text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
+  const std::string_view line =
+      text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
+  const size_t label_end = WordEnd(line, 0);
   size_t word_end = 0;
-  return !KeywordAfterLabel(text, WordEnd(text, 0), true, word_end).empty();
+  if (!KeywordAfterLabel(line, label_end, true, word_end).empty()) return true;
+  // A label and the blanks after it hold no ";".
+  return text.find(';', label_end) != std::string_view::npos;
 }
 
-void HandleLine(Run& run) {
+// declares: the line is known to be a label's that may declare (the look before its reading).
+void HandleLine(Run& run, bool declares) {
   // Outside a SCREEN only a labelled line can matter, so the lenient reading looks at no other.
   if (run.LenientReading &&
       (run.Parser.Phase == ParsePhase::InScreen || StartsLabel(FirstChar(run)))) {
-    if (run.Parser.Phase == ParsePhase::SeekScreen && !LenientLineMayDeclare(run.Parser.Text))
+    if (run.Parser.Phase == ParsePhase::SeekScreen && !declares &&
+        !LenientLineMayDeclare(run.Parser.Text)) {
       return;
+    }
     HandleLenientLine(run);
   } else {
     HandleStatement(run, false);
@@ -379,9 +385,10 @@ void HandleLine(Run& run) {
 }
 
 // What a line outside a SCREEN asks of the parse, told by a look at its first words: nothing
-// (most lines), a "!" comment (passed over as the comment's skip would), or a reading: it may be
-// a label that declares, a literal that may be a comment, or an OMIT. kept is the line as read.
-enum class OutsideLine : uint8_t { Nothing, Comment, Read };
+// (most lines), a "!" comment (passed over as the comment's skip would), a reading as a label's
+// line that may declare, or another reading: a literal that may be a comment, or an OMIT. kept is
+// the line as read.
+enum class OutsideLine : uint8_t { Nothing, Comment, Declares, Read };
 OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
   // As far as a handler would look: trailing blanks make no word.
   const std::string_view text =
@@ -394,7 +401,7 @@ OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
     const bool declares = lenient
                               ? LenientLineMayDeclare(kept)
                               : !KeywordAfterLabel(text, WordEnd(text, 0), false, word_end).empty();
-    return declares ? OutsideLine::Read : OutsideLine::Nothing;
+    return declares ? OutsideLine::Declares : OutsideLine::Nothing;
   }
   const size_t word = NextWordStart(text, 0, lenient);
   if (word == text.size()) return OutsideLine::Nothing;
@@ -405,47 +412,42 @@ OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
 
 // Lines outside a SCREEN that cannot matter are passed over in the source file's buffer before
 // they are read, where the characters read are the file's own. Each counts for the spinner as a
-// line the parse read; a "!" comment as one the comment's skip read. Returns whether the next
-// line was looked at (and asks for a reading).
-bool PassLinesOutsideScreen(Run& run) {
+// line the parse read; a "!" comment as one the comment's skip read. Returns what the look at
+// the next line found, Nothing when it was not looked at.
+OutsideLine PassLinesOutsideScreen(Run& run) {
   if (run.Parser.Phase != ParsePhase::SeekScreen ||
       run.SourceCodePage != platform::SourceEncoding::Cp437) {
-    return false;
+    return OutsideLine::Nothing;
   }
   const bool lenient = run.LenientReading != 0;
   uint64_t counted = 0;
-  const bool looked = run.SourceFile.PassLines([&](std::string_view line) {
-    switch (LookOutsideScreen(line, lenient)) {
-      case OutsideLine::Nothing:
-        ++counted;
-        return true;
-      case OutsideLine::Comment:
-        return true;
-      case OutsideLine::Read:
-        break;
-    }
-    return false;
+  OutsideLine next = OutsideLine::Nothing;
+  run.SourceFile.PassLines([&](std::string_view line) {
+    next = LookOutsideScreen(line, lenient);
+    if (next == OutsideLine::Nothing) ++counted;
+    return next == OutsideLine::Nothing || next == OutsideLine::Comment;
   });
   if (counted != 0) AdvanceSpinner(run.Spinner, counted);
-  return looked;
+  return next == OutsideLine::Comment ? OutsideLine::Nothing : next;
 }
 
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
 // parse of the first screen), or with stop_at_close the close itself.
 void ReadScreen(Run& run, bool stop_at_close) {
   for (;;) {
-    const bool looked = PassLinesOutsideScreen(run);
+    // Nothing here: the next line was not looked at (a line the look passes over is not read).
+    const OutsideLine looked = PassLinesOutsideScreen(run);
     AdvanceSpinner(run.Spinner);
     if (!ReadLine(run)) return;
     if (run.Parser.LineLen == 0) continue;
-    if (run.Parser.Phase == ParsePhase::SeekScreen && !looked &&
+    if (run.Parser.Phase == ParsePhase::SeekScreen && looked == OutsideLine::Nothing &&
         LookOutsideScreen(run.Parser.Text, run.LenientReading != 0) == OutsideLine::Nothing) {
       continue;
     }
     SkipCommentLines(run);
     if (platform::ErrorCode() != platform::LYMVEX_OK) return;
     if (run.Parser.Phase == ParsePhase::ScreenDone) return;
-    HandleLine(run);
+    HandleLine(run, looked == OutsideLine::Declares);
     if (stop_at_close && run.Parser.Phase == ParsePhase::ScreenDone) return;
   }
 }
