@@ -42,6 +42,26 @@ TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
       {"screen before any procedure", "Scr SCREEN\n.\nLater PROCEDURE\n", ""},
       {"a header after the screen is not read", "A PROCEDURE\nS SCREEN\n.\nB PROCEDURE\n", "A"},
       {"indented header is no header", " Edit PROCEDURE(Rec)\nS SCREEN\n.\n", ""},
+      // The lines passed over unread around headers: data labels, comments, code, long lines.
+      {"comments and data between",
+       "A PROCEDURE\n  ! note\n!x\nTotal LONG\nSaved STRING(1)\n  CODE\n" + std::string(300, 'x') +
+           "\n  " + std::string(300, ' ') + "B PROCEDURE\nS SCREEN\n.\n",
+       "A"},
+      {"a header in an OMIT block", "A PROCEDURE\n  OMIT('**')\nB PROCEDURE\n**\nS SCREEN\n.\n",
+       "A"},
+      {"an OMIT at the line's start", "A PROCEDURE\nOMIT('**')\nB PROCEDURE\n**\nS SCREEN\n.\n",
+       "A"},
+      {"a label before OMIT is no OMIT", "A PROCEDURE\nOMITTED PROCEDURE\nS SCREEN\n.\n",
+       "OMITTED"},
+      {"a label with a suffix", "Name$ PROCEDURE\nS SCREEN\n.\n", "Name$"},
+      {"NULs before the keyword", std::string("A\0\0PROCEDURE\nS SCREEN\n.\n", 24), "A"},
+      {"a TAB is no blank here", "A\tPROCEDURE\nB PROCEDURE\nS SCREEN\n.\n", "B"},
+      {"a keyword's likeness", "A PROCEDURES\nB PROC\nC FUNCTION\nS SCREEN\n.\n", "C"},
+      {"a comment just before the screen", "A PROCEDURE\n! x\nS SCREEN\n.\n", "A"},
+      {"a header after a Ctrl-Z is not read",
+       "A PROCEDURE\nS SCREEN\n.\n\x1a"
+       "B PROCEDURE\n",
+       "A"},
   };
   for (const auto& c : cases) {
     NewRun();
