@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "parser/controls.h"
@@ -34,6 +35,10 @@ namespace {
     platform::AppendAsCp437(run.DecodedLine, line, run.SourceCodePage);
     line = run.DecodedLine;
     if (!run.LenientReading) line = line.substr(0, platform::TextFile::RecordWidth);
+  }
+  if (run.Watcher && !run.Watcher->See(line)) [[unlikely]] {
+    platform::SetError(platform::EndOfFileCode);
+    return false;
   }
   run.Parser.Text = line;
   run.Parser.LineLen = std::min<int32_t>(LastNonBlank(run.Parser.Text), ParserState::LineWidth);
@@ -422,11 +427,23 @@ OutsideLine PassLinesOutsideScreen(Run& run) {
   const bool lenient = run.LenientReading != 0;
   uint64_t counted = 0;
   OutsideLine next = OutsideLine::Nothing;
-  run.SourceFile.PassLines([&](std::string_view line) {
-    next = LookOutsideScreen(line, lenient);
-    if (next == OutsideLine::Nothing) ++counted;
-    return next == OutsideLine::Nothing || next == OutsideLine::Comment;
-  });
+  // A watcher is shown each line passed over; one it stops at is left to be read, as the end.
+  const auto pass = [&](auto watched) {
+    run.SourceFile.PassLines([&](std::string_view line) {
+      next = LookOutsideScreen(line, lenient);
+      if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
+      if constexpr (decltype(watched)::value) {
+        if (!run.Watcher->See(line)) return false;
+      }
+      if (next == OutsideLine::Nothing) ++counted;
+      return true;
+    });
+  };
+  if (run.Watcher) {
+    pass(std::true_type{});
+  } else {
+    pass(std::false_type{});
+  }
   if (counted != 0) AdvanceSpinner(run.Spinner, counted);
   return next == OutsideLine::Comment ? OutsideLine::Nothing : next;
 }

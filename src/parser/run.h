@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "parser/parser_state.h"
 #include "parser/work_file.h"
@@ -19,6 +20,17 @@ namespace lymvex {
 
 // Paths that the program's own dialogs pick must fit whole, so both names hold 255 characters.
 constexpr int FileNameWidth = 255;
+
+// A second reader of the source riding along with the parse, in the same pass: shown every line
+// the parse reads or passes over, once and in order, as the parse has it. False ends the reading
+// there, as the end of the file would.
+class LineWatcher {
+ public:
+  virtual bool See(std::string_view line) = 0;
+
+ protected:
+  ~LineWatcher() = default;
+};
 
 struct Run {
   // The work file is the caller's: a program may keep one for every run it makes.
@@ -56,6 +68,7 @@ struct Run {
   SpinnerState Spinner;
   // The current line in code page 437, for a source saved in another character set.
   std::string DecodedLine;
+  LineWatcher* Watcher = nullptr;  // none: the parse reads alone
 };
 
 }  // namespace lymvex

@@ -1,8 +1,9 @@
 #include "report/windows_road.h"
 
+#include <functional>
 #include <limits>
 
-#include "parser/each_screen.h"
+#include "parser/id_chars.h"
 #include "parser/work_file.h"
 #include "platform/codepage/source_encoding.h"
 #include "platform/files/file_error.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr char ControlCharShown = '^';
 constexpr size_t PictureKept = 32;  // of a picture, as a SCREEN's field keeps it
-constexpr size_t WindowLineWidth = 64 * 1024;
 
 // As the printed report shows a text: control characters as "^".
 std::string Printable(std::string text) {
@@ -81,30 +81,47 @@ struct Handed {
   ReportEnd End = ReportEnd::Completed;
 };
 
-// The first pass. A window that no SCREEN stands before goes to the writer as soon as it is read,
-// so a source of windows alone is documented as a stream; the windows after a SCREEN wait in
-// Later for the SCREENs' pass to take them in their turn. Screens tells where the SCREENs stand.
-bool ReadWindowsOfSource(Run& run, FormatWriter& writer, Handed& handed,
-                         std::vector<windows::WindowStructure>& later,
-                         std::vector<int64_t>& screens) {
-  const bool all = run.AllScreens != 0;
-  const bool same_id = run.SameIdOption != 0;
-  windows::WindowReader reader([&](windows::WindowStructure&& window) {
-    if (!reader.ScreenLines().empty()) {
-      if (all) later.push_back(std::move(window));
-      return all;
+// The Windows reader beside the SCREENs' reading, fed every line that reading reads in the same
+// pass. Once the report is known to hold nothing of the rest, the reading ends.
+class WindowsBeside final : public LineWatcher {
+ public:
+  explicit WindowsBeside(windows::WindowReader& reader) : reader_(reader) {}
+  bool See(std::string_view line) override {
+    if (ended_) return false;
+    reader_.Feed(line);
+    return !ended_;
+  }
+  void End() { ended_ = true; }
+  bool Ended() const { return ended_; }
+
+ private:
+  windows::WindowReader& reader_;
+  bool ended_ = false;
+};
+
+// The SCREENs as the lenient reading reads them, from the source's current line, each in the work
+// file in its turn when Each is called with its number; false stops. The source stays open after a
+// SCREEN's close (the run reads every SCREEN), so that the reading may go on.
+ParseEnd EachLenientScreen(Run& run, const std::function<bool(size_t)>& each) {
+  for (size_t screen = 0;; ++screen) {
+    if (screen > 0) {
+      // Every screen's Id characters start as the first screen's did.
+      StartIdCounters(run);
+      run.ScreenFieldFile.Empty();
+      if (platform::ErrorCode() != platform::LYMVEX_OK) return ParseEnd::WorkFileFailed;
     }
-    handed.End = writer.Typed(handed.Number++,
-                              WindowScreen(std::make_shared<const windows::DocumentedWindow>(
-                                  windows::DocumentWindow(std::move(window), same_id))));
-    return all && handed.End == ReportEnd::Completed;
-  });
-  int64_t lines = 0;
+    bool found = false;
+    const ParseEnd end = ParseNextScreen(run, found);
+    if (end != ParseEnd::Done || !found || !each(screen) || !run.SourceFile.IsOpen()) return end;
+  }
+}
+
+// The lines the SCREENs' reading left unread, for the Windows reader alone; false when the source
+// failed to read.
+bool ReadRestOfSource(Run& run, windows::WindowReader& reader) {
   std::string decoded;
-  // The dialect's lines print long (a FORMAT string, a font's name): they are read whole.
-  run.SourceFile.KeepUpTo(WindowLineWidth);
-  while (!reader.Stopped() && run.SourceFile.Next()) {
-    if (++lines % 10 == 0) AdvanceSpinner(run.Spinner);
+  while (!reader.Stopped() && run.SourceFile.IsOpen() && run.SourceFile.Next()) {
+    AdvanceSpinner(run.Spinner);
     std::string_view line = run.SourceFile.Line();
     // A source saved in another character set is read as code page 437, as a SCREEN's is.
     if (run.SourceCodePage != platform::SourceEncoding::Cp437) {
@@ -114,12 +131,10 @@ bool ReadWindowsOfSource(Run& run, FormatWriter& writer, Handed& handed,
     }
     reader.Feed(line);
   }
-  if (!reader.Stopped()) {
-    if (platform::ErrorCode() != platform::EndOfFileCode) return false;
-    reader.Finish();
-  }
-  screens = reader.ScreenLines();
-  run.SourceFile.KeepUpTo(platform::TextFile::RecordWidth);
+  if (reader.Stopped()) return true;
+  // A source the SCREENs' reading closed was read to its end.
+  if (run.SourceFile.IsOpen() && platform::ErrorCode() != platform::EndOfFileCode) return false;
+  reader.Finish();
   return true;
 }
 
@@ -194,6 +209,11 @@ TypedScreen WindowScreen(WindowPointer window) {
   return screen;
 }
 
+// In source order: the windows that no SCREEN stands before go to the writer as soon as they are
+// read, so a source of windows alone is documented as a stream; a window after a SCREEN waits
+// for the SCREENs before it. A SCREEN is placed by the line the Windows reader saw it on; a SCREEN
+// the lenient reading finds before the Windows reader has seen as many sends the road to read the
+// rest of the source for windows, and the SCREENs from the first line again.
 ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, bool* found) {
   parsed = ParseEnd::Done;
   if (found) *found = false;
@@ -201,51 +221,101 @@ ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, b
   const bool same_id = run.SameIdOption != 0;
   Handed handed;
   std::vector<windows::WindowStructure> later;
-  std::vector<int64_t> screens;
-  if (!ReadWindowsOfSource(run, writer, handed, later, screens)) {
-    parsed = ParseEnd::SourceFailed;
-    return Failed(run, writer);
-  }
-  if (handed.End != ReportEnd::Completed) {
-    run.SourceFile.Close();
-    return handed.End;
-  }
+  const auto hand_window = [&](windows::WindowStructure&& window) {
+    handed.End = writer.Typed(handed.Number++,
+                              WindowScreen(std::make_shared<const windows::DocumentedWindow>(
+                                  windows::DocumentWindow(std::move(window), same_id))));
+  };
+  WindowsBeside* beside = nullptr;
+  int windows_first = 0;  // handed before any SCREEN was seen
+  windows::WindowReader reader([&](windows::WindowStructure&& window) {
+    if (!reader.ScreenLines().empty()) {
+      if (all) later.push_back(std::move(window));
+      return all;
+    }
+    hand_window(std::move(window));
+    ++windows_first;
+    // The first structure alone, or a writer that failed: nothing more is to be read.
+    const bool more = all && handed.End == ReportEnd::Completed;
+    if (!more && beside) beside->End();
+    return more;
+  });
+  WindowsBeside watcher(reader);
+  beside = &watcher;
 
   size_t next = 0;
-  // The windows that stand before the line, handed over in their turn.
-  const auto windows_before = [&](int64_t line) {
+  // A SCREEN in its turn: the windows that stand before the line the Windows reader saw it on
+  // first. False when nothing more is to be handed.
+  const auto hand_screen = [&](size_t screen) {
+    const std::vector<int64_t>& screens = reader.ScreenLines();
+    const int64_t line =
+        screen < screens.size() ? screens[screen] : std::numeric_limits<int64_t>::max();
     while (handed.End == ReportEnd::Completed && next < later.size() &&
            later[next].SourceLine < line) {
-      handed.End = writer.Typed(handed.Number++,
-                                WindowScreen(std::make_shared<const windows::DocumentedWindow>(
-                                    windows::DocumentWindow(std::move(later[next++]), same_id))));
+      hand_window(std::move(later[next++]));
     }
+    if (handed.End != ReportEnd::Completed) return false;
+    handed.End = writer.Screen(handed.Number++, true);
+    return handed.End == ReportEnd::Completed && all;
   };
-  if (!screens.empty() && (all || handed.Number == 0)) {
-    // The SCREENs as the lenient reading reads them, from the source's first line again.
-    const uint8_t lenient = run.LenientReading;
-    run.LenientReading = 1;
-    run.SourceFile.Rewind();
-    if (platform::ErrorCode() == platform::LYMVEX_OK) {
-      size_t screen = 0;
-      parsed = ParseEachScreen(run, [&](int, bool screen_found) {
-        if (!screen_found) return true;
-        windows_before(screen < screens.size() ? screens[screen]
-                                               : std::numeric_limits<int64_t>::max());
-        ++screen;
-        if (handed.End != ReportEnd::Completed) return false;
-        handed.End = writer.Screen(handed.Number++, true);
-        return handed.End == ReportEnd::Completed && all;
-      });
-    } else {
-      parsed = ParseEnd::SourceFailed;
+
+  // The dialect's lines print long (a FORMAT string, a font's name): they are read whole, as the
+  // lenient reading reads them.
+  const uint8_t lenient = run.LenientReading;
+  const uint8_t all_screens = run.AllScreens;
+  const FixedText procedure = run.ProcedureName;
+  run.LenientReading = 1;
+  run.AllScreens = 1;
+  run.Watcher = &watcher;
+  size_t screens_read = 0;
+  bool ahead = false;  // a SCREEN the Windows reader has not seen yet
+  parsed = EachLenientScreen(run, [&](size_t screen) {
+    screens_read = screen + 1;
+    if (watcher.Ended()) return false;
+    if (reader.ScreenLines().size() <= screen) {
+      ahead = true;
+      return false;
     }
-    run.LenientReading = lenient;
-    if (parsed != ParseEnd::Done) return Failed(run, writer);
+    return hand_screen(screen);
+  });
+  run.Watcher = nullptr;
+  if (parsed == ParseEnd::Done && !watcher.Ended() && handed.End == ReportEnd::Completed) {
+    if (!ahead && screens_read > 0 && !all) {
+      // The first SCREEN is the report: the rest of the source holds nothing for it.
+    } else if (!ReadRestOfSource(run, reader)) {
+      parsed = ParseEnd::SourceFailed;
+    } else if (ahead && handed.End == ReportEnd::Completed && !reader.ScreenLines().empty() &&
+               (all || windows_first == 0)) {
+      // The SCREEN read ahead is still in the work file; those after it are read again.
+      const size_t held = screens_read - 1;
+      if (hand_screen(held) && run.SourceFile.IsOpen()) {
+        run.SourceFile.Rewind();
+        if (platform::ErrorCode() != platform::LYMVEX_OK) {
+          parsed = ParseEnd::SourceFailed;
+        } else {
+          run.ProcedureName = procedure;
+          StartIdCounters(run);
+          run.ScreenFieldFile.Empty();
+          parsed = platform::ErrorCode() != platform::LYMVEX_OK
+                       ? ParseEnd::WorkFileFailed
+                       : EachLenientScreen(run, [&](size_t screen) {
+                           return screen <= held || hand_screen(screen);
+                         });
+        }
+      }
+    }
   }
+  run.LenientReading = lenient;
+  run.AllScreens = all_screens;
+  if (parsed != ParseEnd::Done) return Failed(run, writer);
   run.SourceFile.Close();
-  windows_before(std::numeric_limits<int64_t>::max());
+  while (handed.End == ReportEnd::Completed && next < later.size()) {
+    hand_window(std::move(later[next++]));
+  }
   if (handed.End != ReportEnd::Completed) return handed.End;
+  // Where no SCREEN is documented in its turn, the road names no procedure the SCREENs' reading
+  // passed: the notice names none.
+  if (reader.ScreenLines().empty() || (!all && windows_first > 0)) run.ProcedureName = procedure;
   if (found) *found = handed.Number > 0;
   // A source without a structure gives the notice, as one without a SCREEN does.
   const ReportEnd end = handed.Number == 0 ? writer.Screen(0, false) : ReportEnd::Completed;

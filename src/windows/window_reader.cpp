@@ -74,25 +74,45 @@ std::string_view NextWord(std::string_view line, size_t& at) {
   return line.substr(start, at - start);
 }
 
-// A procedure's header on a line of its own, with no literal, comment or continuation: the
-// procedure's name and parameters as ProcedureTitle gives them, without taking the line apart.
-std::optional<std::string> PlainProcedureHeader(std::string_view line) {
+// Bytes that make a line more than a procedure's header alone: a literal, a statement's end, a
+// comment, a continuation, a TAB.
+constexpr std::array<bool, 256> NotPlainBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const char ch : std::string_view("';!|\t")) bytes[static_cast<uint8_t>(ch)] = true;
+  return bytes;
+}();
+
+// Where a procedure's header on a line of its own, with no literal, comment or continuation,
+// has its parameters (or the line's end when it has none); nullopt for any other line. Such a
+// header is taken without taking the line apart.
+std::optional<size_t> PlainProcedureHeader(std::string_view line) {
   if (line.empty() || line[0] == ' ' || line[0] == '\t') return std::nullopt;
-  if (line.find_first_of("';!|\t") != std::string_view::npos) return std::nullopt;
+  for (const char ch : line) {
+    if (NotPlainBytes[static_cast<uint8_t>(ch)]) return std::nullopt;
+  }
   size_t at = 0;
-  const std::string_view label = NextWord(line, at);
+  NextWord(line, at);
   const std::string_view word = NextWord(line, at);
   if (!SameWord(word, "PROCEDURE") && !SameWord(word, "FUNCTION")) return std::nullopt;
-  std::string title(label);
   while (at < line.size() && line[at] == ' ') ++at;
   if (at >= line.size() || line[at] != '(') {
     // A header ending in "." closes nothing outside a structure; anything else is read whole.
-    return TrimBlanks(line.substr(at)).empty() ? std::optional<std::string>(title) : std::nullopt;
+    return TrimBlanks(line.substr(at)).empty() ? std::optional<size_t>(line.size()) : std::nullopt;
   }
   const size_t close = line.find(')', at);
   if (close == std::string_view::npos || line.find('(', at + 1) < close) return std::nullopt;
+  return at;
+}
+
+// The procedure's name and parameters as ProcedureTitle gives them, from a plain header whose
+// parameters stand at params.
+std::string PlainProcedureTitle(std::string_view line, size_t params_at) {
+  size_t at = 0;
+  std::string title(NextWord(line, at));
+  if (params_at >= line.size()) return title;
   title += '(';
-  const std::string_view params = line.substr(at + 1, close - at - 1);
+  const size_t close = line.find(')', params_at);
+  const std::string_view params = line.substr(params_at + 1, close - params_at - 1);
   for (size_t start = 0;;) {
     const size_t comma = params.find(',', start);
     if (start > 0) title += ", ";
@@ -220,8 +240,7 @@ std::string WithoutHotKey(const std::string& text) {
 WindowReader::WindowReader(Each each)
     : each_(std::move(each)), statements_([this](const WindowStatement& s) { Take(s); }) {}
 
-void WindowReader::Feed(std::string_view line) {
-  if (stopped_) return;
+void WindowReader::FeedLine(std::string_view line) {
   if (!omit_until_.empty()) {
     // The block ends with the line that holds its terminator, which is passed over too.
     if (line.find(omit_until_) != std::string_view::npos) omit_until_.clear();
@@ -233,8 +252,10 @@ void WindowReader::Feed(std::string_view line) {
       statements_.Skip();
       return;
     }
-    if (std::optional<std::string> header = PlainProcedureHeader(line)) {
-      procedure_ = std::move(*header);
+    if (const std::optional<size_t> params = PlainProcedureHeader(line)) {
+      // Most procedures hold no window: the title is made when one does.
+      header_.assign(line);
+      header_params_ = *params;
       statements_.Skip();
       return;
     }
@@ -296,6 +317,7 @@ void WindowReader::TakeOutside(const WindowStatement& statement, const std::vect
   }
   if (IsProcedureWord(key) && !statement.Label.empty()) {
     procedure_ = ProcedureTitle(statement.Label, calls[0]);
+    header_.clear();
     return;
   }
   if (key == "SCREEN" && !statement.Label.empty()) screen_lines_.push_back(statement.Line);
@@ -303,6 +325,10 @@ void WindowReader::TakeOutside(const WindowStatement& statement, const std::vect
   window_ = WindowStructure{};
   window_.Kind = key == "APPLICATION" ? WindowKind::Application : WindowKind::Window;
   window_.Label = statement.Label;
+  if (!header_.empty()) {
+    procedure_ = PlainProcedureTitle(header_, header_params_);
+    header_.clear();
+  }
   window_.Procedure = procedure_;
   window_.SourceLine = statement.Line;
   if (!calls[0].Args.empty()) window_.Title = LiteralValue(calls[0].Args[0]).value_or("");

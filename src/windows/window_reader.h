@@ -5,6 +5,8 @@
 // is being read.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,13 +18,63 @@
 
 namespace lymvex::windows {
 
+namespace detail {
+
+// What a byte is to the first words of a line: part of a word, a blank, or the first letter of a
+// word that may matter outside a structure, on any line or after a label only.
+enum LineByte : uint8_t { WordByte = 1, BlankByte = 2, AnyLead = 4, LabelledLead = 8 };
+inline constexpr std::array<uint8_t, 256> LineBytes = [] {
+  std::array<uint8_t, 256> kinds{};
+  for (int ch = 0; ch < 256; ++ch) {
+    const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    if (letter || (ch >= '0' && ch <= '9') || ch == '_' || ch == ':' || ch == '?' || ch == '.')
+      kinds[ch] = WordByte;
+  }
+  kinds[' '] = kinds['\t'] = BlankByte;
+  // WINDOW, APPLICATION, MAP and OMIT anywhere; PROCEDURE, FUNCTION, SCREEN, CLASS and
+  // INTERFACE after a label.
+  for (const char lead : std::string_view("WAMO")) {
+    kinds[static_cast<uint8_t>(lead)] |= AnyLead | LabelledLead;
+    kinds[static_cast<uint8_t>(lead - 'A' + 'a')] |= AnyLead | LabelledLead;
+  }
+  for (const char lead : std::string_view("PFSCI")) {
+    kinds[static_cast<uint8_t>(lead)] |= LabelledLead;
+    kinds[static_cast<uint8_t>(lead - 'A' + 'a')] |= LabelledLead;
+  }
+  return kinds;
+}();
+
+// False for a line outside a structure whose first word (after its label) cannot be one the
+// reader asks about; true lines are looked at whole.
+inline bool MayStartOutside(std::string_view line) {
+  if (line.empty()) return false;
+  size_t at = 0;
+  uint8_t lead = AnyLead;
+  if (!(LineBytes[static_cast<uint8_t>(line[0])] & BlankByte)) {
+    while (at < line.size() && (LineBytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+    lead = LabelledLead;
+  }
+  while (at < line.size() && (LineBytes[static_cast<uint8_t>(line[at])] & BlankByte)) ++at;
+  return at < line.size() && (LineBytes[static_cast<uint8_t>(line[at])] & lead);
+}
+
+}  // namespace detail
+
 class WindowReader {
  public:
   // Each is called with every structure in source order; false stops the reading.
   using Each = std::function<bool(WindowStructure&&)>;
   explicit WindowReader(Each each);
 
-  void Feed(std::string_view line);
+  // Inline for what most lines are: code outside any structure, turned away by their first words.
+  void Feed(std::string_view line) {
+    if (stopped_) return;
+    if (Idle() && !detail::MayStartOutside(line)) {
+      statements_.Skip();
+      return;
+    }
+    FeedLine(line);
+  }
   void Finish();
   // Each asked to stop: the rest of the source need not be fed.
   bool Stopped() const { return stopped_; }
@@ -30,6 +82,11 @@ class WindowReader {
   const std::vector<int64_t>& ScreenLines() const { return screen_lines_; }
 
  private:
+  // Outside any structure, with no statement waiting for its continuation: each line stands alone.
+  bool Idle() const {
+    return omit_until_.empty() && !in_window_ && region_depth_ == 0 && !statements_.Continuing();
+  }
+  void FeedLine(std::string_view line);
   void Take(const WindowStatement& statement);
   void TakeOutside(const WindowStatement& statement, const std::vector<Call>& calls);
   void TakeControl(const WindowStatement& statement, const std::vector<Call>& calls);
@@ -39,6 +96,9 @@ class WindowReader {
   Each each_;
   StatementReader statements_;
   std::string procedure_;
+  // The last procedure's plain header, when its title is not made yet; its parameters' place.
+  std::string header_;
+  size_t header_params_ = 0;
   int region_depth_ = 0;  // inside MAP, CLASS or INTERFACE: its PROCEDUREs are no procedure
   bool in_window_ = false;
   bool stopped_ = false;

@@ -39,6 +39,15 @@ golden mixed.rpt mixed.clw
 golden mixed-all.rpt mixed.clw --all-screens
 # A window between two SCREENs: each page names its own structure's procedure.
 golden interleaved-all.rpt interleaved.clw --all-screens
+# Where the two readings part ways (a SCREEN in a MAP or a labelled OMIT that only one reading
+# passes over, a label only the dialect takes, a lower-case window continued by "|", a label
+# alone on its line): each structure as its own reading takes it, in the order kept.
+golden apart.rpt apart.clw
+golden apart-all.rpt apart.clw --all-screens
+golden apart-all.json apart.clw --all-screens --format json
+golden apart-later.rpt apart-later.clw
+golden apart-later-all.rpt apart-later.clw --all-screens
+data+=(apart-all.json)
 for format in json html; do
   golden "mixed-all.$format" mixed.clw --all-screens --format "$format"
   data+=("mixed-all.$format")

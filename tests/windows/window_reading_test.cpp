@@ -211,6 +211,21 @@ TEST(WindowReader, ProcedureHeadersReadTheSameOnEveryRoad) {
   }
 }
 
+TEST(WindowReader, TheLastHeaderNamesTheWindowWhicheverWayItWasRead) {
+  const std::vector<WindowStructure> windows = ReadWindows(
+      "A PROCEDURE(LONG X,LONG Y)\n"
+      "B PROCEDURE ! taken apart as a statement\n"
+      "W WINDOW('b')\n END\n"
+      "C PROCEDURE ! taken apart as a statement\n"
+      "D PROCEDURE(LONG X,LONG Y)\n"
+      "V WINDOW('d')\n END\n"
+      "U WINDOW('d again')\n END\n");
+  ASSERT_EQ(windows.size(), 3u);
+  EXPECT_EQ(windows[0].Procedure, "B");
+  EXPECT_EQ(windows[1].Procedure, "D(LONG X, LONG Y)");
+  EXPECT_EQ(windows[2].Procedure, "D(LONG X, LONG Y)");
+}
+
 TEST(WindowReader, TellsWhereTheScreensStand) {
   WindowReader reader([](WindowStructure&&) { return true; });
   for (const char* line : {"P PROCEDURE", "Scr SCREEN WINDOW(5,5)", "  ROW(1,1) STRING('x')", " .",
