@@ -53,7 +53,9 @@ void CompactLines::Free::operator()(char* memory) const {
 }
 
 CompactLines::CompactLines(size_t byte_budget, size_t line_limit)
-    : budget_(byte_budget), line_limit_(std::min(line_limit, LongestLimit)) {}
+    : budget_(byte_budget),
+      line_limit_(std::min(line_limit, LongestLimit)),
+      quick_limit_(byte_budget != 0 ? 0 : std::min<size_t>(line_limit_ + 1, LongLength)) {}
 
 bool CompactLines::AddBlock(size_t size, size_t huge_bytes) {
   // Small blocks come from the allocator; large ones are mapped, whole pages.
@@ -95,7 +97,7 @@ void CompactLines::Reserve(size_t bytes) {
   }
 }
 
-bool CompactLines::Append(std::string_view line) {
+bool CompactLines::AppendAny(std::string_view line) {
   if (line.size() > line_limit_) line = line.substr(0, line_limit_);
   if (budget_ != 0 && text_bytes_ + line.size() > budget_) return false;
   const size_t head = line.size() < LongLength ? 1 : 3;
@@ -124,6 +126,8 @@ bool CompactLines::Append(std::string_view line) {
   used_.back() += static_cast<uint32_t>(needed);
   text_bytes_ += line.size();
   ++count_;
+  write_ = at + needed;
+  room_ = last_size_ - used_.back();
   return true;
 }
 
@@ -308,6 +312,8 @@ void CompactLines::Clear() {
   groups_.shrink_to_fit();
   block_bytes_ = 0;
   last_size_ = 0;
+  room_ = 0;
+  write_ = nullptr;
   text_bytes_ = 0;
   count_ = 0;
   cursor_number_ = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -27,7 +28,20 @@ class CompactLines {
 
   // Appends a line (cut to the store's line limit). False when memory, or the budget, ran out;
   // the lines stored before stay.
-  bool Append(std::string_view line);
+  bool Append(std::string_view line) {
+    // Most lines are short and go to the block in use inside a group: written here at once.
+    if (line.size() < quick_limit_ && line.size() < room_ && count_ % GroupSize != 0) {
+      *write_ = static_cast<unsigned char>(line.size());
+      std::memcpy(write_ + 1, line.data(), line.size());
+      write_ += line.size() + 1;
+      room_ -= line.size() + 1;
+      used_.back() += static_cast<uint32_t>(line.size() + 1);
+      text_bytes_ += line.size();
+      ++count_;
+      return true;
+    }
+    return AppendAny(line);
+  }
   size_t Count() const { return count_; }
   // The line with a 1-based number; empty outside 1..Count. Reading the lines in order costs a
   // step each; any other line is found from the start of its group.
@@ -80,9 +94,15 @@ class CompactLines {
   Place PlaceOf(size_t number) const;  // where line number (1..count + 1) starts
   bool OpenBlock(size_t at_least);
   bool AddBlock(size_t size, size_t huge_bytes);
+  bool AppendAny(std::string_view line);
 
   size_t budget_;
   size_t line_limit_;
+  // Append's own way for lines shorter than this (0 under a budget, which AppendAny checks):
+  // the room left in the block in use, and where the next line goes in it.
+  size_t quick_limit_;
+  size_t room_ = 0;
+  unsigned char* write_ = nullptr;
   size_t text_bytes_ = 0;
   std::vector<std::unique_ptr<char, Free>> blocks_;
   std::vector<uint32_t> used_;  // bytes used of each block

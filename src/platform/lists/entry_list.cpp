@@ -9,10 +9,6 @@ namespace lymvex::platform {
 
 namespace {
 
-size_t Kept(int width) {
-  return static_cast<size_t>(std::max(width, 0));
-}
-
 // Compares two clipped entries as their blank-padded forms compare, byte by byte unsigned.
 bool PaddedLess(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
@@ -30,23 +26,17 @@ bool PaddedLess(std::string_view a, std::string_view b) {
 }  // namespace
 
 EntryList::EntryList(int width, std::size_t capacity)
-    : width_(width), capacity_(capacity), entries_(0, Kept(width)) {}
+    : width_(width), capacity_(capacity), entries_(0, static_cast<size_t>(std::max(width, 0))) {}
 
-bool EntryList::Add(std::string_view entry) {
-  if (capacity_ != 0 && entries_.Count() >= capacity_) return false;
-  entry = entry.substr(0, Kept(width_));
-  while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
-  if (!entries_.Append(entry)) {
-    SetError(LYMVEX_NOMEM);
-    return false;
-  }
-  return true;
+bool EntryList::OutOfMemory() {
+  SetError(LYMVEX_NOMEM);
+  return false;
 }
 
 std::string EntryList::Get(int number) const {
   std::string entry;
   if (number >= 1 && number <= Count()) entry = entries_.Line(static_cast<size_t>(number));
-  entry.resize(Kept(width_), ' ');
+  entry.resize(Kept(), ' ');
   return entry;
 }
 

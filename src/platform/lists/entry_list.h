@@ -18,7 +18,12 @@ class EntryList {
   explicit EntryList(int width, std::size_t capacity = 0);
 
   // False when the list cannot take another entry (its capacity, or memory: LYMVEX_NOMEM).
-  bool Add(std::string_view entry);
+  bool Add(std::string_view entry) {
+    if (capacity_ != 0 && entries_.Count() >= capacity_) return false;
+    entry = entry.substr(0, Kept());
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    return entries_.Append(entry) || OutOfMemory();
+  }
   int Count() const { return static_cast<int>(entries_.Count()); }
   // The entry with a 1-based number, blank padded to the width; blanks outside the list.
   std::string Get(int number) const;
@@ -35,6 +40,9 @@ class EntryList {
   int Width() const { return width_; }
 
  private:
+  std::size_t Kept() const { return static_cast<std::size_t>(width_ > 0 ? width_ : 0); }
+  static bool OutOfMemory();  // sets LYMVEX_NOMEM; false
+
   int width_;
   std::size_t capacity_;
   CompactLines entries_;  // each entry cut to the width, without trailing blanks
