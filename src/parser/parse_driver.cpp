@@ -36,7 +36,7 @@ namespace {
     line = run.DecodedLine;
     if (!run.LenientReading) line = line.substr(0, platform::TextFile::RecordWidth);
   }
-  if (run.Watcher && !run.Watcher->See(line)) [[unlikely]] {
+  if (run.Watcher && !run.Watcher->Look(line)) [[unlikely]] {
     platform::SetError(platform::EndOfFileCode);
     return false;
   }
@@ -433,7 +433,7 @@ OutsideLine PassLinesOutsideScreen(Run& run) {
       next = LookOutsideScreen(line, lenient);
       if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
       if constexpr (decltype(watched)::value) {
-        if (!run.Watcher->See(line)) return false;
+        if (!run.Watcher->Look(line)) return false;
       }
       if (next == OutsideLine::Nothing) ++counted;
       return true;

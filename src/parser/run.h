@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "parser/first_words.h"
 #include "parser/parser_state.h"
 #include "parser/work_file.h"
 #include "platform/codepage/source_encoding.h"
@@ -21,15 +22,27 @@ namespace lymvex {
 // Paths that the program's own dialogs pick must fit whole, so both names hold 255 characters.
 constexpr int FileNameWidth = 255;
 
-// A second reader of the source riding along with the parse, in the same pass: shown every line
-// the parse reads or passes over, once and in order, as the parse has it. False ends the reading
-// there, as the end of the file would.
+// A second reader of the source riding along with the parse, in the same pass: every line the
+// parse reads or passes over is Looked at, once and in order, as the parse has it. While the
+// reader sets a sieve, a line whose first words it turns away is only counted (Passed, handed
+// over with the next line it Sees); false ends the reading there, as the end of the file would.
 class LineWatcher {
  public:
-  virtual bool See(std::string_view line) = 0;
+  // Inline, as it runs for every line of the source.
+  bool Look(std::string_view line) {
+    if (sieve_ && !FirstWordMayMatter(*sieve_, line)) {
+      ++passed_;
+      return true;
+    }
+    return See(line);
+  }
 
  protected:
   ~LineWatcher() = default;
+  virtual bool See(std::string_view line) = 0;
+
+  const FirstWordBytes* sieve_ = nullptr;
+  uint64_t passed_ = 0;  // since the last line seen
 };
 
 struct Run {

@@ -82,19 +82,32 @@ struct Handed {
 };
 
 // The Windows reader beside the SCREENs' reading, fed every line that reading reads in the same
-// pass. Once the report is known to hold nothing of the rest, the reading ends.
+// pass; while it stands outside any structure, lines are turned away by their first words
+// before they reach it. Once the report is known to hold nothing of the rest, the reading ends.
 class WindowsBeside final : public LineWatcher {
  public:
-  explicit WindowsBeside(windows::WindowReader& reader) : reader_(reader) {}
-  bool See(std::string_view line) override {
-    if (ended_) return false;
-    reader_.Feed(line);
-    return !ended_;
+  explicit WindowsBeside(windows::WindowReader& reader) : reader_(reader) { Sift(); }
+  // The lines passed over since the last one fed are counted in.
+  void CatchUp() {
+    reader_.Skip(passed_);
+    passed_ = 0;
   }
-  void End() { ended_ = true; }
+  void End() {
+    ended_ = true;
+    sieve_ = nullptr;  // every line is Seen, and refused
+  }
   bool Ended() const { return ended_; }
 
  private:
+  bool See(std::string_view line) override {
+    if (ended_) return false;
+    CatchUp();
+    reader_.Feed(line);
+    if (!ended_) Sift();
+    return !ended_;
+  }
+  void Sift() { sieve_ = reader_.Idle() ? &windows::OutsideBytes : nullptr; }
+
   windows::WindowReader& reader_;
   bool ended_ = false;
 };
@@ -279,6 +292,7 @@ ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, b
     return hand_screen(screen);
   });
   run.Watcher = nullptr;
+  watcher.CatchUp();
   if (parsed == ParseEnd::Done && !watcher.Ended() && handed.End == ReportEnd::Completed) {
     if (!ahead && screens_read > 0 && !all) {
       // The first SCREEN is the report: the rest of the source holds nothing for it.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "windows/list_format.h"
@@ -60,40 +61,40 @@ bool SameWord(std::string_view word, std::string_view upper) {
   return true;
 }
 
-bool IsWordChar(char ch) {
-  const char upper = UpperAscii(ch);
-  return (upper >= 'A' && upper <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == ':' ||
-         ch == '?' || ch == '.';
-}
-
 // The next word from At, past blanks and TABs.
 std::string_view NextWord(std::string_view line, size_t& at) {
-  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  while (at < line.size() && (OutsideBytes[static_cast<uint8_t>(line[at])] & BlankByte)) ++at;
   const size_t start = at;
-  while (at < line.size() && IsWordChar(line[at])) ++at;
+  while (at < line.size() && (OutsideBytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
   return line.substr(start, at - start);
 }
 
-// Bytes that make a line more than a procedure's header alone: a literal, a statement's end, a
-// comment, a continuation, a TAB.
-constexpr std::array<bool, 256> NotPlainBytes = [] {
-  std::array<bool, 256> bytes{};
-  for (const char ch : std::string_view("';!|\t")) bytes[static_cast<uint8_t>(ch)] = true;
-  return bytes;
-}();
+// Whether the text holds a byte that makes a line more than a procedure's header alone: a literal,
+// a statement's end, a comment, a continuation, a TAB. Eight bytes at a time, as it runs for every
+// header line of the source.
+bool HoldsNotPlainByte(std::string_view text) {
+  constexpr uint64_t Ones = 0x0101010101010101, Highs = Ones * 0x80;
+  const auto holds = [](uint64_t word, char ch) {
+    const uint64_t v = word ^ (Ones * static_cast<uint8_t>(ch));
+    return (v - Ones) & ~v & Highs;  // non-zero exactly when a byte of word is ch
+  };
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if (holds(word, '\'') | holds(word, ';') | holds(word, '!') | holds(word, '|') |
+        holds(word, '\t')) {
+      return true;
+    }
+  }
+  return text.substr(at).find_first_of("';!|\t") != std::string_view::npos;
+}
 
 // Where a procedure's header on a line of its own, with no literal, comment or continuation,
-// has its parameters (or the line's end when it has none); nullopt for any other line. Such a
-// header is taken without taking the line apart.
-std::optional<size_t> PlainProcedureHeader(std::string_view line) {
-  if (line.empty() || line[0] == ' ' || line[0] == '\t') return std::nullopt;
-  for (const char ch : line) {
-    if (NotPlainBytes[static_cast<uint8_t>(ch)]) return std::nullopt;
-  }
-  size_t at = 0;
-  NextWord(line, at);
-  const std::string_view word = NextWord(line, at);
-  if (!SameWord(word, "PROCEDURE") && !SameWord(word, "FUNCTION")) return std::nullopt;
+// has its parameters (or the line's end when it has none), At just after its keyword; nullopt
+// for any other header. Such a header is taken without taking the line apart.
+std::optional<size_t> PlainProcedureHeader(std::string_view line, size_t at) {
+  if (HoldsNotPlainByte(line)) return std::nullopt;
   while (at < line.size() && line[at] == ' ') ++at;
   if (at >= line.size() || line[at] != '(') {
     // A header ending in "." closes nothing outside a structure; anything else is read whole.
@@ -124,37 +125,42 @@ std::string PlainProcedureTitle(std::string_view line, size_t params_at) {
   return title + ")";
 }
 
-// Whether a line outside any structure may matter: a procedure's header, a window's, a SCREEN's,
-// or the start of a MAP, CLASS or INTERFACE, whose PROCEDUREs are no procedures. Most lines of a
-// source are code, passed over here without being taken apart.
-bool MayMatter(std::string_view line) {
-  size_t at = 0;
+// What a line outside any structure is to the reader: a procedure's header, or another that may
+// matter (a window's, a SCREEN's, the start of a MAP, CLASS or INTERFACE, whose PROCEDUREs are no
+// procedures, an OMIT); most lines of a source are code, passed over without being taken apart.
+// At ends after the word that tells.
+enum class OutsideLine { Nothing, Procedure, Other };
+OutsideLine LookOutside(std::string_view line, size_t& at) {
   const bool labelled = !line.empty() && line[0] != ' ' && line[0] != '\t';
   if (labelled) NextWord(line, at);
   const std::string_view word = NextWord(line, at);
-  if (word.empty()) return false;
+  if (word.empty()) return OutsideLine::Nothing;
+  const auto other = [](bool matters) {
+    return matters ? OutsideLine::Other : OutsideLine::Nothing;
+  };
   // The first letter rules out most words before any comparison.
   switch (UpperAscii(word[0])) {
     case 'W':
-      return SameWord(word, "WINDOW");
+      return other(SameWord(word, "WINDOW"));
     case 'A':
-      return SameWord(word, "APPLICATION");
+      return other(SameWord(word, "APPLICATION"));
     case 'M':
-      return SameWord(word, "MAP");
+      return other(SameWord(word, "MAP"));
     case 'O':
-      return SameWord(word, "OMIT");
+      return other(SameWord(word, "OMIT"));
     case 'P':
-      return labelled && SameWord(word, "PROCEDURE");
+      return labelled && SameWord(word, "PROCEDURE") ? OutsideLine::Procedure
+                                                     : OutsideLine::Nothing;
     case 'F':
-      return labelled && SameWord(word, "FUNCTION");
+      return labelled && SameWord(word, "FUNCTION") ? OutsideLine::Procedure : OutsideLine::Nothing;
     case 'S':
-      return labelled && SameWord(word, "SCREEN");
+      return other(labelled && SameWord(word, "SCREEN"));
     case 'C':
-      return labelled && SameWord(word, "CLASS");
+      return other(labelled && SameWord(word, "CLASS"));
     case 'I':
-      return labelled && SameWord(word, "INTERFACE");
+      return other(labelled && SameWord(word, "INTERFACE"));
     default:
-      return false;
+      return OutsideLine::Nothing;
   }
 }
 
@@ -248,11 +254,14 @@ void WindowReader::FeedLine(std::string_view line) {
     return;
   }
   if (!in_window_ && region_depth_ == 0 && !statements_.Continuing()) {
-    if (!MayMatter(line)) {
+    size_t at = 0;
+    const OutsideLine look = LookOutside(line, at);
+    if (look == OutsideLine::Nothing) {
       statements_.Skip();
       return;
     }
-    if (const std::optional<size_t> params = PlainProcedureHeader(line)) {
+    if (const std::optional<size_t> params =
+            look == OutsideLine::Procedure ? PlainProcedureHeader(line, at) : std::nullopt) {
       // Most procedures hold no window: the title is made when one does.
       header_.assign(line);
       header_params_ = *params;

@@ -5,34 +5,29 @@
 // is being read.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "parser/first_words.h"
 #include "windows/window_model.h"
 #include "windows/window_statements.h"
 #include "windows/window_syntax.h"
 
 namespace lymvex::windows {
 
-namespace detail {
-
-// What a byte is to the first words of a line: part of a word, a blank, or the first letter of a
-// word that may matter outside a structure, on any line or after a label only.
-enum LineByte : uint8_t { WordByte = 1, BlankByte = 2, AnyLead = 4, LabelledLead = 8 };
-inline constexpr std::array<uint8_t, 256> LineBytes = [] {
-  std::array<uint8_t, 256> kinds{};
+// What a byte is to the first words of a line outside a structure: WINDOW, APPLICATION, MAP and
+// OMIT may matter anywhere; PROCEDURE, FUNCTION, SCREEN, CLASS and INTERFACE after a label.
+inline constexpr FirstWordBytes OutsideBytes = [] {
+  FirstWordBytes kinds{};
   for (int ch = 0; ch < 256; ++ch) {
     const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
     if (letter || (ch >= '0' && ch <= '9') || ch == '_' || ch == ':' || ch == '?' || ch == '.')
       kinds[ch] = WordByte;
   }
   kinds[' '] = kinds['\t'] = BlankByte;
-  // WINDOW, APPLICATION, MAP and OMIT anywhere; PROCEDURE, FUNCTION, SCREEN, CLASS and
-  // INTERFACE after a label.
   for (const char lead : std::string_view("WAMO")) {
     kinds[static_cast<uint8_t>(lead)] |= AnyLead | LabelledLead;
     kinds[static_cast<uint8_t>(lead - 'A' + 'a')] |= AnyLead | LabelledLead;
@@ -44,22 +39,6 @@ inline constexpr std::array<uint8_t, 256> LineBytes = [] {
   return kinds;
 }();
 
-// False for a line outside a structure whose first word (after its label) cannot be one the
-// reader asks about; true lines are looked at whole.
-inline bool MayStartOutside(std::string_view line) {
-  if (line.empty()) return false;
-  size_t at = 0;
-  uint8_t lead = AnyLead;
-  if (!(LineBytes[static_cast<uint8_t>(line[0])] & BlankByte)) {
-    while (at < line.size() && (LineBytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
-    lead = LabelledLead;
-  }
-  while (at < line.size() && (LineBytes[static_cast<uint8_t>(line[at])] & BlankByte)) ++at;
-  return at < line.size() && (LineBytes[static_cast<uint8_t>(line[at])] & lead);
-}
-
-}  // namespace detail
-
 class WindowReader {
  public:
   // Each is called with every structure in source order; false stops the reading.
@@ -69,23 +48,26 @@ class WindowReader {
   // Inline for what most lines are: code outside any structure, turned away by their first words.
   void Feed(std::string_view line) {
     if (stopped_) return;
-    if (Idle() && !detail::MayStartOutside(line)) {
+    if (Idle() && !FirstWordMayMatter(OutsideBytes, line)) {
       statements_.Skip();
       return;
     }
     FeedLine(line);
   }
   void Finish();
+  // Lines passed over by a look at their first words while Idle (FirstWordMayMatter with
+  // OutsideBytes): only counted.
+  void Skip(uint64_t lines) { statements_.Skip(lines); }
+  // Outside any structure, with no statement waiting for its continuation: each line stands alone.
+  bool Idle() const {
+    return omit_until_.empty() && !in_window_ && region_depth_ == 0 && !statements_.Continuing();
+  }
   // Each asked to stop: the rest of the source need not be fed.
   bool Stopped() const { return stopped_; }
   // The lines of the labelled SCREEN structures of the DOS dialect read so far, in source order.
   const std::vector<int64_t>& ScreenLines() const { return screen_lines_; }
 
  private:
-  // Outside any structure, with no statement waiting for its continuation: each line stands alone.
-  bool Idle() const {
-    return omit_until_.empty() && !in_window_ && region_depth_ == 0 && !statements_.Continuing();
-  }
   void FeedLine(std::string_view line);
   void Take(const WindowStatement& statement);
   void TakeOutside(const WindowStatement& statement, const std::vector<Call>& calls);

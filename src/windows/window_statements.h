@@ -31,7 +31,7 @@ class StatementReader {
   // The end of the source: a statement still waiting for its continuation is handed over.
   void Finish();
   // A line the caller knows holds nothing it asks about: only counted.
-  void Skip() { ++line_; }
+  void Skip(uint64_t lines = 1) { line_ += static_cast<int64_t>(lines); }
   // A statement waits for its continuation on the next line.
   bool Continuing() const { return continuing_; }
 

@@ -1,0 +1,54 @@
+// A look at the first words of a line by a table of what each byte is to them, for a reader that
+// turns most lines away before taking any apart: the first word of a line that starts with a
+// blank, or the word after the label of one that does not, must start with a byte the table marks.
+// Blanks are blanks and TABs.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace lymvex {
+
+enum FirstWordByte : uint8_t {
+  WordByte = 1,      // part of a word (a label's too)
+  BlankByte = 2,     // a blank or a TAB
+  AnyLead = 4,       // may start a first word that matters
+  LabelledLead = 8,  // may start a word that matters after a label
+};
+using FirstWordBytes = std::array<uint8_t, 256>;
+
+// The first byte from At that is neither a blank nor a TAB (the line's size when none is), eight
+// at a time: it runs for every line of a source.
+inline size_t PastBlanks(std::string_view line, size_t at) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t Ones = 0x0101010101010101, Lows = Ones * 0x7F;
+  // 0x80 in each byte of v that is zero, and in no other.
+  const auto zero_bytes = [](uint64_t v) { return ~(((v & Lows) + Lows) | v | Lows); };
+  for (; at + 8 <= line.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, line.data() + at, 8);
+    const uint64_t blanks = zero_bytes(word ^ (Ones * ' ')) | zero_bytes(word ^ (Ones * '\t'));
+    const uint64_t others = ~blanks & (Ones * 0x80);
+    if (others != 0) return at + static_cast<size_t>(std::countr_zero(others) / 8);
+  }
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  return at;
+}
+
+// False when the line's first word, as the table reads it, cannot matter.
+inline bool FirstWordMayMatter(const FirstWordBytes& bytes, std::string_view line) {
+  if (line.empty()) return false;
+  size_t at = 0;
+  uint8_t lead = AnyLead;
+  if (line[0] != ' ' && line[0] != '\t') {
+    while (at < line.size() && (bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+    lead = LabelledLead;
+  }
+  at = PastBlanks(line, at);
+  return at < line.size() && (bytes[static_cast<uint8_t>(line[at])] & lead);
+}
+
+}  // namespace lymvex
