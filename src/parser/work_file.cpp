@@ -12,12 +12,6 @@ constexpr int IdCharPos = 1;
 constexpr int UsePos = 2;
 constexpr int FormatPos = UsePos + ScreenFieldRecord::UseWidth;
 
-void Overwrite(FixedText& body, int pos, int width, std::string_view value) {
-  for (int i = 0; i < width; ++i) {
-    body.Put(pos + i, i < static_cast<int>(value.size()) ? value[i] : ' ');
-  }
-}
-
 platform::RecordKey KeyOf(const ScreenFieldRecord& rec) {
   return {rec.TYPE, rec.ROW, rec.COL};
 }
@@ -73,13 +67,13 @@ void FromKeyed(const platform::KeyedRecord& keyed, ScreenFieldRecord& rec) {
 }  // namespace
 
 void ScreenFieldRecord::SetIDCHAR(std::string_view value) {
-  Overwrite(BODY, IdCharPos, 1, value);
+  BODY.PutField(IdCharPos, 1, value);
 }
 void ScreenFieldRecord::SetUSE(std::string_view value) {
-  Overwrite(BODY, UsePos, UseWidth, value);
+  BODY.PutField(UsePos, UseWidth, value);
 }
 void ScreenFieldRecord::SetFORMAT(std::string_view value) {
-  Overwrite(BODY, FormatPos, FormatWidth, value);
+  BODY.PutField(FormatPos, FormatWidth, value);
 }
 
 void ScreenFieldRecord::Clear() {

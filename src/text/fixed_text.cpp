@@ -16,6 +16,20 @@ FixedText& FixedText::Assign(std::string_view value) {
   return *this;
 }
 
+void FixedText::PutField(int pos, int width, std::string_view value) {
+  const int64_t first = std::max<int64_t>(pos, 1),
+                end = std::min<int64_t>(int64_t{pos} + width, Width() + 1);
+  if (first >= end) return;
+  // Text positions first..end-1 take value[first-pos ...], blanks past its end.
+  const auto from = static_cast<size_t>(first - pos);
+  const auto count = static_cast<size_t>(end - first);
+  const size_t copied = from < value.size() ? std::min(count, value.size() - from) : 0;
+  const auto at = chars_.begin() + (first - 1);
+  std::copy_n(value.data() + from, copied, at);
+  std::fill(at + static_cast<std::ptrdiff_t>(copied), at + static_cast<std::ptrdiff_t>(count), ' ');
+  blank_from_ = std::max(blank_from_, static_cast<size_t>(end - 1));
+}
+
 void FixedText::Clear() {
   Assign({});
 }

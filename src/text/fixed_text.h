@@ -44,6 +44,10 @@ class FixedText {
     if (static_cast<size_t>(pos) > blank_from_) blank_from_ = static_cast<size_t>(pos);
   }
 
+  // Writes Value's first Width characters from the 1-based position Pos on, blanks where Value
+  // is shorter: as Put does for each of them, what falls outside the text dropped.
+  void PutField(int pos, int width, std::string_view value);
+
   // Length characters from Start, stopping at the end of the text.
   FixedText Slice(int start, int length) const;
   // The text without trailing blanks (0x20 only).

@@ -108,6 +108,13 @@ int32_t TextToInteger(std::string_view text) {
   while (i < text.size() && IsWhiteSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Nearly every number of a source is a few digits alone, such as a row or a column.
+  if (const size_t digit_count = text.size() - i; digit_count > 0 && digit_count <= 9) {
+    int32_t value = 0;
+    size_t k = i;
+    while (k < text.size() && IsDigit(text[k])) value = value * 10 + (text[k++] - '0');
+    if (k == text.size()) return negative ? -value : value;
+  }
 
   // The value is Digits * 10^Scale, kept exact so that the cut toward zero is exact too.
   std::string digits;

@@ -41,7 +41,7 @@ FixedText ReplaceControlChars(const FixedText& text, int32_t start, int32_t end,
 // range saturate to its nearest end.
 int32_t TextToInteger(std::string_view text);
 inline int32_t TextToInteger(const FixedText& text) {
-  return TextToInteger(text.View());
+  return TextToInteger(text.Clipped());  // the same value, without the trailing blanks to pass
 }
 
 }  // namespace lymvex

@@ -44,7 +44,7 @@ TEST(FixedText, KeepsItsValueThroughAnyMixOfChanges) {
     FixedText other(width / 2 + 1);
     std::string model(width, ' ');
     for (int step = 0; step < 3000; ++step) {
-      switch (random() % 7) {
+      switch (random() % 8) {
         case 0:
         case 1: {
           const std::string value = text_of(random() % (width + 5));
@@ -76,6 +76,17 @@ TEST(FixedText, KeepsItsValueThroughAnyMixOfChanges) {
           const size_t from = width == 0 ? 0 : random() % width;
           text = text.View().substr(from);
           model = padded(model.substr(from), width);
+          break;
+        }
+        case 6: {  // a field written over part of it, running off either end too
+          const int pos = static_cast<int>(random() % (width + 5)) - 2;
+          const int field = static_cast<int>(random() % (width + 4)) - 1;
+          const std::string value = text_of(random() % (width + 2));
+          text.PutField(pos, field, value);
+          for (int i = 0; i < field; ++i) {
+            if (pos + i >= 1 && pos + i <= width)
+              model[pos + i - 1] = i < static_cast<int>(value.size()) ? value[i] : ' ';
+          }
           break;
         }
         default:

@@ -132,9 +132,16 @@ TEST(TextToInteger, ReadsTheLeadingNumberAndCutsTowardZero) {
       {"1e999999999", Max},
       {"000000000000000000000000000000000001", 1},
       {"1e-99999", 0},
+      {"999999999", 999999999},
+      {"-000000007", -7},
+      {"1234567890", 1234567890},
+      {"12   ", 12},
+      {"1 2", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextToInteger(c.text), c.expected) << '"' << c.text << '"';
+    // A token is a blank-padded field wider than the 40 characters read.
+    EXPECT_EQ(TextToInteger(FixedText(64, c.text)), c.expected) << "field \"" << c.text << '"';
   }
 }
 
