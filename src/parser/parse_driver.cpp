@@ -394,21 +394,37 @@ void HandleLine(Run& run, bool declares) {
 // line that may declare, or another reading: a literal that may be a comment, or an OMIT. kept is
 // the line as read.
 enum class OutsideLine : uint8_t { Nothing, Comment, Declares, Read };
-OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
+
+// The look at a line that starts with a label, a "!" or a literal.
+OutsideLine LookAtLineStart(std::string_view kept, std::string_view text, bool lenient) {
+  const char first = text.front();
+  if (first == '!') return OutsideLine::Comment;
+  if (!StartsLabel(first) || MayStartComment(first)) return OutsideLine::Read;
+  size_t word_end = 0;
+  const bool declares = lenient
+                            ? LenientLineMayDeclare(kept)
+                            : !KeywordAfterLabel(text, WordEnd(text, 0), false, word_end).empty();
+  return declares ? OutsideLine::Declares : OutsideLine::Nothing;
+}
+
+// The first bytes of a line that may make it matter.
+constexpr auto FirstMayMatter = [] {
+  std::array<bool, 256> bytes{};
+  for (int ch = 0; ch < 256; ++ch) bytes[ch] = StartsLabel(static_cast<char>(ch));
+  bytes['!'] = bytes['\''] = true;
+  return bytes;
+}();
+
+// Inline for the most lines, which need no more than a look at their first word's first byte.
+[[gnu::always_inline]] inline OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
   // As far as a handler would look: trailing blanks make no word.
   const std::string_view text =
       kept.substr(0, std::min<size_t>(kept.size(), ParserState::LineWidth));
   if (text.empty()) return OutsideLine::Nothing;
-  const char first = text.front();
-  if (StartsLabel(first)) {
-    if (MayStartComment(first)) return OutsideLine::Read;
-    size_t word_end = 0;
-    const bool declares = lenient
-                              ? LenientLineMayDeclare(kept)
-                              : !KeywordAfterLabel(text, WordEnd(text, 0), false, word_end).empty();
-    return declares ? OutsideLine::Declares : OutsideLine::Nothing;
-  }
-  const size_t word = NextWordStart(text, 0, lenient);
+  const auto first = static_cast<unsigned char>(text.front());
+  if (FirstMayMatter[first]) return LookAtLineStart(kept, text, lenient);
+  if (!(lenient ? LenientBlanks : PlainBlanks)[first]) return OutsideLine::Nothing;
+  const size_t word = NextWordStart(text, 1, lenient);
   if (word == text.size()) return OutsideLine::Nothing;
   const char lead = text[word];
   if (lead == '!') return OutsideLine::Comment;
