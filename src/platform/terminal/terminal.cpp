@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -107,18 +108,9 @@ class TerminalDisplay : public Display {
   TerminalDisplay() {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-    if (has_colors()) start_color();  // COLORS and COLOR_PAIRS are known only after this
-    full_colour_ = has_colors() && COLORS >= 16 && COLOR_PAIRS > 256;
-    if (has_colors()) {
-      for (int bg = 0; bg < (full_colour_ ? 16 : 8); ++bg)
-        for (int fg = 0; fg < (full_colour_ ? 16 : 8); ++fg) {
-          int pair = full_colour_ ? 1 + bg * 16 + fg : bg * 8 + fg;
-          if (pair == 0) continue;
-          short f = static_cast<short>(CursesColour[fg & 7] + (fg & 8));
-          short b = static_cast<short>(CursesColour[bg & 7] + (bg & 8));
-          init_pair(static_cast<short>(pair), f, b);
-        }
-    }
+    colours_ = has_colors();
+    if (colours_) start_color();  // COLORS and COLOR_PAIRS are known only after this
+    full_colour_ = colours_ && COLORS >= 16 && COLOR_PAIRS > 256;
   }
 
   void Present(const std::vector<Cell>& cells, int rows, int cols, const Cursor& cursor) override {
@@ -277,15 +269,13 @@ class TerminalDisplay : public Display {
   void Put(int r, int c, const Cell& cell) {
     int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
     attr_t attrs = A_NORMAL;
-    int pair;
-    if (full_colour_) {
-      pair = 1 + bg * 16 + fg;
-    } else {
+    if (!full_colour_) {
       // Eight colours: bright foregrounds bold, bright backgrounds as their dark twins.
       if (fg & 8) attrs |= A_BOLD;
-      pair = (bg & 7) * 8 + (fg & 7);
+      fg &= 7;
+      bg &= 7;
     }
-    if (!has_colors()) pair = 0;
+    const int pair = Pair(fg, bg);
     if (utf8_) {
       const char32_t glyph = cell.wide != 0 ? cell.wide : Cp437ToUnicode(cell.ch);
       wchar_t wide[2] = {static_cast<wchar_t>(glyph), 0};
@@ -297,6 +287,20 @@ class TerminalDisplay : public Display {
               static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch))) | attrs |
                   COLOR_PAIR(pair));
     }
+  }
+
+  // The colour pair of a foreground and a background, made when a cell first shows it: a
+  // screen shows a handful of the 256, and making them all would cost the start a fifth of a
+  // millisecond.
+  int Pair(int fg, int bg) {
+    if (!colours_) return 0;
+    const int pair = full_colour_ ? 1 + bg * 16 + fg : bg * 8 + fg;
+    if (pair != 0 && !pair_made_[pair]) {
+      pair_made_[pair] = true;
+      init_pair(static_cast<short>(pair), static_cast<short>(CursesColour[fg & 7] + (fg & 8)),
+                static_cast<short>(CursesColour[bg & 7] + (bg & 8)));
+    }
+    return pair;
   }
 
   static int Plain(wint_t ch) {
@@ -345,7 +349,9 @@ class TerminalDisplay : public Display {
   }
 
   bool utf8_ = false;
+  bool colours_ = false;
   bool full_colour_ = false;
+  std::array<bool, 257> pair_made_{};
   bool small_ = false;
   std::vector<Cell> shown_;
   std::chrono::nanoseconds last_empty_poll_{-1};
@@ -391,6 +397,11 @@ bool UseTerminal(std::string& why) {
     return false;
   }
   active = true;
+  // Until it has once come back from an endwin, curses flushes its output at every cursor
+  // movement: a frame would reach the terminal in some fifty writes, each waking the terminal
+  // up. Gone through once now, before anything is drawn, it sends each frame in one write.
+  endwin();
+  refresh();
   // An Esc waits this long for the rest of a key sequence, which a slow link may deliver late;
   // an ESCDELAY of the user's own (which curses has read) knows the link better.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(KeySequenceWaitMs);
