@@ -2,8 +2,10 @@
 // real terminal backend on a pseudo-terminal: the first screen of lines and the full load (the
 // complete "Viewing:" frame), counted from the start of the process less the time the
 // large-file message waited for its key. Beside it, in turn in the same run, the bare line pass
-// over the same file in a fresh process. Goals: the full load at most 2 times the bare line
-// pass, and the peak memory at most 1.05 times the file's size. Then the search of the loaded lines
+// over the same file in a fresh process, and as a row without a goal the floor of any viewer
+// that holds the file's text: that pass keeping every line behind a length byte in fresh memory
+// (line_keep.c, plain C). Goals: the full load at most 2 times the bare line pass, and the peak
+// memory at most 1.05 times the file's size. Then the search of the loaded lines
 // for a text that is nowhere in them (the longest search there is: every line, and the wrap round
 // the file), in any case, beside a bare memmem pass over the file's bytes in memory: at most 2
 // times that pass.
@@ -123,19 +125,21 @@ int main(int argc, char** argv) {
   WriteFile(path, lines);
   const size_t size = std::filesystem::file_size(path);
 
-  Samples pass, first, full;
+  Samples pass, keep, first, full;
   for (int i = 0; i <= Runs; ++i) {
     const ProcessRun bare = RunProcess({BuildDir() + "/bench/line_pass", path});
     const ProbeResult view = ProbeTerminalProgram(
         {ExecutablePath(), "--view", path},
         {{"This is a large file", "\r"}, {FirstLine, "", false}, {"Viewing: ", "\x1b"}}, Quiet, 60);
-    if (bare.exit_code != 0 || !view.ok) {
-      Fail(view.ok ? "the bare line pass failed" : "the viewer did not load the file and end");
+    const ProcessRun kept = RunProcess({BuildDir() + "/bench/line_keep", path});
+    if (bare.exit_code != 0 || kept.exit_code != 0 || !view.ok) {
+      Fail(view.ok ? "a bare line pass failed" : "the viewer did not load the file and end");
       break;
     }
     if (i == 0) continue;  // the warm-up
     const double waited = view.seconds_to_keys[0] - view.seconds_to_quiet[0];
     pass.Add(bare);
+    keep.Add(kept);
     first.Add(view.seconds_to_text[1] - waited);
     full.Add(view.seconds_to_quiet[2] - waited);
     full.peak_bytes = std::max(full.peak_bytes, view.peak_bytes);
@@ -153,6 +157,8 @@ int main(int argc, char** argv) {
            RatioOf(first, pass), 0);
   PrintRow("viewer, fresh process: full load", input, Seconds(full.Best()), limit,
            RatioOf(full, pass), TimeGoal);
+  PrintRow("floor: the bare line pass keeping every line (plain C)", input, Seconds(keep.Best()),
+           limit + ", peak memory " + Megabytes(keep.peak_bytes), RatioOf(keep, pass), 0);
   Samples memory, file_size;
   memory.Add(static_cast<double>(full.peak_bytes));
   file_size.Add(static_cast<double>(size));
