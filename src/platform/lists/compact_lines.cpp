@@ -88,7 +88,7 @@ void CompactLines::Reserve(size_t bytes) {
   bytes = std::min(bytes, MaxReserve);
   // The text may end short of what was reserved (the caller's estimate is an upper bound): the
   // last stretch is left to small pages, so that a huge page is not taken for a part of it.
-  const size_t huge_bytes = (bytes - bytes / 32) / HugeSize * HugeSize;
+  const size_t huge_bytes = (bytes - bytes / 64) / HugeSize * HugeSize;
   if (AddBlock(bytes, huge_bytes)) {
     try {
       groups_.reserve(bytes / GroupSize / ReserveLineBytes);
