@@ -122,6 +122,18 @@ def make_source(rnd):
             lines.append(case("  OMIT('%s')" % rnd.choice(["***", "END", "", "x"])))
             screen()
             lines.append(rnd.choice(["  ***", "  END", "x"]))
+        elif pick < 0.82:
+            # A SCREEN where one reading sees it and the other does not: in a MAP, behind a
+            # labelled OMIT, under a label only the Windows dialect takes, inside a WINDOW.
+            opening, closing = rnd.choice([("  MAP", "  END"), ("Skip OMIT('**')", "  **"),
+                                           ("?Q", ""), ("Win WINDOW('w')", " END")])
+            if opening == "?Q":
+                lines.append("?Q SCREEN WINDOW(3,10)")
+                lines.extend(["  ROW(1,1) STRING('q')", " ."])
+            else:
+                lines.append(case(opening))
+                screen()
+                lines.append(case(closing))
         else:
             lines.append("Total  LONG")
         lines.append("  CODE")

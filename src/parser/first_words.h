@@ -22,7 +22,7 @@ using FirstWordBytes = std::array<uint8_t, 256>;
 
 // The first byte from At that is neither a blank nor a TAB (the line's size when none is), eight
 // at a time: it runs for every line of a source.
-inline size_t PastBlanks(std::string_view line, size_t at) {
+[[gnu::always_inline]] inline size_t PastBlanks(std::string_view line, size_t at) {
   static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t Ones = 0x0101010101010101, Lows = Ones * 0x7F;
   // 0x80 in each byte of v that is zero, and in no other.
@@ -38,8 +38,16 @@ inline size_t PastBlanks(std::string_view line, size_t at) {
   return at;
 }
 
-// False when the line's first word, as the table reads it, cannot matter.
-inline bool FirstWordMayMatter(const FirstWordBytes& bytes, std::string_view line) {
+// False when the line's first word, as the table reads it, cannot matter. First_word, when not
+// npos, is where a look that passes NULs too found the first word of a line that starts with a
+// blank or a TAB: its byte is all there is to look at (a NUL before it ends the word the table
+// reads, which then cannot matter either).
+[[gnu::always_inline]] inline bool FirstWordMayMatter(const FirstWordBytes& bytes,
+                                                      std::string_view line,
+                                                      size_t first_word = std::string_view::npos) {
+  if (first_word != std::string_view::npos) {
+    return bytes[static_cast<uint8_t>(line[first_word])] & AnyLead;
+  }
   if (line.empty()) return false;
   size_t at = 0;
   uint8_t lead = AnyLead;

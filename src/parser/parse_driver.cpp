@@ -416,7 +416,10 @@ constexpr auto FirstMayMatter = [] {
 }();
 
 // Inline for the most lines, which need no more than a look at their first word's first byte.
-[[gnu::always_inline]] inline OutsideLine LookOutsideScreen(std::string_view kept, bool lenient) {
+// First_word, when asked, is where the first word of a line that starts with a blank stands (as
+// the lenient reading finds it), or npos when the look did not find one.
+[[gnu::always_inline]] inline OutsideLine LookOutsideScreen(std::string_view kept, bool lenient,
+                                                            size_t* first_word = nullptr) {
   // As far as a handler would look: trailing blanks make no word.
   const std::string_view text =
       kept.substr(0, std::min<size_t>(kept.size(), ParserState::LineWidth));
@@ -426,6 +429,7 @@ constexpr auto FirstMayMatter = [] {
   if (!(lenient ? LenientBlanks : PlainBlanks)[first]) return OutsideLine::Nothing;
   const size_t word = NextWordStart(text, 1, lenient);
   if (word == text.size()) return OutsideLine::Nothing;
+  if (first_word && (first == ' ' || first == '\t')) *first_word = word;
   const char lead = text[word];
   if (lead == '!') return OutsideLine::Comment;
   return MayStartComment(lead) ? OutsideLine::Read : OutsideLine::Nothing;
@@ -446,10 +450,12 @@ OutsideLine PassLinesOutsideScreen(Run& run) {
   // A watcher is shown each line passed over; one it stops at is left to be read, as the end.
   const auto pass = [&](auto watched) {
     run.SourceFile.PassLines([&](std::string_view line) {
-      next = LookOutsideScreen(line, lenient);
+      size_t first_word = std::string_view::npos;
+      next = LookOutsideScreen(line, lenient,
+                               decltype(watched)::value && lenient ? &first_word : nullptr);
       if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
       if constexpr (decltype(watched)::value) {
-        if (!run.Watcher->Look(line)) return false;
+        if (!run.Watcher->Look(line, first_word)) return false;
       }
       if (next == OutsideLine::Nothing) ++counted;
       return true;

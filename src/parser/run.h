@@ -29,8 +29,9 @@ constexpr int FileNameWidth = 255;
 class LineWatcher {
  public:
   // Inline, as it runs for every line of the source.
-  bool Look(std::string_view line) {
-    if (sieve_ && !FirstWordMayMatter(*sieve_, line)) {
+  [[gnu::always_inline]] bool Look(std::string_view line,
+                                   size_t first_word = std::string_view::npos) {
+    if (sieve_ && !FirstWordMayMatter(*sieve_, line, first_word)) {
       ++passed_;
       return true;
     }

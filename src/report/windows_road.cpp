@@ -331,8 +331,16 @@ ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, b
   // passed: the notice names none.
   if (reader.ScreenLines().empty() || (!all && windows_first > 0)) run.ProcedureName = procedure;
   if (found) *found = handed.Number > 0;
-  // A source without a structure gives the notice, as one without a SCREEN does.
-  const ReportEnd end = handed.Number == 0 ? writer.Screen(0, false) : ReportEnd::Completed;
+  if (handed.Number > 0) return writer.Finish();
+  // A source without a structure gives the notice, as one without a SCREEN does; a SCREEN the
+  // lenient reading found but the road does not document leaves nothing of it in the work file.
+  run.ScreenFieldFile.Empty();
+  if (platform::ErrorCode() != platform::LYMVEX_OK) {
+    parsed = ParseEnd::WorkFileFailed;
+    writer.Discard();
+    return ReportEnd::Abandoned;
+  }
+  const ReportEnd end = writer.Screen(0, false);
   return end == ReportEnd::Completed ? writer.Finish() : end;
 }
 

@@ -100,9 +100,12 @@ std::optional<size_t> PlainProcedureHeader(std::string_view line, size_t at) {
     // A header ending in "." closes nothing outside a structure; anything else is read whole.
     return TrimBlanks(line.substr(at)).empty() ? std::optional<size_t>(line.size()) : std::nullopt;
   }
-  const size_t close = line.find(')', at);
-  if (close == std::string_view::npos || line.find('(', at + 1) < close) return std::nullopt;
-  return at;
+  // A ")" closes the parameters with no "(" before it: a short scan, a line is a header.
+  for (size_t k = at + 1; k < line.size(); ++k) {
+    if (line[k] == ')') return at;
+    if (line[k] == '(') break;
+  }
+  return std::nullopt;
 }
 
 // The procedure's name and parameters as ProcedureTitle gives them, from a plain header whose

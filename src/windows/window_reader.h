@@ -46,7 +46,7 @@ class WindowReader {
   explicit WindowReader(Each each);
 
   // Inline for what most lines are: code outside any structure, turned away by their first words.
-  void Feed(std::string_view line) {
+  [[gnu::always_inline]] void Feed(std::string_view line) {
     if (stopped_) return;
     if (Idle() && !FirstWordMayMatter(OutsideBytes, line)) {
       statements_.Skip();

@@ -99,6 +99,13 @@ expect_exit 0 "absurd places and ten thousand controls" -- timeout 20 "$bin" --w
 expect_exit 0 "--windows on an empty source" -- "$bin" --windows "$work/empty.clw"
 grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
   fail "an empty source gave no notice"
+# A SCREEN the lenient reading finds inside a MAP, where the dialect sees none: the notice alone,
+# with nothing of the SCREEN read on the way.
+printf '  MAP\nHid SCREEN WINDOW(3,20),PRE(H)\n  ROW(2,2) STRING('"'"'in the map'"'"')\n .\n  END\n' >"$work/map.clw"
+expect_exit 0 "a SCREEN only one reading sees" -- "$bin" --windows "$work/map.clw"
+grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
+  fail "a SCREEN in a MAP: no notice"
+grep -q "in the map" "$work/out" && fail "a SCREEN in a MAP: its records were printed"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
 
 check_data_formats "$schema" "the reports" "${data[@]}"
