@@ -43,11 +43,7 @@ int ReadAllLines(const char* path) {
   file.Open(path, lymvex::platform::ReadOnlyDenyNone);
   if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) return 1;
   size_t lines = 0;
-  for (;;) {
-    file.Next();
-    if (lymvex::platform::ErrorCode() != lymvex::platform::LYMVEX_OK) break;
-    ++lines;
-  }
+  while (file.Next()) ++lines;
   std::printf("%zu\n", lines);
   return lymvex::platform::ErrorCode() == lymvex::platform::EndOfFileCode ? 0 : 1;
 }

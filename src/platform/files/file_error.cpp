@@ -8,7 +8,6 @@ namespace lymvex::platform {
 namespace {
 
 struct ErrorState {
-  int32_t code = LYMVEX_OK;
   std::string file;
   int system_errno = 0;
 };
@@ -51,17 +50,18 @@ constexpr std::pair<int32_t, std::string_view> ErrorTexts[] = {
 
 }  // namespace
 
-int32_t ErrorCode() {
-  return state.code;
-}
+namespace detail {
+thread_local constinit int32_t error_code = LYMVEX_OK;
+}  // namespace detail
+
 std::string ErrorText() {
-  return ErrorTextFor(state.code);
+  return ErrorTextFor(detail::error_code);
 }
 const std::string& ErrorFile() {
   return state.file;
 }
 int ErrorErrno() {
-  return state.code == LYMVEX_OK ? 0 : state.system_errno;
+  return detail::error_code == LYMVEX_OK ? 0 : state.system_errno;
 }
 
 std::string ErrorTextFor(int32_t code) {
@@ -77,12 +77,8 @@ std::string ErrorTextFor(int32_t code) {
   return padded;
 }
 
-void SetSuccess() {
-  state.code = LYMVEX_OK;
-}
-
 void SetError(int32_t code, std::string_view file) {
-  state.code = code;
+  detail::error_code = code;
   state.file.assign(file);
   state.system_errno = 0;
 }
@@ -121,20 +117,21 @@ void SetErrorFromErrno(int errno_value, std::string_view file) {
 
 void SetCreateErrorFromErrno(int errno_value, std::string_view file) {
   SetErrorFromErrno(errno_value, file);
-  if (errno_value == ENOENT) state.code = LYMVEX_NOPATH;
+  if (errno_value == ENOENT) detail::error_code = LYMVEX_NOPATH;
 }
 
 FileError CurrentError() {
-  return {state.code, ErrorErrno(), state.file};
+  return {detail::error_code, ErrorErrno(), state.file};
 }
 
 void SetError(const FileError& error) {
-  state.code = error.Code;
+  detail::error_code = error.Code;
   state.system_errno = error.SystemErrno;
   state.file = error.File;
 }
 
 void ResetErrorState() {
+  detail::error_code = LYMVEX_OK;
   state = ErrorState();
 }
 

@@ -14,7 +14,15 @@ namespace lymvex::platform {
 
 constexpr int32_t ErrorTextWidth = 80;
 
-int32_t ErrorCode();
+namespace detail {
+// The current code, apart from the rest of the state and of a type that needs no start-up, so
+// that the operations of every line read may set and ask it in place.
+extern thread_local constinit int32_t error_code;
+}  // namespace detail
+
+inline int32_t ErrorCode() {
+  return detail::error_code;
+}
 // The text of the current code, blank padded to 80 characters.
 std::string ErrorText();
 // The file named with the last error; empty when none was named.
@@ -27,7 +35,9 @@ int ErrorErrno();
 std::string ErrorTextFor(int32_t code);
 
 // Operations report through these: success clears the code (and keeps the last error's file).
-void SetSuccess();
+inline void SetSuccess() {
+  detail::error_code = LYMVEX_OK;
+}
 void SetError(int32_t code, std::string_view file = {});
 // Maps an errno value of a failed system call onto the program's codes.
 int32_t CodeForErrno(int errno_value);
