@@ -167,6 +167,12 @@ class TerminalDisplay : public Display {
   }
 
   bool WaitForInput(InputEvent& event, int timeout_ms) {
+    // Keys already typed wait as bytes, which curses takes apart only when they are read: the
+    // sequences are taught at the first read, after the first frame, not before it.
+    if (!keys_defined_) {
+      DefineKeySequences();
+      keys_defined_ = true;
+    }
     timeout(timeout_ms);
     for (;;) {
       if (continued) return Continued(event);
@@ -349,6 +355,7 @@ class TerminalDisplay : public Display {
   }
 
   bool utf8_ = false;
+  bool keys_defined_ = false;
   bool colours_ = false;
   bool full_colour_ = false;
   std::array<bool, 257> pair_made_{};
@@ -409,7 +416,6 @@ bool UseTerminal(std::string& why) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  DefineKeySequences();
   meta(stdscr, TRUE);
   mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED |
                 BUTTON5_PRESSED,
