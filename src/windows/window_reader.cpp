@@ -53,12 +53,15 @@ char UpperAscii(char ch) {
   return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+// Whether the word is the keyword (capital letters only) in any case: a letter and its capital
+// differ in one bit alone.
 bool SameWord(std::string_view word, std::string_view upper) {
   if (word.size() != upper.size()) return false;
+  unsigned differs = 0;
   for (size_t i = 0; i < word.size(); ++i) {
-    if (UpperAscii(word[i]) != upper[i]) return false;
+    differs |= (static_cast<unsigned char>(word[i]) & 0xDFu) ^ static_cast<unsigned char>(upper[i]);
   }
-  return true;
+  return differs == 0;
 }
 
 // The next word from At, past blanks and TABs.
@@ -69,43 +72,42 @@ std::string_view NextWord(std::string_view line, size_t& at) {
   return line.substr(start, at - start);
 }
 
-// Whether the text holds a byte that makes a line more than a procedure's header alone: a literal,
-// a statement's end, a comment, a continuation, a TAB. Eight bytes at a time, as it runs for every
-// header line of the source.
-bool HoldsNotPlainByte(std::string_view text) {
-  constexpr uint64_t Ones = 0x0101010101010101, Highs = Ones * 0x80;
-  const auto holds = [](uint64_t word, char ch) {
-    const uint64_t v = word ^ (Ones * static_cast<uint8_t>(ch));
-    return (v - Ones) & ~v & Highs;  // non-zero exactly when a byte of word is ch
-  };
-  size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    if (holds(word, '\'') | holds(word, ';') | holds(word, '!') | holds(word, '|') |
-        holds(word, '\t')) {
-      return true;
-    }
-  }
-  return text.substr(at).find_first_of("';!|\t") != std::string_view::npos;
-}
+// What a byte after a header's "(" is to it: one that makes the line more than a header alone (a
+// literal, a statement's end, a comment, a continuation, a TAB), a bracket, or any other.
+enum HeaderByte : uint8_t { OtherByte, NotPlainByte, OpensByte, ClosesByte };
+constexpr std::array<uint8_t, 256> HeaderBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (const char ch : std::string_view("';!|\t")) bytes[static_cast<uint8_t>(ch)] = NotPlainByte;
+  bytes['('] = OpensByte;
+  bytes[')'] = ClosesByte;
+  return bytes;
+}();
 
 // Where a procedure's header on a line of its own, with no literal, comment or continuation,
 // has its parameters (or the line's end when it has none), At just after its keyword; nullopt
-// for any other header. Such a header is taken without taking the line apart.
+// for any other header. Such a header is taken without taking the line apart, in one look at
+// each of its bytes: it runs for every procedure of the source.
 std::optional<size_t> PlainProcedureHeader(std::string_view line, size_t at) {
-  if (HoldsNotPlainByte(line)) return std::nullopt;
+  // The label and the keyword are words, with blanks or TABs between them.
+  for (size_t k = 0; k < at; ++k) {
+    if (line[k] == '\t') return std::nullopt;
+  }
   while (at < line.size() && line[at] == ' ') ++at;
   if (at >= line.size() || line[at] != '(') {
     // A header ending in "." closes nothing outside a structure; anything else is read whole.
-    return TrimBlanks(line.substr(at)).empty() ? std::optional<size_t>(line.size()) : std::nullopt;
+    for (size_t k = at; k < line.size(); ++k) {
+      if (line[k] != ' ' && line[k] != '\0') return std::nullopt;
+    }
+    return line.size();
   }
-  // A ")" closes the parameters with no "(" before it: a short scan, a line is a header.
+  // A ")" closes the parameters with no "(" before it.
+  bool closed = false;
   for (size_t k = at + 1; k < line.size(); ++k) {
-    if (line[k] == ')') return at;
-    if (line[k] == '(') break;
+    const uint8_t kind = HeaderBytes[static_cast<uint8_t>(line[k])];
+    if (kind == NotPlainByte || (kind == OpensByte && !closed)) return std::nullopt;
+    closed = closed || kind == ClosesByte;
   }
-  return std::nullopt;
+  return closed ? std::optional<size_t>(at) : std::nullopt;
 }
 
 // The procedure's name and parameters as ProcedureTitle gives them, from a plain header whose

@@ -202,6 +202,11 @@ TEST(WindowReader, ProcedureHeadersReadTheSameOnEveryRoad) {
       {"E PROCEDURE(STRING S='x;y')", "E(STRING S='x;y')"},
       {"F PROCEDURE(LONG X) ! a comment", "F(LONG X)"},
       {"G PROCEDURE(LONG X, |\n    LONG Y)", "G(LONG X, LONG Y)"},
+      {"H\tPROCEDURE(LONG X)", "H(LONG X)"},
+      {"J PROCEDURE(STRING S(2))", "J(STRING S(2))"},
+      {"K PROCEDURE(LONG X) (Y)", "K(LONG X)"},
+      {"M PROCEDURE(LONG X", "M(LONG X)"},
+      {"N PROCEDURE x", "N"},
   };
   for (const auto& [header, title] : headers) {
     const std::vector<WindowStructure> windows =
