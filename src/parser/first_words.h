@@ -1,7 +1,7 @@
-// A look at the first words of a line by a table of what each byte is to them, for a reader that
+// A look at the first words of a line by tables of what each byte is to them, for a reader that
 // turns most lines away before taking any apart: the first word of a line that starts with a
-// blank, or the word after the label of one that does not, must start with a byte the table marks.
-// Blanks are blanks and TABs.
+// blank, or the word after the label of one that does not, must start with a byte the tables mark
+// and go on with a letter they allow after it. Blanks are blanks and TABs.
 #pragma once
 
 #include <array>
@@ -18,7 +18,13 @@ enum FirstWordByte : uint8_t {
   AnyLead = 4,       // may start a first word that matters
   LabelledLead = 8,  // may start a word that matters after a label
 };
-using FirstWordBytes = std::array<uint8_t, 256>;
+
+struct FirstWordSieve {
+  std::array<uint8_t, 256> Bytes{};  // FirstWordByte flags
+  // For a lead byte, the letters (bit k: the k-th letter of the alphabet, in either case) that
+  // may come second in a word it starts.
+  std::array<uint32_t, 256> Seconds{};
+};
 
 // The first byte from At that is neither a blank nor a TAB (the line's size when none is), eight
 // at a time: it runs for every line of a source.
@@ -38,25 +44,33 @@ using FirstWordBytes = std::array<uint8_t, 256>;
   return at;
 }
 
-// False when the line's first word, as the table reads it, cannot matter. First_word, when not
+// Whether the word at At may matter: its first byte a lead of the kind, its second a letter the
+// sieve allows after that lead.
+[[gnu::always_inline]] inline bool WordMayMatter(const FirstWordSieve& sieve, std::string_view line,
+                                                 size_t at, uint8_t kind) {
+  if (at + 1 >= line.size()) return false;
+  const auto lead = static_cast<uint8_t>(line[at]);
+  const auto second = static_cast<uint8_t>(line[at + 1]);
+  const unsigned letter = static_cast<unsigned>((second | 0x20) - 'a');
+  return (sieve.Bytes[lead] & kind) && letter < 26 && ((sieve.Seconds[lead] >> letter) & 1);
+}
+
+// False when the line's first word, as the sieve reads it, cannot matter. First_word, when not
 // npos, is where a look that passes NULs too found the first word of a line that starts with a
-// blank or a TAB: its byte is all there is to look at (a NUL before it ends the word the table
-// reads, which then cannot matter either).
-[[gnu::always_inline]] inline bool FirstWordMayMatter(const FirstWordBytes& bytes,
+// blank or a TAB: the word there is all there is to look at (a NUL before it ends the word the
+// sieve reads, which then cannot matter either).
+[[gnu::always_inline]] inline bool FirstWordMayMatter(const FirstWordSieve& sieve,
                                                       std::string_view line,
                                                       size_t first_word = std::string_view::npos) {
-  if (first_word != std::string_view::npos) {
-    return bytes[static_cast<uint8_t>(line[first_word])] & AnyLead;
-  }
+  if (first_word != std::string_view::npos) return WordMayMatter(sieve, line, first_word, AnyLead);
   if (line.empty()) return false;
   size_t at = 0;
-  uint8_t lead = AnyLead;
+  uint8_t kind = AnyLead;
   if (line[0] != ' ' && line[0] != '\t') {
-    while (at < line.size() && (bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
-    lead = LabelledLead;
+    while (at < line.size() && (sieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+    kind = LabelledLead;
   }
-  at = PastBlanks(line, at);
-  return at < line.size() && (bytes[static_cast<uint8_t>(line[at])] & lead);
+  return WordMayMatter(sieve, line, PastBlanks(line, at), kind);
 }
 
 }  // namespace lymvex

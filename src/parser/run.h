@@ -42,7 +42,7 @@ class LineWatcher {
   ~LineWatcher() = default;
   virtual bool See(std::string_view line) = 0;
 
-  const FirstWordBytes* sieve_ = nullptr;
+  const FirstWordSieve* sieve_ = nullptr;
   uint64_t passed_ = 0;  // since the last line seen
 };
 

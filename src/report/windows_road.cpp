@@ -106,7 +106,7 @@ class WindowsBeside final : public LineWatcher {
     if (!ended_) Sift();
     return !ended_;
   }
-  void Sift() { sieve_ = reader_.Idle() ? &windows::OutsideBytes : nullptr; }
+  void Sift() { sieve_ = reader_.Idle() ? &windows::OutsideSieve : nullptr; }
 
   windows::WindowReader& reader_;
   bool ended_ = false;

@@ -66,9 +66,9 @@ bool SameWord(std::string_view word, std::string_view upper) {
 
 // The next word from At, past blanks and TABs.
 std::string_view NextWord(std::string_view line, size_t& at) {
-  while (at < line.size() && (OutsideBytes[static_cast<uint8_t>(line[at])] & BlankByte)) ++at;
+  while (at < line.size() && (OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & BlankByte)) ++at;
   const size_t start = at;
-  while (at < line.size() && (OutsideBytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+  while (at < line.size() && (OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
   return line.substr(start, at - start);
 }
 

@@ -18,25 +18,30 @@
 
 namespace lymvex::windows {
 
-// What a byte is to the first words of a line outside a structure: WINDOW, APPLICATION, MAP and
-// OMIT may matter anywhere; PROCEDURE, FUNCTION, SCREEN, CLASS and INTERFACE after a label.
-inline constexpr FirstWordBytes OutsideBytes = [] {
-  FirstWordBytes kinds{};
+// What the first words of a line outside a structure may be: WINDOW, APPLICATION, MAP and OMIT
+// anywhere; PROCEDURE, FUNCTION, SCREEN, CLASS and INTERFACE after a label.
+inline constexpr FirstWordSieve OutsideSieve = [] {
+  FirstWordSieve sieve;
   for (int ch = 0; ch < 256; ++ch) {
     const bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
     if (letter || (ch >= '0' && ch <= '9') || ch == '_' || ch == ':' || ch == '?' || ch == '.')
-      kinds[ch] = WordByte;
+      sieve.Bytes[ch] = WordByte;
   }
-  kinds[' '] = kinds['\t'] = BlankByte;
-  for (const char lead : std::string_view("WAMO")) {
-    kinds[static_cast<uint8_t>(lead)] |= AnyLead | LabelledLead;
-    kinds[static_cast<uint8_t>(lead - 'A' + 'a')] |= AnyLead | LabelledLead;
+  sieve.Bytes[' '] = sieve.Bytes['\t'] = BlankByte;
+  const auto lead = [&](std::string_view keyword, uint8_t kinds) {
+    for (const int lower : {0, 'a' - 'A'}) {
+      const auto first = static_cast<uint8_t>(keyword[0] + lower);
+      sieve.Bytes[first] |= kinds;
+      sieve.Seconds[first] |= uint32_t{1} << (keyword[1] - 'A');
+    }
+  };
+  for (const std::string_view keyword : {"WINDOW", "APPLICATION", "MAP", "OMIT"}) {
+    lead(keyword, AnyLead | LabelledLead);
   }
-  for (const char lead : std::string_view("PFSCI")) {
-    kinds[static_cast<uint8_t>(lead)] |= LabelledLead;
-    kinds[static_cast<uint8_t>(lead - 'A' + 'a')] |= LabelledLead;
+  for (const std::string_view keyword : {"PROCEDURE", "FUNCTION", "SCREEN", "CLASS", "INTERFACE"}) {
+    lead(keyword, LabelledLead);
   }
-  return kinds;
+  return sieve;
 }();
 
 class WindowReader {
@@ -48,7 +53,7 @@ class WindowReader {
   // Inline for what most lines are: code outside any structure, turned away by their first words.
   [[gnu::always_inline]] void Feed(std::string_view line) {
     if (stopped_) return;
-    if (Idle() && !FirstWordMayMatter(OutsideBytes, line)) {
+    if (Idle() && !FirstWordMayMatter(OutsideSieve, line)) {
       statements_.Skip();
       return;
     }
@@ -56,7 +61,7 @@ class WindowReader {
   }
   void Finish();
   // Lines passed over by a look at their first words while Idle (FirstWordMayMatter with
-  // OutsideBytes): only counted.
+  // OutsideSieve): only counted.
   void Skip(uint64_t lines) { statements_.Skip(lines); }
   // Outside any structure, with no statement waiting for its continuation: each line stands alone.
   bool Idle() const {

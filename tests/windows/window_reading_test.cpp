@@ -231,6 +231,29 @@ TEST(WindowReader, TheLastHeaderNamesTheWindowWhicheverWayItWasRead) {
   EXPECT_EQ(windows[2].Procedure, "D(LONG X, LONG Y)");
 }
 
+TEST(WindowReader, TheLookAtFirstWordsKeepsEveryLineThatMayMatter) {
+  // Each line as the sieve reads it, and for a line that starts with a blank also by the first
+  // word a look before it found.
+  const auto may_matter = [](std::string_view line) {
+    const bool kept = FirstWordMayMatter(OutsideSieve, line);
+    const size_t word = line.find_first_not_of(" \t");
+    if ((line.empty() || line[0] == ' ' || line[0] == '\t') && word != std::string_view::npos) {
+      EXPECT_EQ(FirstWordMayMatter(OutsideSieve, line, word), kept) << line;
+    }
+    return kept;
+  };
+  for (const char* line : {"W WINDOW('x')", "  window('x')", "?App APPLICATION('a')", "  MAP",
+                           "\tomit('**')", "P\tPROCEDURE", "F function(LONG)", "S2 Screen",
+                           "C CLASS", "I INTERFACE", "Lbl    wInDoW", "A.B:C WINDOW"}) {
+    EXPECT_TRUE(may_matter(line)) << line;
+  }
+  for (const char* line : {"Saved STRING(30)", "  SET(X)", "Count LONG", "  ! a comment",
+                           "  IF A THEN B.", "Scr2 SHORT", "  W", "", "   ", "Pay PSTRING(4)",
+                           "  CODE", "  ASSERT(A)", "Map MEMO(100)"}) {
+    EXPECT_FALSE(may_matter(line)) << line;
+  }
+}
+
 TEST(WindowReader, TellsWhereTheScreensStand) {
   WindowReader reader([](WindowStructure&&) { return true; });
   for (const char* line : {"P PROCEDURE", "Scr SCREEN WINDOW(5,5)", "  ROW(1,1) STRING('x')", " .",
