@@ -151,6 +151,16 @@ bool ReadRestOfSource(Run& run, windows::WindowReader& reader) {
   return true;
 }
 
+// The reading of the first SCREEN alone goes on past its close to the next line that holds
+// anything, and past the comments there; false when the source failed to read.
+bool ReadPastClose(Run& run) {
+  do {
+    if (!ReadSourceLine(run)) return !run.SourceFile.Error().Failed();
+  } while (run.Parser.LineLen == 0);
+  SkipCommentLines(run);
+  return !run.SourceFile.Error().Failed();
+}
+
 // A parse that failed: what was begun is dropped; its error stays with the file that failed.
 ReportEnd Failed(Run& run, FormatWriter& writer) {
   writer.Discard();
@@ -281,7 +291,8 @@ ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, b
   run.AllScreens = 1;
   run.Watcher = &watcher;
   size_t screens_read = 0;
-  bool ahead = false;  // a SCREEN the Windows reader has not seen yet
+  bool ahead = false;        // a SCREEN the Windows reader has not seen yet
+  bool past_failed = false;  // the reading past the first SCREEN's close
   parsed = EachLenientScreen(run, [&](size_t screen) {
     screens_read = screen + 1;
     if (watcher.Ended()) return false;
@@ -289,8 +300,15 @@ ReportEnd WriteWindowsReport(Run& run, FormatWriter& writer, ParseEnd& parsed, b
       ahead = true;
       return false;
     }
+    if (!all) {
+      // The first SCREEN is the report; its reading ends as the first SCREEN's always does.
+      run.Watcher = nullptr;
+      past_failed = run.SourceFile.IsOpen() && !ReadPastClose(run);
+      if (past_failed) return false;
+    }
     return hand_screen(screen);
   });
+  if (past_failed) parsed = ParseEnd::SourceFailed;
   run.Watcher = nullptr;
   watcher.CatchUp();
   if (parsed == ParseEnd::Done && !watcher.Ended() && handed.End == ReportEnd::Completed) {

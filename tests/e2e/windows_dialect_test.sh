@@ -106,6 +106,15 @@ expect_exit 0 "a SCREEN only one reading sees" -- "$bin" --windows "$work/map.cl
 grep -q "This procedure does not contain any SCREEN structure!" "$work/out" ||
   fail "a SCREEN in a MAP: no notice"
 grep -q "in the map" "$work/out" && fail "a SCREEN in a MAP: its records were printed"
+# The first SCREEN's reading ends past its close, the comments after it too, as without
+# --windows: a line cut there is told.
+{
+  printf 'P PROCEDURE\nS SCREEN WINDOW(3,10)\n  ROW(1,1) STRING('"'"'x'"'"')\n .\n\n  ! '
+  head -c 70000 /dev/zero | tr '\0' 'y'
+  printf '\n  CODE\n'
+} >"$work/cut.clw"
+expect_exit 0 "a long comment after the first SCREEN" -- "$bin" --windows --lenient "$work/cut.clw"
+expect_stderr "line 6 is longer than 65536 characters"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "work folders left behind: $(ls "$TMPDIR")"
 
 check_data_formats "$schema" "the reports" "${data[@]}"
