@@ -1,5 +1,6 @@
 #include "parser/lenient_lines.h"
 
+#include "text/byte_search.h"
 #include "text/fixed_text.h"
 
 namespace lymvex {
@@ -42,10 +43,7 @@ void BlankTabs(std::string& line) {
 }
 
 bool IsPlainStatement(std::string_view text) {
-  // A search each: every declaration's line is looked over.
-  for (const char breaks : {';', '!', '\t'}) {
-    if (text.find(breaks) != std::string_view::npos) return false;
-  }
+  if (HoldsAnyOf(text, ';', '!', '\t')) return false;
   const std::string_view significant = SignificantPart(text);
   return significant.empty() || significant.back() != '.';
 }

@@ -14,6 +14,7 @@
 #include "parser/work_file.h"
 #include "platform/files/file_error.h"
 #include "platform/files/text_file.h"
+#include "text/byte_search.h"
 #include "text/spinner.h"
 #include "text/text_ops.h"
 
@@ -371,7 +372,7 @@ bool LenientLineMayDeclare(std::string_view text) {
   size_t word_end = 0;
   if (!KeywordAfterLabel(line, label_end, true, word_end).empty()) return true;
   // A label and the blanks after it hold no ";".
-  return text.find(';', label_end) != std::string_view::npos;
+  return HoldsAnyOf(text.substr(label_end), ';');
 }
 
 // declares: the line is known to be a label's that may declare (the look before its reading).
