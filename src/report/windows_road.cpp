@@ -102,7 +102,8 @@ class WindowsBeside final : public LineWatcher {
   bool See(std::string_view line) override {
     if (ended_) return false;
     CatchUp();
-    reader_.Feed(line);
+    // Seen only when the sieve let the line through, or when there is none to ask.
+    reader_.FeedLooked(line);
     if (!ended_) Sift();
     return !ended_;
   }

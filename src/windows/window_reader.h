@@ -59,6 +59,11 @@ class WindowReader {
     }
     FeedLine(line);
   }
+  // Feed for a line the look at its first words let through (FirstWordMayMatter with
+  // OutsideSieve), or any line while not Idle: the look is not made again.
+  void FeedLooked(std::string_view line) {
+    if (!stopped_) FeedLine(line);
+  }
   void Finish();
   // Lines passed over by a look at their first words while Idle (FirstWordMayMatter with
   // OutsideSieve): only counted.
