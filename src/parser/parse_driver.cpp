@@ -69,23 +69,31 @@ int32_t MinusOne(int32_t value) {
   return value == std::numeric_limits<int32_t>::min() ? value : value - 1;
 }
 
-// "Edit PROCEDURE(Rec)" gives Edit(Rec): the label and the parameter list up to its ")".
-void TakeProcedureName(Run& run) {
-  const std::string_view line = run.Parser.Line.View();
-  const size_t from = static_cast<size_t>(std::max(run.Parser.Pos, 1) - 1);
-  size_t end = line.find(')', from);
-  if (end == std::string_view::npos) end = line.find(' ', from);
-  if (end == std::string_view::npos) end = 79;
-  std::string_view params = end >= from ? line.substr(from, end - from + 1) : std::string_view();
-  while (!params.empty() && params.front() == ' ') params.remove_prefix(1);
+// "Edit PROCEDURE(Rec)" gives Edit(Rec): the label (as far as a label is kept) and the parameter
+// list up to its ")", as the line blank padded to its full width holds them; from is where the
+// keyword ends. Nothing of the line is copied but the name.
+void TakeProcedureName(Run& run, std::string_view text, std::string_view label, size_t from) {
+  constexpr size_t Width = ParserState::LineWidth;
+  text = text.substr(0, std::min(text.size(), Width));
+  label = label.substr(0, std::min<size_t>(label.size(), run.Parser.UseText.Width()));
+  size_t end = text.find(')', from);
+  if (end == std::string_view::npos) end = text.find(' ', from);
+  // Else the padding's first blank, or none where the text fills the line.
+  if (end == std::string_view::npos) {
+    end = text.size() < Width && from < Width ? std::max(from, text.size()) : 79;
+  }
+  // The parameters [first, last) of the padded line, without the blanks before them.
+  size_t first = from;
+  const size_t last = end >= from ? std::min(end + 1, Width) : from;
+  while (first < last && first < text.size() && text[first] == ' ') ++first;
+  if (first >= text.size()) first = last;  // only padding is left
   // Built where it is kept: only what the name's width holds matters.
-  std::array<char, ParserState::LineWidth> name;
-  const std::string_view label = run.Parser.UseText.Clipped();
-  const size_t from_label = std::min(label.size(), name.size());
-  const size_t from_params = std::min(params.size(), name.size() - from_label);
-  std::copy_n(label.data(), from_label, name.data());
-  std::copy_n(params.data(), from_params, name.data() + from_label);
-  run.ProcedureName = std::string_view(name.data(), from_label + from_params);
+  std::array<char, 2 * Width> name;
+  std::copy_n(label.data(), label.size(), name.data());
+  const size_t from_text = first < text.size() ? std::min(last, text.size()) - first : 0;
+  std::copy_n(text.data() + first, from_text, name.data() + label.size());
+  std::fill_n(name.data() + label.size() + from_text, last - first - from_text, ' ');
+  run.ProcedureName = std::string_view(name.data(), label.size() + (last - first));
 }
 
 void ReadScreenHeader(Run& run) {
@@ -164,18 +172,19 @@ void HandleSeekLine(Run& run) {
   size_t word_end = 0;
   const std::string_view keyword = KeywordAfterLabel(text, label_end, false, word_end);
   if (keyword.empty()) return;
+  const std::string_view label = text.substr(0, label_end);
+  if (keyword != "SCREEN") {
+    TakeProcedureName(run, run.Parser.Text, label, word_end);
+    return;
+  }
   // Token holds the word upper-cased, which is the keyword.
   KeepLine(run.Parser);
-  run.Parser.UseText = text.substr(0, label_end);
+  run.Parser.UseText = label;
   run.Parser.Pos = static_cast<int32_t>(word_end) + 1;
   run.Parser.TokenClass = WordToken;
   run.Parser.Token = keyword;
-  if (keyword == "SCREEN") {
-    ReadScreenHeader(run);
-    run.Parser.Phase = ParsePhase::InScreen;
-  } else {
-    TakeProcedureName(run);
-  }
+  ReadScreenHeader(run);
+  run.Parser.Phase = ParsePhase::InScreen;
 }
 
 // The control after ROW(...) or COL(...); the lenient reading lets a structure stand there too,

@@ -27,7 +27,7 @@ TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
   struct Case {
     const char* name;
     std::string source;
-    const char* procedure;
+    std::string procedure;
   } cases[] = {
       {"second procedure owns the screen",
        "First PROCEDURE(Rec)\r\n  CODE\r\nSecond FUNCTION(LONG Id),LONG\r\n"
@@ -58,6 +58,11 @@ TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
       {"a TAB is no blank here", "A\tPROCEDURE\nB PROCEDURE\nS SCREEN\n.\n", "B"},
       {"a keyword's likeness", "A PROCEDURES\nB PROC\nC FUNCTION\nS SCREEN\n.\n", "C"},
       {"a comment just before the screen", "A PROCEDURE\n! x\nS SCREEN\n.\n", "A"},
+      {"blanks before the parameters", "A PROCEDURE    (LONG X)\nS SCREEN\n.\n", "A(LONG X)"},
+      {"parameters past the line's width",
+       "A PROCEDURE(" + std::string(300, 'x') + "\nS SCREEN\n.\n", "A(" + std::string(30, 'x')},
+      {"a long label", std::string(70, 'L') + " PROCEDURE(Rec)\nS SCREEN\n.\n",
+       std::string(32, 'L')},
       {"a header after a Ctrl-Z is not read",
        "A PROCEDURE\nS SCREEN\n.\n\x1a"
        "B PROCEDURE\n",
