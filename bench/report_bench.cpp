@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
   WriteSource(source, 10u << 20, Controls);
   const Road small = Measure(dir, source, "of procedures", 7, {});
   WriteSource(source, 500u << 20, Controls);
-  const Road large = Measure(dir, source, "of procedures", 3, {1.15, 1.5, OptionGoal});
+  const Road large = Measure(dir, source, "of procedures", 5, {1.15, 1.5, OptionGoal});
   WriteShortLineSource(source, 100u << 20, Controls);
-  Measure(dir, source, "of short lines", 5, {1.15, 2.0, OptionGoal});
+  Measure(dir, source, "of short lines", 9, {1.15, 2.0, OptionGoal});
   RemoveScratchDir(dir);
   const double per_mb_small = small.best / small.bytes * (1 << 20);
   const double per_mb_large = large.best / large.bytes * (1 << 20);
