@@ -1,8 +1,9 @@
 // The line-oriented text-file reader: a plain text file read one line at a time, its first 255
 // characters kept (in place in the reader's buffer, or as a blank-padded record; more when asked),
-// with the line's true length, its number and its 1-based byte position. CR LF and LF end a line; a
-// Ctrl-Z (0x1A) ends a DOS text file. Every operation sets the error state; the file keeps the
-// failure of its last failing open or read (Error).
+// with the line's true length, its number and its 1-based byte position; or the lines a caller's
+// test turns away passed over unread. CR LF and LF end a line; a Ctrl-Z (0x1A) ends a DOS text
+// file. Every operation sets the error state; the file keeps the failure of its last failing open
+// or read (Error).
 #pragma once
 
 #include <bit>
