@@ -589,13 +589,9 @@ void SkipCommentLines(Run& run) {
     // either: any other line is handed back without scanning its token. The position this
     // step leaves is never read; every handler starts its line at 1.
     std::string_view text = run.Parser.Text.substr(0, static_cast<size_t>(run.Parser.LineLen));
-    size_t first = 0;
     // The lenient reading takes a TAB for a blank here too.
     const bool tabs = run.LenientReading != 0;
-    while (first < text.size() &&
-           (text[first] == ' ' || text[first] == '\0' || (tabs && text[first] == '\t'))) {
-      ++first;
-    }
+    const size_t first = NextWordStart(text, 0, tabs);
     const char lead = first < text.size() ? text[first] : ' ';
     if (!MayStartComment(lead)) return;
     // A "!" there is the first token whatever follows it.

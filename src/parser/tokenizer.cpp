@@ -18,17 +18,6 @@ constexpr bool IsDigit(char ch) {
 }
 
 // Each scan takes characters while End <= L and leaves End just past the last one taken.
-void ScanWord(std::string_view line, int32_t last, int32_t& end) {
-  while (end <= last) {
-    const char ch = line[end - 1];
-    if (WordChars[static_cast<unsigned char>(ch)]) {
-      ++end;
-    } else {
-      if (ch == '$' || ch == '"' || ch == '#') ++end;
-      return;
-    }
-  }
-}
 
 void ScanNumber(std::string_view line, int32_t last, int32_t& end, bool dot_seen) {
   while (end <= last) {
@@ -78,7 +67,8 @@ std::string_view NextToken(std::string_view line, int32_t& pos, int32_t& token_c
   const char ch = line[start - 1];
   const auto at = [&](int32_t k) { return k <= last ? line[k - 1] : '\0'; };
   if (IsLetter(ch) || ch == '_') {
-    ScanWord(line, last, end);
+    const std::string_view scanned = line.substr(0, static_cast<size_t>(last));
+    end = static_cast<int32_t>(WordEnd(scanned, static_cast<size_t>(start - 1))) + 1;
     token_class = WordToken;
   } else if (IsDigit(ch)) {
     ScanNumber(line, last, end, false);
