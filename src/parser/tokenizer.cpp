@@ -18,7 +18,6 @@ constexpr bool IsDigit(char ch) {
 }
 
 // Each scan takes characters while End <= L and leaves End just past the last one taken.
-
 void ScanNumber(std::string_view line, int32_t last, int32_t& end, bool dot_seen) {
   while (end <= last) {
     const char ch = line[end - 1];

@@ -62,16 +62,11 @@ class TextFile {
   // A failed read ends the reading: it never passes for the end of the file.
   bool Next() {  // true with a line
     // Most lines lie whole in the buffer: their line ends come from a look at 64 bytes at a time.
-    for (;;) {
-      if (ends_ != 0) {
-        const size_t at = scanned_ - LineEndBlock + static_cast<size_t>(std::countr_zero(ends_));
-        ends_ &= ends_ - 1;
-        TakeLine(at);
-        return true;
-      }
-      if (ended_ || scanned_ + LineEndBlock > ctrl_z_) break;
-      ends_ = LineEndsIn(buffer_.get() + scanned_);
-      scanned_ += LineEndBlock;
+    size_t at = 0;
+    if (FindLineEnd(buffer_.get(), ended_ ? 0 : ctrl_z_, scanned_, ends_, at)) {
+      ends_ &= ends_ - 1;
+      TakeLine(at);
+      return true;
     }
     // Within the last bytes before the buffer's end, one search for the line end.
     if (!ended_ && begin_ < ctrl_z_) {
@@ -98,13 +93,8 @@ class TextFile {
     uint64_t ends = ends_;
     int64_t number = line_number_, first_cut = first_cut_;
     bool refused = false;
-    for (;;) {
-      while (ends == 0 && scanned + LineEndBlock <= ctrl_z) {
-        ends = LineEndsIn(buffer + scanned);
-        scanned += LineEndBlock;
-      }
-      if (ends == 0) break;
-      const size_t at = scanned - LineEndBlock + static_cast<size_t>(std::countr_zero(ends));
+    size_t at = 0;
+    while (FindLineEnd(buffer, ctrl_z, scanned, ends, at)) {
       size_t length = at - begin;
       if (length > 0 && buffer[at - 1] == '\r') --length;
       refused = !pass(std::string_view(buffer + begin, length < kept_width ? length : kept_width));
@@ -158,6 +148,18 @@ class TextFile {
   // The last line, read in place, moves out of the buffer before the buffer changes: to the
   // record, or when longer to a copy of its own.
   void KeepLastLine();
+  // The next line end not yet taken, at: from the bits of ends, or from the blocks of 64 bytes
+  // after scanned as far as bound. False when the blocks that fit before bound hold none.
+  static bool FindLineEnd(const char* buffer, size_t bound, size_t& scanned, uint64_t& ends,
+                          size_t& at) {
+    while (ends == 0) {
+      if (scanned + LineEndBlock > bound) return false;
+      ends = LineEndsIn(buffer + scanned);
+      scanned += LineEndBlock;
+    }
+    at = scanned - LineEndBlock + static_cast<size_t>(std::countr_zero(ends));
+    return true;
+  }
   // The line from begin_ to the line feed at `at`, in place in the buffer.
   void TakeLine(size_t at) {
     const char* chunk = buffer_.get() + begin_;
