@@ -30,12 +30,10 @@ namespace {
   // Only the characters the line really has can be significant; the rest of the record is
   // padding, which Line gets when a handler keeps the line. The lenient reading has the whole
   // line, to take its statements apart; a statement is then handled as a line of its own.
-  std::string_view line = run.SourceFile.Line();
-  if (run.SourceCodePage != platform::SourceEncoding::Cp437) {
-    run.DecodedLine.clear();
-    platform::AppendAsCp437(run.DecodedLine, line, run.SourceCodePage);
-    line = run.DecodedLine;
-    if (!run.LenientReading) line = line.substr(0, platform::TextFile::RecordWidth);
+  std::string_view line =
+      platform::AsCp437(run.DecodedLine, run.SourceFile.Line(), run.SourceCodePage);
+  if (run.SourceCodePage != platform::SourceEncoding::Cp437 && !run.LenientReading) {
+    line = line.substr(0, platform::TextFile::RecordWidth);
   }
   if (run.Watcher && !run.Watcher->Look(line)) [[unlikely]] {
     platform::SetError(platform::EndOfFileCode);

@@ -47,13 +47,7 @@ std::vector<IndexedWindow> WindowsOfSource(const std::string& path, bool all,
   file.KeepUpTo(IndexLineWidth);
   std::string decoded;
   while (!reader.Stopped() && file.Next()) {
-    std::string_view line = file.Line();
-    if (encoding != platform::SourceEncoding::Cp437) {
-      decoded.clear();
-      platform::AppendAsCp437(decoded, line, encoding);
-      line = decoded;
-    }
-    reader.Feed(line);
+    reader.Feed(platform::AsCp437(decoded, file.Line(), encoding));
   }
   reader.Finish();
   file.Close();

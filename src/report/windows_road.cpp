@@ -136,14 +136,8 @@ bool ReadRestOfSource(Run& run, windows::WindowReader& reader) {
   std::string decoded;
   while (!reader.Stopped() && run.SourceFile.IsOpen() && run.SourceFile.Next()) {
     AdvanceSpinner(run.Spinner);
-    std::string_view line = run.SourceFile.Line();
     // A source saved in another character set is read as code page 437, as a SCREEN's is.
-    if (run.SourceCodePage != platform::SourceEncoding::Cp437) {
-      decoded.clear();
-      platform::AppendAsCp437(decoded, line, run.SourceCodePage);
-      line = decoded;
-    }
-    reader.Feed(line);
+    reader.Feed(platform::AsCp437(decoded, run.SourceFile.Line(), run.SourceCodePage));
   }
   if (reader.Stopped()) return true;
   // A source the SCREENs' reading closed was read to its end.

@@ -131,4 +131,11 @@ void AppendAsCp437(std::string& out, std::string_view line, SourceEncoding encod
   }
 }
 
+std::string_view AsCp437(std::string& decoded, std::string_view line, SourceEncoding encoding) {
+  if (encoding == SourceEncoding::Cp437) return line;
+  decoded.clear();
+  AppendAsCp437(decoded, line, encoding);
+  return decoded;
+}
+
 }  // namespace lymvex::platform

@@ -24,5 +24,8 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // as they are. In UTF-8 a byte that begins no whole character is "?", except at the line's end,
 // where a character cut by the reader's limit is dropped; a byte order mark is dropped.
 void AppendAsCp437(std::string& out, std::string_view line, SourceEncoding encoding);
+// The line as code page 437: the line itself when the source is saved so, else its decoding in
+// decoded (which the view refers to).
+std::string_view AsCp437(std::string& decoded, std::string_view line, SourceEncoding encoding);
 
 }  // namespace lymvex::platform
