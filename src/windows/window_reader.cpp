@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "text/fixed_text.h"
 #include "windows/list_format.h"
 #include "windows/window_syntax.h"
 
@@ -47,21 +48,6 @@ bool IsProcedureWord(std::string_view word) {
 
 bool IsWindowWord(std::string_view word) {
   return word == "WINDOW" || word == "APPLICATION";
-}
-
-char UpperAscii(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-// Whether the word is the keyword (capital letters only) in any case: a letter and its capital
-// differ in one bit alone.
-bool SameWord(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  unsigned differs = 0;
-  for (size_t i = 0; i < word.size(); ++i) {
-    differs |= (static_cast<unsigned char>(word[i]) & 0xDFu) ^ static_cast<unsigned char>(upper[i]);
-  }
-  return differs == 0;
 }
 
 // The next word from At, past blanks and TABs.
@@ -144,26 +130,27 @@ OutsideLine LookOutside(std::string_view line, size_t& at) {
     return matters ? OutsideLine::Other : OutsideLine::Nothing;
   };
   // The first letter rules out most words before any comparison.
-  switch (UpperAscii(word[0])) {
+  switch (UpperChar(word[0])) {
     case 'W':
-      return other(SameWord(word, "WINDOW"));
+      return other(IsKeyword(word, "WINDOW"));
     case 'A':
-      return other(SameWord(word, "APPLICATION"));
+      return other(IsKeyword(word, "APPLICATION"));
     case 'M':
-      return other(SameWord(word, "MAP"));
+      return other(IsKeyword(word, "MAP"));
     case 'O':
-      return other(SameWord(word, "OMIT"));
+      return other(IsKeyword(word, "OMIT"));
     case 'P':
-      return labelled && SameWord(word, "PROCEDURE") ? OutsideLine::Procedure
-                                                     : OutsideLine::Nothing;
+      return labelled && IsKeyword(word, "PROCEDURE") ? OutsideLine::Procedure
+                                                      : OutsideLine::Nothing;
     case 'F':
-      return labelled && SameWord(word, "FUNCTION") ? OutsideLine::Procedure : OutsideLine::Nothing;
+      return labelled && IsKeyword(word, "FUNCTION") ? OutsideLine::Procedure
+                                                     : OutsideLine::Nothing;
     case 'S':
-      return other(labelled && SameWord(word, "SCREEN"));
+      return other(labelled && IsKeyword(word, "SCREEN"));
     case 'C':
-      return other(labelled && SameWord(word, "CLASS"));
+      return other(labelled && IsKeyword(word, "CLASS"));
     case 'I':
-      return other(labelled && SameWord(word, "INTERFACE"));
+      return other(labelled && IsKeyword(word, "INTERFACE"));
     default:
       return OutsideLine::Nothing;
   }
