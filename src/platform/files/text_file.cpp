@@ -307,14 +307,8 @@ bool TextFile::NextAcrossBlocks() {
   }
   int64_t length = dropped + static_cast<int64_t>(line_end - from);
   if (last == '\r') --length;
-  const size_t kept = static_cast<size_t>(std::min<int64_t>(length, kept_width_));
-  line_ = {buffer_.get() + from, kept};
-  record_stale_ = true;
-  length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
-  position_ = start + 1;
   ScanFromBegin();
-  NoteLine();
-  SetSuccess();
+  TookLine(buffer_.get() + from, length, start + 1);
   return true;
 }
 

@@ -6,9 +6,11 @@
 // or read (Error).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -164,12 +166,18 @@ class TextFile {
   void TakeLine(size_t at) {
     const char* chunk = buffer_.get() + begin_;
     size_t length = at - begin_;
-    position_ = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
+    const int64_t position = buffer_offset_ + static_cast<int64_t>(begin_) + 1;
     begin_ = at + 1;
     if (length > 0 && chunk[length - 1] == '\r') --length;
-    line_ = {chunk, length < kept_width_ ? length : kept_width_};
+    TookLine(chunk, static_cast<int64_t>(length), position);
+  }
+  // The line read, of length characters (more than those kept at start when long), which began
+  // at the 1-based byte position.
+  void TookLine(const char* start, int64_t length, int64_t position) {
+    line_ = {start, static_cast<size_t>(std::min<int64_t>(length, kept_width_))};
     record_stale_ = true;
-    length_ = static_cast<int32_t>(length);
+    length_ = static_cast<int32_t>(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
+    position_ = position;
     NoteLine();
     SetSuccess();
   }
