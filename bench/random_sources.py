@@ -113,7 +113,12 @@ def make_source(rnd):
         pick = rnd.random()
         lines.append(case(rnd.choice(["Proc%d PROCEDURE" % rnd.randint(1, 99),
                                       "Edit PROCEDURE(Rec)", "Calc FUNCTION(LONG A),LONG",
-                                      "Proc PROCEDURE(LONG Id, *STRING Name)"])))
+                                      "Proc PROCEDURE(LONG Id, *STRING Name)",
+                                      # labels and keywords the two dialects end otherwise
+                                      "Rec.Edit PROCEDURE(LONG X)", "Pay$ PROCEDURE(Rec)",
+                                      "?Ask function(LONG A)", "Lbl PROCEDURE.X",
+                                      "Tab\tPROCEDURE(LONG A,  LONG B)", "Nul\0 PROCEDURE",
+                                      "Two PROCEDURE(LONG A(2))", "Lit PROCEDURE('a;b')"])))
         if pick < 0.5:
             screen()
         elif pick < 0.65:

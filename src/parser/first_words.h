@@ -45,29 +45,44 @@ struct FirstWordSieve {
 }
 
 // Whether the word at At may matter: its first byte a lead of the kind, its second a letter the
-// sieve allows after that lead.
+// sieve allows after that lead. The lead alone turns most words away.
 [[gnu::always_inline]] inline bool WordMayMatter(const FirstWordSieve& sieve, std::string_view line,
                                                  size_t at, uint8_t kind) {
   if (at + 1 >= line.size()) return false;
   const auto lead = static_cast<uint8_t>(line[at]);
+  if (!(sieve.Bytes[lead] & kind)) return false;
   const auto second = static_cast<uint8_t>(line[at + 1]);
   const unsigned letter = static_cast<unsigned>((second | 0x20) - 'a');
-  return (sieve.Bytes[lead] & kind) && letter < 26 && ((sieve.Seconds[lead] >> letter) & 1);
+  return letter < 26 && ((sieve.Seconds[lead] >> letter) & 1);
 }
 
-// False when the line's first word, as the sieve reads it, cannot matter. First_word, when not
-// npos, is where a look that passes NULs too found the first word of a line that starts with a
-// blank or a TAB: the word there is all there is to look at (a NUL before it ends the word the
-// sieve reads, which then cannot matter either).
+// What a look made before the sieve's found of a line's first words, so that the sieve need not
+// find them again. FirstWord: where the first word of a line that starts with a blank or a TAB
+// stands (a look that passes NULs too may find it; a NUL before it ends the word the sieve reads,
+// which then cannot matter either). LabelEnd: where the label of a line that starts with one
+// ends, when only letters, digits, ":" and "_" make it and a blank or a TAB follows it; a sieve
+// counts those as bytes of a word. npos: not found.
+struct FirstWordsFound {
+  size_t FirstWord = std::string_view::npos;
+  size_t LabelEnd = std::string_view::npos;
+};
+
+// False when the line's first words, as the sieve reads them, cannot matter.
 [[gnu::always_inline]] inline bool FirstWordMayMatter(const FirstWordSieve& sieve,
                                                       std::string_view line,
-                                                      size_t first_word = std::string_view::npos) {
-  if (first_word != std::string_view::npos) return WordMayMatter(sieve, line, first_word, AnyLead);
+                                                      FirstWordsFound found = {}) {
+  if (found.FirstWord != std::string_view::npos) {
+    return WordMayMatter(sieve, line, found.FirstWord, AnyLead);
+  }
   if (line.empty()) return false;
   size_t at = 0;
   uint8_t kind = AnyLead;
   if (line[0] != ' ' && line[0] != '\t') {
-    while (at < line.size() && (sieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+    if (found.LabelEnd != std::string_view::npos) {
+      at = found.LabelEnd;
+    } else {
+      while (at < line.size() && (sieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+    }
     kind = LabelledLead;
   }
   return WordMayMatter(sieve, line, PastBlanks(line, at), kind);

@@ -24,7 +24,8 @@ namespace {
 
 // ReadSourceLine, inline for the parse's own loops: it runs for every line of the source, and a
 // call of its own for every line would cost more than the run handed to it saves.
-[[gnu::always_inline]] inline bool ReadLine(Run& run) {
+// Found: what the parse's look found of the line's first words, for the watcher.
+[[gnu::always_inline]] inline bool ReadLine(Run& run, FirstWordsFound found = {}) {
   // A read that fails is kept by the source file, which the parse's end asks.
   if (!run.SourceFile.Next()) return false;
   // Only the characters the line really has can be significant; the rest of the record is
@@ -35,7 +36,7 @@ namespace {
   if (run.SourceCodePage != platform::SourceEncoding::Cp437 && !run.LenientReading) {
     line = line.substr(0, platform::TextFile::RecordWidth);
   }
-  if (run.Watcher && !run.Watcher->Look(line)) [[unlikely]] {
+  if (run.Watcher && !run.Watcher->Look(line, found)) [[unlikely]] {
     platform::SetError(platform::EndOfFileCode);
     return false;
   }
@@ -369,13 +370,17 @@ void HandleLenientLine(Run& run) {
   }
 }
 
+// As far as a handler looks at a line.
+std::string_view HandledPart(std::string_view text) {
+  return text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
+}
+
 // Whether a labelled line outside a SCREEN could declare a procedure or a screen as the lenient
 // reading takes it apart: with no ";" it is one statement, read as far as a line is, and the word
 // after its label (TABs being blanks) must be one of those keywords. Most labelled lines name data.
-bool LenientLineMayDeclare(std::string_view text) {
-  const std::string_view line =
-      text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
-  const size_t label_end = WordEnd(line, 0);
+// The label ends at label_end, as far as a handler looks.
+bool LenientLineMayDeclare(std::string_view text, size_t label_end) {
+  const std::string_view line = HandledPart(text);
   size_t word_end = 0;
   if (!KeywordAfterLabel(line, label_end, true, word_end).empty()) return true;
   // A label and the blanks after it hold no ";".
@@ -388,7 +393,7 @@ void HandleLine(Run& run, bool declares) {
   if (run.LenientReading &&
       (run.Parser.Phase == ParsePhase::InScreen || StartsLabel(FirstChar(run)))) {
     if (run.Parser.Phase == ParsePhase::SeekScreen && !declares &&
-        !LenientLineMayDeclare(run.Parser.Text)) {
+        !LenientLineMayDeclare(run.Parser.Text, WordEnd(HandledPart(run.Parser.Text), 0))) {
       return;
     }
     HandleLenientLine(run);
@@ -403,15 +408,21 @@ void HandleLine(Run& run, bool declares) {
 // the line as read.
 enum class OutsideLine : uint8_t { Nothing, Comment, Declares, Read };
 
-// The look at a line that starts with a label, a "!" or a literal.
-OutsideLine LookAtLineStart(std::string_view kept, std::string_view text, bool lenient) {
+// The look at a line that starts with a label, a "!" or a literal; text is its handled part.
+OutsideLine LookAtLineStart(std::string_view kept, std::string_view text, bool lenient,
+                            FirstWordsFound* found) {
   const char first = text.front();
   if (first == '!') return OutsideLine::Comment;
   if (!StartsLabel(first) || MayStartComment(first)) return OutsideLine::Read;
+  const size_t label_end = WordEnd(text, 0);
+  // A label with "$", '"' or "#" at its end is one the watcher reads otherwise.
+  if (found && label_end < text.size() && (text[label_end] == ' ' || text[label_end] == '\t') &&
+      WordChars[static_cast<unsigned char>(text[label_end - 1])]) {
+    found->LabelEnd = label_end;
+  }
   size_t word_end = 0;
-  const bool declares = lenient
-                            ? LenientLineMayDeclare(kept)
-                            : !KeywordAfterLabel(text, WordEnd(text, 0), false, word_end).empty();
+  const bool declares = lenient ? LenientLineMayDeclare(kept, label_end)
+                                : !KeywordAfterLabel(text, label_end, false, word_end).empty();
   return declares ? OutsideLine::Declares : OutsideLine::Nothing;
 }
 
@@ -424,20 +435,19 @@ constexpr auto FirstMayMatter = [] {
 }();
 
 // Inline for the most lines, which need no more than a look at their first word's first byte.
-// First_word, when asked, is where the first word of a line that starts with a blank stands (as
-// the lenient reading finds it), or npos when the look did not find one.
+// Found, when asked (of the lenient reading only, whose blanks a watcher's are), is given what the
+// look found of the line's first words.
 [[gnu::always_inline]] inline OutsideLine LookOutsideScreen(std::string_view kept, bool lenient,
-                                                            size_t* first_word = nullptr) {
+                                                            FirstWordsFound* found = nullptr) {
   // As far as a handler would look: trailing blanks make no word.
-  const std::string_view text =
-      kept.substr(0, std::min<size_t>(kept.size(), ParserState::LineWidth));
+  const std::string_view text = HandledPart(kept);
   if (text.empty()) return OutsideLine::Nothing;
   const auto first = static_cast<unsigned char>(text.front());
-  if (FirstMayMatter[first]) return LookAtLineStart(kept, text, lenient);
+  if (FirstMayMatter[first]) return LookAtLineStart(kept, text, lenient, found);
   if (!(lenient ? LenientBlanks : PlainBlanks)[first]) return OutsideLine::Nothing;
   const size_t word = NextWordStart(text, 1, lenient);
   if (word == text.size()) return OutsideLine::Nothing;
-  if (first_word && (first == ' ' || first == '\t')) *first_word = word;
+  if (found && (first == ' ' || first == '\t')) found->FirstWord = word;
   const char lead = text[word];
   if (lead == '!') return OutsideLine::Comment;
   return MayStartComment(lead) ? OutsideLine::Read : OutsideLine::Nothing;
@@ -446,8 +456,10 @@ constexpr auto FirstMayMatter = [] {
 // Lines outside a SCREEN that cannot matter are passed over in the source file's buffer before
 // they are read, where the characters read are the file's own. Each counts for the spinner as a
 // line the parse read; a "!" comment as one the comment's skip read. Returns what the look at
-// the next line found, Nothing when it was not looked at.
-OutsideLine PassLinesOutsideScreen(Run& run) {
+// the next line found, Nothing when it was not looked at; found is what it found of that line's
+// first words.
+OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found) {
+  found = {};
   if (run.Parser.Phase != ParsePhase::SeekScreen ||
       run.SourceCodePage != platform::SourceEncoding::Cp437) {
     return OutsideLine::Nothing;
@@ -458,12 +470,12 @@ OutsideLine PassLinesOutsideScreen(Run& run) {
   // A watcher is shown each line passed over; one it stops at is left to be read, as the end.
   const auto pass = [&](auto watched) {
     run.SourceFile.PassLines([&](std::string_view line) {
-      size_t first_word = std::string_view::npos;
-      next = LookOutsideScreen(line, lenient,
-                               decltype(watched)::value && lenient ? &first_word : nullptr);
+      found = {};
+      next =
+          LookOutsideScreen(line, lenient, decltype(watched)::value && lenient ? &found : nullptr);
       if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
       if constexpr (decltype(watched)::value) {
-        if (!run.Watcher->Look(line, first_word)) return false;
+        if (!run.Watcher->Look(line, found)) return false;
       }
       if (next == OutsideLine::Nothing) ++counted;
       return true;
@@ -475,7 +487,11 @@ OutsideLine PassLinesOutsideScreen(Run& run) {
     pass(std::false_type{});
   }
   if (counted != 0) AdvanceSpinner(run.Spinner, counted);
-  return next == OutsideLine::Comment ? OutsideLine::Nothing : next;
+  if (next == OutsideLine::Nothing || next == OutsideLine::Comment) {
+    found = {};
+    return OutsideLine::Nothing;
+  }
+  return next;
 }
 
 // Reads lines on until the end of the file, or the line after the SCREEN's close (which ends a
@@ -483,9 +499,10 @@ OutsideLine PassLinesOutsideScreen(Run& run) {
 void ReadScreen(Run& run, bool stop_at_close) {
   for (;;) {
     // Nothing here: the next line was not looked at (a line the look passes over is not read).
-    const OutsideLine looked = PassLinesOutsideScreen(run);
+    FirstWordsFound found;
+    const OutsideLine looked = PassLinesOutsideScreen(run, found);
     AdvanceSpinner(run.Spinner);
-    if (!ReadLine(run)) return;
+    if (!ReadLine(run, found)) return;
     if (run.Parser.LineLen == 0) continue;
     if (run.Parser.Phase == ParsePhase::SeekScreen && looked == OutsideLine::Nothing &&
         LookOutsideScreen(run.Parser.Text, run.LenientReading != 0) == OutsideLine::Nothing) {

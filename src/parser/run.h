@@ -23,24 +23,24 @@ namespace lymvex {
 constexpr int FileNameWidth = 255;
 
 // A second reader of the source riding along with the parse, in the same pass: every line the
-// parse reads or passes over is Looked at, once and in order, as the parse has it. While the
-// reader sets a sieve, a line whose first words it turns away is only counted (Passed, handed
-// over with the next line it Sees); false ends the reading there, as the end of the file would.
+// parse reads or passes over is Looked at, once and in order, as the parse has it, with what the
+// parse's own look found of its first words. While the reader sets a sieve, a line whose first
+// words it turns away is only counted (Passed, handed over with the next line it Sees); false
+// ends the reading there, as the end of the file would.
 class LineWatcher {
  public:
   // Inline, as it runs for every line of the source.
-  [[gnu::always_inline]] bool Look(std::string_view line,
-                                   size_t first_word = std::string_view::npos) {
-    if (sieve_ && !FirstWordMayMatter(*sieve_, line, first_word)) {
+  [[gnu::always_inline]] bool Look(std::string_view line, FirstWordsFound found = {}) {
+    if (sieve_ && !FirstWordMayMatter(*sieve_, line, found)) {
       ++passed_;
       return true;
     }
-    return See(line);
+    return See(line, found);
   }
 
  protected:
   ~LineWatcher() = default;
-  virtual bool See(std::string_view line) = 0;
+  virtual bool See(std::string_view line, FirstWordsFound found) = 0;
 
   const FirstWordSieve* sieve_ = nullptr;
   uint64_t passed_ = 0;  // since the last line seen

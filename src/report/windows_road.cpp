@@ -99,11 +99,11 @@ class WindowsBeside final : public LineWatcher {
   bool Ended() const { return ended_; }
 
  private:
-  bool See(std::string_view line) override {
+  bool See(std::string_view line, FirstWordsFound found) override {
     if (ended_) return false;
     CatchUp();
     // Seen only when the sieve let the line through, or when there is none to ask.
-    reader_.FeedLooked(line);
+    reader_.FeedLooked(line, found.LabelEnd);
     if (!ended_) Sift();
     return !ended_;
   }

@@ -5,11 +5,22 @@
 #include <cstring>
 #include <utility>
 
+#include "parser/tokenizer.h"
+#include "text/byte_search.h"
 #include "text/fixed_text.h"
 #include "windows/list_format.h"
 #include "windows/window_syntax.h"
 
 namespace lymvex::windows {
+
+// A label's end that the parse's look hands on (FirstWordsFound) is where its own word characters
+// end: the sieve must take each of them for a byte of a word too.
+static_assert([] {
+  for (int ch = 0; ch < 256; ++ch) {
+    if (WordChars[ch] && !(OutsideSieve.Bytes[ch] & WordByte)) return false;
+  }
+  return true;
+}());
 
 namespace {
 
@@ -58,42 +69,26 @@ std::string_view NextWord(std::string_view line, size_t& at) {
   return line.substr(start, at - start);
 }
 
-// What a byte after a header's "(" is to it: one that makes the line more than a header alone (a
-// literal, a statement's end, a comment, a continuation, a TAB), a bracket, or any other.
-enum HeaderByte : uint8_t { OtherByte, NotPlainByte, OpensByte, ClosesByte };
-constexpr std::array<uint8_t, 256> HeaderBytes = [] {
-  std::array<uint8_t, 256> bytes{};
-  for (const char ch : std::string_view("';!|\t")) bytes[static_cast<uint8_t>(ch)] = NotPlainByte;
-  bytes['('] = OpensByte;
-  bytes[')'] = ClosesByte;
-  return bytes;
-}();
-
 // Where a procedure's header on a line of its own, with no literal, comment or continuation,
 // has its parameters (or the line's end when it has none), At just after its keyword; nullopt
-// for any other header. Such a header is taken without taking the line apart, in one look at
-// each of its bytes: it runs for every procedure of the source.
+// for any other header. Such a header is taken without taking the line apart, sixteen bytes at
+// a time where the machine can: it runs for every procedure of the source.
 std::optional<size_t> PlainProcedureHeader(std::string_view line, size_t at) {
-  // The label and the keyword are words, with blanks or TABs between them.
-  for (size_t k = 0; k < at; ++k) {
-    if (line[k] == '\t') return std::nullopt;
-  }
+  // The label and the keyword are words, so a byte of these anywhere is after them, or a TAB
+  // between them.
+  if (HoldsAnyOf(line, '\'', ';', '!', '|', '\t')) return std::nullopt;
   while (at < line.size() && line[at] == ' ') ++at;
   if (at >= line.size() || line[at] != '(') {
     // A header ending in "." closes nothing outside a structure; anything else is read whole.
-    for (size_t k = at; k < line.size(); ++k) {
-      if (line[k] != ' ' && line[k] != '\0') return std::nullopt;
-    }
-    return line.size();
+    const bool blank = line.find_first_not_of(std::string_view(" \0", 2), at) == line.npos;
+    return blank ? std::optional<size_t>(line.size()) : std::nullopt;
   }
-  // A ")" closes the parameters with no "(" before it.
-  bool closed = false;
-  for (size_t k = at + 1; k < line.size(); ++k) {
-    const uint8_t kind = HeaderBytes[static_cast<uint8_t>(line[k])];
-    if (kind == NotPlainByte || (kind == OpensByte && !closed)) return std::nullopt;
-    closed = closed || kind == ClosesByte;
+  // A ")" closes the parameters, with no "(" before it.
+  const size_t close = line.find(')', at + 1);
+  if (close == line.npos || line.substr(at + 1, close - at - 1).find('(') != line.npos) {
+    return std::nullopt;
   }
-  return closed ? std::optional<size_t>(at) : std::nullopt;
+  return at;
 }
 
 // The procedure's name and parameters as ProcedureTitle gives them, from a plain header whose
@@ -119,11 +114,17 @@ std::string PlainProcedureTitle(std::string_view line, size_t params_at) {
 // What a line outside any structure is to the reader: a procedure's header, or another that may
 // matter (a window's, a SCREEN's, the start of a MAP, CLASS or INTERFACE, whose PROCEDUREs are no
 // procedures, an OMIT); most lines of a source are code, passed over without being taken apart.
-// At ends after the word that tells.
+// At ends after the word that tells; label_end, when not npos, is where the label is known to end.
 enum class OutsideLine { Nothing, Procedure, Other };
-OutsideLine LookOutside(std::string_view line, size_t& at) {
+OutsideLine LookOutside(std::string_view line, size_t& at, size_t label_end) {
   const bool labelled = !line.empty() && line[0] != ' ' && line[0] != '\t';
-  if (labelled) NextWord(line, at);
+  if (labelled) {
+    if (label_end != std::string_view::npos) {
+      at = label_end;
+    } else {
+      NextWord(line, at);
+    }
+  }
   const std::string_view word = NextWord(line, at);
   if (word.empty()) return OutsideLine::Nothing;
   const auto other = [](bool matters) {
@@ -238,7 +239,7 @@ std::string WithoutHotKey(const std::string& text) {
 WindowReader::WindowReader(Each each)
     : each_(std::move(each)), statements_([this](const WindowStatement& s) { Take(s); }) {}
 
-void WindowReader::FeedLine(std::string_view line) {
+void WindowReader::FeedLine(std::string_view line, size_t label_end) {
   if (!omit_until_.empty()) {
     // The block ends with the line that holds its terminator, which is passed over too.
     if (line.find(omit_until_) != std::string_view::npos) omit_until_.clear();
@@ -247,7 +248,7 @@ void WindowReader::FeedLine(std::string_view line) {
   }
   if (!in_window_ && region_depth_ == 0 && !statements_.Continuing()) {
     size_t at = 0;
-    const OutsideLine look = LookOutside(line, at);
+    const OutsideLine look = LookOutside(line, at, label_end);
     if (look == OutsideLine::Nothing) {
       statements_.Skip();
       return;

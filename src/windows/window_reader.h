@@ -60,9 +60,10 @@ class WindowReader {
     FeedLine(line);
   }
   // Feed for a line the look at its first words let through (FirstWordMayMatter with
-  // OutsideSieve), or any line while not Idle: the look is not made again.
-  void FeedLooked(std::string_view line) {
-    if (!stopped_) FeedLine(line);
+  // OutsideSieve), or any line while not Idle: the look is not made again. Label_end, when not
+  // npos, is where the line's label ends, as FirstWordsFound tells it.
+  void FeedLooked(std::string_view line, size_t label_end = std::string_view::npos) {
+    if (!stopped_) FeedLine(line, label_end);
   }
   void Finish();
   // Lines passed over by a look at their first words while Idle (FirstWordMayMatter with
@@ -78,7 +79,7 @@ class WindowReader {
   const std::vector<int64_t>& ScreenLines() const { return screen_lines_; }
 
  private:
-  void FeedLine(std::string_view line);
+  void FeedLine(std::string_view line, size_t label_end = std::string_view::npos);
   void Take(const WindowStatement& statement);
   void TakeOutside(const WindowStatement& statement, const std::vector<Call>& calls);
   void TakeControl(const WindowStatement& statement, const std::vector<Call>& calls);

@@ -232,13 +232,18 @@ TEST(WindowReader, TheLastHeaderNamesTheWindowWhicheverWayItWasRead) {
 }
 
 TEST(WindowReader, TheLookAtFirstWordsKeepsEveryLineThatMayMatter) {
-  // Each line as the sieve reads it, and for a line that starts with a blank also by the first
-  // word a look before it found.
+  // Each line as the sieve reads it, and also by what a look before it found: the first word of
+  // a line that starts with a blank, the end of a label that a blank follows.
   const auto may_matter = [](std::string_view line) {
     const bool kept = FirstWordMayMatter(OutsideSieve, line);
     const size_t word = line.find_first_not_of(" \t");
     if ((line.empty() || line[0] == ' ' || line[0] == '\t') && word != std::string_view::npos) {
-      EXPECT_EQ(FirstWordMayMatter(OutsideSieve, line, word), kept) << line;
+      EXPECT_EQ(FirstWordMayMatter(OutsideSieve, line, {.FirstWord = word}), kept) << line;
+    }
+    const size_t label_end = line.find_first_of(" \t");
+    if (word == 0 && label_end != std::string_view::npos &&
+        line.substr(0, label_end).find_first_of("?.") == std::string_view::npos) {
+      EXPECT_EQ(FirstWordMayMatter(OutsideSieve, line, {.LabelEnd = label_end}), kept) << line;
     }
     return kept;
   };
