@@ -48,9 +48,9 @@ struct FirstWordSieve {
 // sieve allows after that lead. The lead alone turns most words away.
 [[gnu::always_inline]] inline bool WordMayMatter(const FirstWordSieve& sieve, std::string_view line,
                                                  size_t at, uint8_t kind) {
-  if (at + 1 >= line.size()) return false;
+  if (at >= line.size()) return false;
   const auto lead = static_cast<uint8_t>(line[at]);
-  if (!(sieve.Bytes[lead] & kind)) return false;
+  if (!(sieve.Bytes[lead] & kind) || at + 1 == line.size()) return false;
   const auto second = static_cast<uint8_t>(line[at + 1]);
   const unsigned letter = static_cast<unsigned>((second | 0x20) - 'a');
   return letter < 26 && ((sieve.Seconds[lead] >> letter) & 1);

@@ -447,7 +447,7 @@ constexpr auto FirstMayMatter = [] {
   if (!(lenient ? LenientBlanks : PlainBlanks)[first]) return OutsideLine::Nothing;
   const size_t word = NextWordStart(text, 1, lenient);
   if (word == text.size()) return OutsideLine::Nothing;
-  if (found && (first == ' ' || first == '\t')) found->FirstWord = word;
+  if (found && first != '\0') found->FirstWord = word;
   const char lead = text[word];
   if (lead == '!') return OutsideLine::Comment;
   return MayStartComment(lead) ? OutsideLine::Read : OutsideLine::Nothing;

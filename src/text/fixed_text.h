@@ -105,5 +105,14 @@ inline bool IsKeyword(std::string_view text, std::string_view keyword) {
   }
   return true;
 }
+// Whether text begins with the keyword (given in capitals, letters only) in any case: a letter
+// and its capital differ in one bit alone, and no other byte has either's other bits.
+inline bool StartsWithKeyword(std::string_view text, std::string_view keyword) {
+  if (text.size() < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    if ((text[i] | 0x20) != (keyword[i] | 0x20)) return false;
+  }
+  return true;
+}
 
 }  // namespace lymvex

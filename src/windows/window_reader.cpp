@@ -125,33 +125,41 @@ OutsideLine LookOutside(std::string_view line, size_t& at, size_t label_end) {
       NextWord(line, at);
     }
   }
-  const std::string_view word = NextWord(line, at);
-  if (word.empty()) return OutsideLine::Nothing;
+  at = PastBlanks(line, at);
+  if (at >= line.size()) return OutsideLine::Nothing;
+  // The word at At is the keyword: at Ends after it.
+  const auto is = [&](std::string_view keyword) {
+    const size_t end = at + keyword.size();
+    if (!StartsWithKeyword(line.substr(at), keyword) ||
+        (end < line.size() && (OutsideSieve.Bytes[static_cast<uint8_t>(line[end])] & WordByte))) {
+      return false;
+    }
+    at = end;
+    return true;
+  };
   const auto other = [](bool matters) {
     return matters ? OutsideLine::Other : OutsideLine::Nothing;
   };
   // The first letter rules out most words before any comparison.
-  switch (UpperChar(word[0])) {
+  switch (UpperChar(line[at])) {
     case 'W':
-      return other(IsKeyword(word, "WINDOW"));
+      return other(is("WINDOW"));
     case 'A':
-      return other(IsKeyword(word, "APPLICATION"));
+      return other(is("APPLICATION"));
     case 'M':
-      return other(IsKeyword(word, "MAP"));
+      return other(is("MAP"));
     case 'O':
-      return other(IsKeyword(word, "OMIT"));
+      return other(is("OMIT"));
     case 'P':
-      return labelled && IsKeyword(word, "PROCEDURE") ? OutsideLine::Procedure
-                                                      : OutsideLine::Nothing;
+      return labelled && is("PROCEDURE") ? OutsideLine::Procedure : OutsideLine::Nothing;
     case 'F':
-      return labelled && IsKeyword(word, "FUNCTION") ? OutsideLine::Procedure
-                                                     : OutsideLine::Nothing;
+      return labelled && is("FUNCTION") ? OutsideLine::Procedure : OutsideLine::Nothing;
     case 'S':
-      return other(labelled && IsKeyword(word, "SCREEN"));
+      return other(labelled && is("SCREEN"));
     case 'C':
-      return other(labelled && IsKeyword(word, "CLASS"));
+      return other(labelled && is("CLASS"));
     case 'I':
-      return other(labelled && IsKeyword(word, "INTERFACE"));
+      return other(labelled && is("INTERFACE"));
     default:
       return OutsideLine::Nothing;
   }

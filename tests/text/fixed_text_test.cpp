@@ -145,6 +145,28 @@ TEST(FixedText, SliceConcatenationClipAndUpper) {
   EXPECT_EQ(text.At(9), '\0');
 }
 
+TEST(FixedText, KeywordsAreKnownInAnyCaseAndNoOtherBytes) {
+  struct Case {
+    std::string_view text;
+    bool starts;
+  };
+  // No byte but a letter matches one: "@" and "`" stand just before the capitals and the small
+  // letters.
+  for (const Case& c : {Case{"PROCEDURE", true},
+                        {"procedure(LONG)", true},
+                        {"pRoCeDuRe", true},
+                        {"PROCEDUR", false},
+                        {"PROCEDURe", true},
+                        {"@ROCEDURE", false},
+                        {"`ROCEDURE", false},
+                        {"PROCEDUR\x85", false},
+                        {"", false}}) {
+    EXPECT_EQ(StartsWithKeyword(c.text, "PROCEDURE"), c.starts) << c.text;
+  }
+  EXPECT_TRUE(IsKeyword("Screen", "SCREEN"));
+  EXPECT_FALSE(IsKeyword("SCREENS", "SCREEN"));
+}
+
 TEST(FixedText, NumbersBecomePlainDigits) {
   EXPECT_EQ(NumberText(0).View(), "0");
   EXPECT_EQ(NumberText(42).View(), "42");
