@@ -164,24 +164,38 @@ std::string_view KeywordAfterLabel(std::string_view text, size_t label_end, bool
   return DeclaredKeyword(text.substr(word, word_end - word));
 }
 
-void HandleSeekLine(Run& run) {
+// What the look at a line outside a SCREEN found of a label's line that declares, so that its
+// handler need not find it again: where the label ends, the keyword after it (PROCEDURE, FUNCTION
+// or SCREEN, empty when the look did not find one) and where that ends.
+struct Declaration {
+  std::string_view Keyword;
+  size_t LabelEnd = 0;
+  size_t WordEnd = 0;
+};
+
+// Declared, when given, is what the look found of the line.
+void HandleSeekLine(Run& run, const Declaration* declared) {
   if (!StartsLabel(FirstChar(run))) return;
   const std::string_view text = run.Parser.Text.substr(0, static_cast<size_t>(run.Parser.LineLen));
-  const size_t label_end = WordEnd(text, 0);
-  size_t word_end = 0;
-  const std::string_view keyword = KeywordAfterLabel(text, label_end, false, word_end);
-  if (keyword.empty()) return;
-  const std::string_view label = text.substr(0, label_end);
-  if (keyword != "SCREEN") {
-    TakeProcedureName(run, run.Parser.Text, label, word_end);
+  Declaration line;
+  if (declared && !declared->Keyword.empty()) {
+    line = *declared;
+  } else {
+    line.LabelEnd = WordEnd(text, 0);
+    line.Keyword = KeywordAfterLabel(text, line.LabelEnd, false, line.WordEnd);
+    if (line.Keyword.empty()) return;
+  }
+  const std::string_view label = text.substr(0, line.LabelEnd);
+  if (line.Keyword != "SCREEN") {
+    TakeProcedureName(run, run.Parser.Text, label, line.WordEnd);
     return;
   }
   // Token holds the word upper-cased, which is the keyword.
   KeepLine(run.Parser);
   run.Parser.UseText = label;
-  run.Parser.Pos = static_cast<int32_t>(word_end) + 1;
+  run.Parser.Pos = static_cast<int32_t>(line.WordEnd) + 1;
   run.Parser.TokenClass = WordToken;
-  run.Parser.Token = keyword;
+  run.Parser.Token = line.Keyword;
   ReadScreenHeader(run);
   run.Parser.Phase = ParsePhase::InScreen;
 }
@@ -323,9 +337,9 @@ void HandleScreenLine(Run& run, bool after_semicolon) {
   }
 }
 
-void HandleStatement(Run& run, bool after_semicolon) {
+void HandleStatement(Run& run, bool after_semicolon, const Declaration* declared = nullptr) {
   if (run.Parser.Phase == ParsePhase::SeekScreen) {
-    HandleSeekLine(run);
+    HandleSeekLine(run, declared);
   } else {
     HandleScreenLine(run, after_semicolon);
   }
@@ -339,12 +353,12 @@ void UseStatement(Run& run, std::string_view statement) {
 
 // The lenient reading of a line: its TABs are blanks, and each of its statements is handled as if
 // it stood on a line of its own with the line's label; the "." that end a statement close
-// structures after it.
-void HandleLenientLine(Run& run) {
+// structures after it. Declared: what the look at the line found, as for HandleSeekLine.
+void HandleLenientLine(Run& run, const Declaration* declared) {
   const std::string_view text =
       run.Parser.Text.substr(0, static_cast<size_t>(LastNonBlank(run.Parser.Text)));
   if (text.size() <= ParserState::LineWidth && IsPlainStatement(text)) {
-    HandleStatement(run, false);
+    HandleStatement(run, false, declared);
     return;
   }
   std::string line(text);
@@ -378,27 +392,32 @@ std::string_view HandledPart(std::string_view text) {
 // Whether a labelled line outside a SCREEN could declare a procedure or a screen as the lenient
 // reading takes it apart: with no ";" it is one statement, read as far as a line is, and the word
 // after its label (TABs being blanks) must be one of those keywords. Most labelled lines name data.
-// The label ends at label_end, as far as a handler looks.
-bool LenientLineMayDeclare(std::string_view text, size_t label_end) {
+// The label ends at label_end, as far as a handler looks; declared, when asked, is told the
+// keyword found after it.
+bool LenientLineMayDeclare(std::string_view text, size_t label_end,
+                           Declaration* declared = nullptr) {
   const std::string_view line = HandledPart(text);
   size_t word_end = 0;
-  if (!KeywordAfterLabel(line, label_end, true, word_end).empty()) return true;
+  const std::string_view keyword = KeywordAfterLabel(line, label_end, true, word_end);
+  if (declared) *declared = {keyword, label_end, word_end};
+  if (!keyword.empty()) return true;
   // A label and the blanks after it hold no ";".
   return HoldsAnyOf(text.substr(label_end), ';');
 }
 
-// declares: the line is known to be a label's that may declare (the look before its reading).
-void HandleLine(Run& run, bool declares) {
+// Declared: the line is known to be a label's that may declare, and this is what the look before
+// its reading found of it; none when no look found that.
+void HandleLine(Run& run, const Declaration* declared) {
   // Outside a SCREEN only a labelled line can matter, so the lenient reading looks at no other.
   if (run.LenientReading &&
       (run.Parser.Phase == ParsePhase::InScreen || StartsLabel(FirstChar(run)))) {
-    if (run.Parser.Phase == ParsePhase::SeekScreen && !declares &&
+    if (run.Parser.Phase == ParsePhase::SeekScreen && !declared &&
         !LenientLineMayDeclare(run.Parser.Text, WordEnd(HandledPart(run.Parser.Text), 0))) {
       return;
     }
-    HandleLenientLine(run);
+    HandleLenientLine(run, declared);
   } else {
-    HandleStatement(run, false);
+    HandleStatement(run, false, declared);
   }
 }
 
@@ -408,9 +427,10 @@ void HandleLine(Run& run, bool declares) {
 // the line as read.
 enum class OutsideLine : uint8_t { Nothing, Comment, Declares, Read };
 
-// The look at a line that starts with a label, a "!" or a literal; text is its handled part.
+// The look at a line that starts with a label, a "!" or a literal; text is its handled part. A
+// line that Declares tells declared, when asked, what the look found of it.
 OutsideLine LookAtLineStart(std::string_view kept, std::string_view text, bool lenient,
-                            FirstWordsFound* found) {
+                            FirstWordsFound* found, Declaration* declared) {
   const char first = text.front();
   if (first == '!') return OutsideLine::Comment;
   if (!StartsLabel(first) || MayStartComment(first)) return OutsideLine::Read;
@@ -420,10 +440,15 @@ OutsideLine LookAtLineStart(std::string_view kept, std::string_view text, bool l
       WordChars[static_cast<unsigned char>(text[label_end - 1])]) {
     found->LabelEnd = label_end;
   }
+  if (lenient) {
+    return LenientLineMayDeclare(kept, label_end, declared) ? OutsideLine::Declares
+                                                            : OutsideLine::Nothing;
+  }
   size_t word_end = 0;
-  const bool declares = lenient ? LenientLineMayDeclare(kept, label_end)
-                                : !KeywordAfterLabel(text, label_end, false, word_end).empty();
-  return declares ? OutsideLine::Declares : OutsideLine::Nothing;
+  const std::string_view keyword = KeywordAfterLabel(text, label_end, false, word_end);
+  if (keyword.empty()) return OutsideLine::Nothing;
+  if (declared) *declared = {keyword, label_end, word_end};
+  return OutsideLine::Declares;
 }
 
 // The first bytes of a line that may make it matter.
@@ -438,12 +463,13 @@ constexpr auto FirstMayMatter = [] {
 // Found, when asked (of the lenient reading only, whose blanks a watcher's are), is given what the
 // look found of the line's first words.
 [[gnu::always_inline]] inline OutsideLine LookOutsideScreen(std::string_view kept, bool lenient,
-                                                            FirstWordsFound* found = nullptr) {
+                                                            FirstWordsFound* found = nullptr,
+                                                            Declaration* declared = nullptr) {
   // As far as a handler would look: trailing blanks make no word.
   const std::string_view text = HandledPart(kept);
   if (text.empty()) return OutsideLine::Nothing;
   const auto first = static_cast<unsigned char>(text.front());
-  if (FirstMayMatter[first]) return LookAtLineStart(kept, text, lenient, found);
+  if (FirstMayMatter[first]) return LookAtLineStart(kept, text, lenient, found, declared);
   if (!(lenient ? LenientBlanks : PlainBlanks)[first]) return OutsideLine::Nothing;
   const size_t word = NextWordStart(text, 1, lenient);
   if (word == text.size()) return OutsideLine::Nothing;
@@ -457,8 +483,8 @@ constexpr auto FirstMayMatter = [] {
 // they are read, where the characters read are the file's own. Each counts for the spinner as a
 // line the parse read; a "!" comment as one the comment's skip read. Returns what the look at
 // the next line found, Nothing when it was not looked at; found is what it found of that line's
-// first words.
-OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found) {
+// first words, declared what it found of a line that Declares.
+OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found, Declaration& declared) {
   found = {};
   if (run.Parser.Phase != ParsePhase::SeekScreen ||
       run.SourceCodePage != platform::SourceEncoding::Cp437) {
@@ -471,8 +497,8 @@ OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found) {
   const auto pass = [&](auto watched) {
     run.SourceFile.PassLines([&](std::string_view line) {
       found = {};
-      next =
-          LookOutsideScreen(line, lenient, decltype(watched)::value && lenient ? &found : nullptr);
+      next = LookOutsideScreen(line, lenient,
+                               decltype(watched)::value && lenient ? &found : nullptr, &declared);
       if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
       if constexpr (decltype(watched)::value) {
         if (!run.Watcher->Look(line, found)) return false;
@@ -500,9 +526,11 @@ void ReadScreen(Run& run, bool stop_at_close) {
   for (;;) {
     // Nothing here: the next line was not looked at (a line the look passes over is not read).
     FirstWordsFound found;
-    const OutsideLine looked = PassLinesOutsideScreen(run, found);
+    Declaration declared;
+    const OutsideLine looked = PassLinesOutsideScreen(run, found, declared);
     AdvanceSpinner(run.Spinner);
     if (!ReadLine(run, found)) return;
+    const int64_t read = run.SourceFile.LineNumber();
     if (run.Parser.LineLen == 0) continue;
     if (run.Parser.Phase == ParsePhase::SeekScreen && looked == OutsideLine::Nothing &&
         LookOutsideScreen(run.Parser.Text, run.LenientReading != 0) == OutsideLine::Nothing) {
@@ -511,7 +539,9 @@ void ReadScreen(Run& run, bool stop_at_close) {
     SkipCommentLines(run);
     if (platform::ErrorCode() != platform::LYMVEX_OK) return;
     if (run.Parser.Phase == ParsePhase::ScreenDone) return;
-    HandleLine(run, looked == OutsideLine::Declares);
+    // What the look found is of the line read, unless the comments' skip has read on.
+    const bool as_looked = looked == OutsideLine::Declares && run.SourceFile.LineNumber() == read;
+    HandleLine(run, as_looked ? &declared : nullptr);
     if (stop_at_close && run.Parser.Phase == ParsePhase::ScreenDone) return;
   }
 }
