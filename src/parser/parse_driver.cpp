@@ -114,6 +114,11 @@ void ReadScreenHeader(Run& run) {
 constexpr bool MayStartComment(char lead) {
   return lead == '!' || lead == '\'' || lead == 'O' || lead == 'o';
 }
+constexpr auto CommentLeads = [] {
+  std::array<bool, 256> leads{};
+  for (int ch = 0; ch < 256; ++ch) leads[ch] = MayStartComment(static_cast<char>(ch));
+  return leads;
+}();
 
 // The first character of the line as read; a blank for an empty line, as the padded Line has.
 char FirstChar(Run& run) {
@@ -479,6 +484,51 @@ constexpr auto FirstMayMatter = [] {
   return MayStartComment(lead) ? OutsideLine::Read : OutsideLine::Nothing;
 }
 
+// The lines PassLinesOutsideScreen passes over with a watcher shown each one its sieve may let
+// through; one it stops at is left to be read, as the end. Counted: the lines passed over that
+// count for the spinner. Returns what the look at the last line looked at found.
+OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found, Declaration& declared,
+                             uint64_t& counted) {
+  const bool lenient = run.LenientReading != 0;
+  LineWatcher& watcher = *run.Watcher;
+  const FirstWordSieve* sieve = lenient ? watcher.Sieve() : nullptr;
+  uint64_t lines = 0, unseen = 0;
+  OutsideLine next = OutsideLine::Nothing;
+  // Out of the loop, so that the quick look below stays small.
+  const auto look_and_show = [&](std::string_view line) __attribute__((noinline)) {
+    found = {};
+    next = LookOutsideScreen(line, lenient, lenient ? &found : nullptr, &declared);
+    if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
+    watcher.Passed(unseen);
+    unseen = 0;
+    if (!watcher.Look(line, found)) return false;
+    if (lenient) sieve = watcher.Sieve();
+    if (next == OutsideLine::Nothing) ++lines;
+    return true;
+  };
+  run.SourceFile.PassLines([&](std::string_view line) {
+    // Most lines are indented, and the first byte of their first word tells that neither the
+    // parse nor the sieve wants them.
+    if (sieve && line.size() > 1 && (line[0] == ' ' || line[0] == '\t')) {
+      const std::string_view text = HandledPart(line);
+      const size_t word = NextWordStart(text, 1, true);
+      if (word < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[word]);
+        // A "!" comment is passed over too, but not counted.
+        if ((!CommentLeads[lead] || lead == '!') && !(sieve->Bytes[lead] & AnyLead)) {
+          lines += lead != '!';
+          ++unseen;
+          return true;
+        }
+      }
+    }
+    return look_and_show(line);
+  });
+  watcher.Passed(unseen);
+  counted += lines;
+  return next;
+}
+
 // Lines outside a SCREEN that cannot matter are passed over in the source file's buffer before
 // they are read, where the characters read are the file's own. Each counts for the spinner as a
 // line the parse read; a "!" comment as one the comment's skip read. Returns what the look at
@@ -493,24 +543,15 @@ OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found, Declaration
   const bool lenient = run.LenientReading != 0;
   uint64_t counted = 0;
   OutsideLine next = OutsideLine::Nothing;
-  // A watcher is shown each line passed over; one it stops at is left to be read, as the end.
-  const auto pass = [&](auto watched) {
+  if (run.Watcher) {
+    next = PassWatchedLines(run, found, declared, counted);
+  } else {
     run.SourceFile.PassLines([&](std::string_view line) {
-      found = {};
-      next = LookOutsideScreen(line, lenient,
-                               decltype(watched)::value && lenient ? &found : nullptr, &declared);
+      next = LookOutsideScreen(line, lenient, nullptr, &declared);
       if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
-      if constexpr (decltype(watched)::value) {
-        if (!run.Watcher->Look(line, found)) return false;
-      }
       if (next == OutsideLine::Nothing) ++counted;
       return true;
     });
-  };
-  if (run.Watcher) {
-    pass(std::true_type{});
-  } else {
-    pass(std::false_type{});
   }
   if (counted != 0) AdvanceSpinner(run.Spinner, counted);
   if (next == OutsideLine::Nothing || next == OutsideLine::Comment) {

@@ -37,6 +37,11 @@ class LineWatcher {
     }
     return See(line, found);
   }
+  // For a reader that asks the sieve itself of the lines it passes over, and Looks only at those
+  // it cannot settle: the sieve of the moment (none: every line is to be Looked at), and the lines
+  // it turned away since the last Look.
+  const FirstWordSieve* Sieve() const { return sieve_; }
+  void Passed(uint64_t lines) { passed_ += lines; }
 
  protected:
   ~LineWatcher() = default;
