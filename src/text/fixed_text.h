@@ -6,6 +6,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,10 +107,20 @@ inline bool IsKeyword(std::string_view text, std::string_view keyword) {
   return true;
 }
 // Whether text begins with the keyword (given in capitals, letters only) in any case: a letter
-// and its capital differ in one bit alone, and no other byte has either's other bits.
+// and its capital differ in one bit alone, and no other byte has either's other bits. Eight
+// letters are compared at once.
 inline bool StartsWithKeyword(std::string_view text, std::string_view keyword) {
   if (text.size() < keyword.size()) return false;
-  for (size_t i = 0; i < keyword.size(); ++i) {
+  size_t i = 0;
+  if (keyword.size() >= 8) {
+    constexpr uint64_t Small = 0x2020202020202020;
+    uint64_t have = 0, want = 0;
+    std::memcpy(&have, text.data(), 8);
+    std::memcpy(&want, keyword.data(), 8);
+    if ((have | Small) != (want | Small)) return false;
+    i = 8;
+  }
+  for (; i < keyword.size(); ++i) {
     if ((text[i] | 0x20) != (keyword[i] | 0x20)) return false;
   }
   return true;

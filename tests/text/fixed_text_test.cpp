@@ -163,6 +163,9 @@ TEST(FixedText, KeywordsAreKnownInAnyCaseAndNoOtherBytes) {
                         {"", false}}) {
     EXPECT_EQ(StartsWithKeyword(c.text, "PROCEDURE"), c.starts) << c.text;
   }
+  EXPECT_TRUE(StartsWithKeyword("function", "FUNCTION"));
+  EXPECT_FALSE(StartsWithKeyword("FUNCTIOM", "FUNCTION"));
+  EXPECT_TRUE(StartsWithKeyword("Map", "MAP"));
   EXPECT_TRUE(IsKeyword("Screen", "SCREEN"));
   EXPECT_FALSE(IsKeyword("SCREENS", "SCREEN"));
 }
