@@ -138,7 +138,7 @@ std::string_view DeclaredKeyword(std::string_view word) {
                                    : word.size() == Function.size() ? Function
                                    : word.size() == Screen.size()   ? Screen
                                                                     : std::string_view();
-  return !keyword.empty() && IsKeyword(word, keyword) ? keyword : std::string_view();
+  return !keyword.empty() && StartsWithKeyword(word, keyword) ? keyword : std::string_view();
 }
 
 // The blanks before a word: blanks and NULs, and TABs too in the lenient reading.
