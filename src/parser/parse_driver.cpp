@@ -95,6 +95,25 @@ void TakeProcedureName(Run& run, std::string_view text, std::string_view label, 
   run.ProcedureName = std::string_view(name.data(), label.size() + (last - first));
 }
 
+// A procedure's header, kept for its name until a SCREEN or the parse's end asks for it.
+void KeepHeader(ParserState& parser, std::string_view text, size_t label_end, size_t word_end) {
+  const size_t kept = std::min(text.size(), parser.Header.size());
+  std::copy_n(text.data(), kept, parser.Header.data());
+  parser.HeaderLength = static_cast<uint16_t>(kept);
+  parser.HeaderLabelEnd = static_cast<uint16_t>(label_end);
+  parser.HeaderWordEnd = static_cast<uint16_t>(word_end);
+  parser.HeaderWaiting = true;
+}
+
+// ProcedureName from the header kept, when one waits.
+void NameKeptProcedure(Run& run) {
+  ParserState& parser = run.Parser;
+  if (!parser.HeaderWaiting) return;
+  parser.HeaderWaiting = false;
+  const std::string_view text(parser.Header.data(), parser.HeaderLength);
+  TakeProcedureName(run, text, text.substr(0, parser.HeaderLabelEnd), parser.HeaderWordEnd);
+}
+
 void ReadScreenHeader(Run& run) {
   for (;;) {
     NextAttributeWord(run);
@@ -190,11 +209,12 @@ void HandleSeekLine(Run& run, const Declaration* declared) {
     line.Keyword = KeywordAfterLabel(text, line.LabelEnd, false, line.WordEnd);
     if (line.Keyword.empty()) return;
   }
-  const std::string_view label = text.substr(0, line.LabelEnd);
   if (line.Keyword != "SCREEN") {
-    TakeProcedureName(run, run.Parser.Text, label, line.WordEnd);
+    KeepHeader(run.Parser, run.Parser.Text, line.LabelEnd, line.WordEnd);
     return;
   }
+  NameKeptProcedure(run);
+  const std::string_view label = text.substr(0, line.LabelEnd);
   // Token holds the word upper-cased, which is the keyword.
   KeepLine(run.Parser);
   run.Parser.UseText = label;
@@ -655,6 +675,7 @@ ParseEnd ParseSource(Run& run) {
   KeepLines(run);
   run.Parser = ParserState();
   ReadScreen(run, false);
+  NameKeptProcedure(run);
   run.SourceFile.Close();
   return EndOfReading(run);
 }
@@ -663,6 +684,7 @@ ParseEnd ParseNextScreen(Run& run, bool& found) {
   KeepLines(run);
   run.Parser = ParserState();
   ReadScreen(run, run.AllScreens != 0);
+  NameKeptProcedure(run);
   found = run.Parser.Phase != ParsePhase::SeekScreen;
   // Only a SCREEN closed under AllScreens leaves more of the file to read.
   if (run.AllScreens == 0 || run.Parser.Phase != ParsePhase::ScreenDone) run.SourceFile.Close();

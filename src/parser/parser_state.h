@@ -2,6 +2,7 @@
 // field being documented. The run holds one (Run::Parser), made afresh by every parse.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +54,14 @@ struct ParserState {
   FixedText Scratch{32};
   int32_t BoxHeight = 0;
   int32_t BoxWidth = 0;
+  // The last procedure's header as read, up to LineWidth, kept until a SCREEN or the parse's end
+  // asks for the procedure's name: most procedures own no SCREEN. Where its label and the keyword
+  // after it end.
+  std::array<char, LineWidth> Header;
+  uint16_t HeaderLength = 0;
+  uint16_t HeaderLabelEnd = 0;
+  uint16_t HeaderWordEnd = 0;
+  bool HeaderWaiting = false;
 };
 
 // Line = Text: what a handler of the line calls first.

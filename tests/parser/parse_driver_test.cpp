@@ -41,6 +41,7 @@ TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
        "VeryLongProcedureName(STRING Fir"},
       {"screen before any procedure", "Scr SCREEN\n.\nLater PROCEDURE\n", ""},
       {"a header after the screen is not read", "A PROCEDURE\nS SCREEN\n.\nB PROCEDURE\n", "A"},
+      {"no screen: the last header", "A PROCEDURE\nB PROCEDURE(X)\n  CODE\n", "B(X)"},
       {"indented header is no header", " Edit PROCEDURE(Rec)\nS SCREEN\n.\n", ""},
       // The lines passed over unread around headers: data labels, comments, code, long lines.
       {"comments and data between",
