@@ -71,8 +71,7 @@ std::string_view NextWord(std::string_view line, size_t& at) {
 
 // Where a procedure's header on a line of its own, with no literal, comment or continuation,
 // has its parameters (or the line's end when it has none), At just after its keyword; nullopt
-// for any other header. Such a header is taken without taking the line apart, sixteen bytes at
-// a time where the machine can: it runs for every procedure of the source.
+// for any other header. Such a header is taken without taking the line apart as a statement.
 std::optional<size_t> PlainProcedureHeader(std::string_view line, size_t at) {
   // The label and the keyword are words, so a byte of these anywhere is after them, or a TAB
   // between them.
@@ -261,16 +260,31 @@ void WindowReader::FeedLine(std::string_view line, size_t label_end) {
       statements_.Skip();
       return;
     }
-    if (const std::optional<size_t> params =
-            look == OutsideLine::Procedure ? PlainProcedureHeader(line, at) : std::nullopt) {
-      // Most procedures hold no window: the title is made when one does.
+    // Most procedures hold no window: the title is made when one does. A header that neither
+    // goes on to the next line nor holds another statement changes nothing else, so it is kept
+    // as it stands until then.
+    if (look == OutsideLine::Procedure && !HoldsAnyOf(line, '|', ';')) {
       header_.assign(line);
-      header_params_ = *params;
+      header_keyword_end_ = at;
       statements_.Skip();
       return;
     }
   }
   statements_.Feed(line);
+}
+
+std::string WindowReader::KeptHeaderTitle() const {
+  if (const std::optional<size_t> params = PlainProcedureHeader(header_, header_keyword_end_)) {
+    return PlainProcedureTitle(header_, *params);
+  }
+  // Taken apart as any statement is: the header is one statement of one line.
+  std::string title;
+  StatementReader header([&](const WindowStatement& statement) {
+    const std::vector<Call> calls = SplitDeclaration(statement.Body);
+    if (!calls.empty()) title = ProcedureTitle(statement.Label, calls[0]);
+  });
+  header.Feed(header_);
+  return title;
 }
 
 void WindowReader::Finish() {
@@ -336,7 +350,7 @@ void WindowReader::TakeOutside(const WindowStatement& statement, const std::vect
   window_.Kind = key == "APPLICATION" ? WindowKind::Application : WindowKind::Window;
   window_.Label = statement.Label;
   if (!header_.empty()) {
-    procedure_ = PlainProcedureTitle(header_, header_params_);
+    procedure_ = KeptHeaderTitle();
     header_.clear();
   }
   window_.Procedure = procedure_;

@@ -85,13 +85,14 @@ class WindowReader {
   void TakeControl(const WindowStatement& statement, const std::vector<Call>& calls);
   void Close(int count);
   void EndWindow(bool closed);
+  std::string KeptHeaderTitle() const;
 
   Each each_;
   StatementReader statements_;
   std::string procedure_;
-  // The last procedure's plain header, when its title is not made yet; its parameters' place.
+  // The last procedure's header as read, when its title is not made yet; where its keyword ends.
   std::string header_;
-  size_t header_params_ = 0;
+  size_t header_keyword_end_ = 0;
   int region_depth_ = 0;  // inside MAP, CLASS or INTERFACE: its PROCEDUREs are no procedure
   bool in_window_ = false;
   bool stopped_ = false;
