@@ -4,7 +4,6 @@
 #include <array>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "parser/controls.h"

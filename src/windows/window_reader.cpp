@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstring>
 #include <utility>
 
 #include "parser/tokenizer.h"
