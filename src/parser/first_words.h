@@ -14,7 +14,6 @@ namespace lymvex {
 
 enum FirstWordByte : uint8_t {
   WordByte = 1,      // part of a word (a label's too)
-  BlankByte = 2,     // a blank or a TAB
   AnyLead = 4,       // may start a first word that matters
   LabelledLead = 8,  // may start a word that matters after a label
 };
@@ -41,6 +40,13 @@ struct FirstWordSieve {
     if (others != 0) return at + static_cast<size_t>(std::countr_zero(others) / 8);
   }
   while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  return at;
+}
+
+// Where the word that starts at At ends, as the sieve reads words.
+[[gnu::always_inline]] inline size_t PastWord(const FirstWordSieve& sieve, std::string_view line,
+                                              size_t at) {
+  while (at < line.size() && (sieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
   return at;
 }
 
@@ -78,11 +84,7 @@ struct FirstWordsFound {
   size_t at = 0;
   uint8_t kind = AnyLead;
   if (line[0] != ' ' && line[0] != '\t') {
-    if (found.LabelEnd != std::string_view::npos) {
-      at = found.LabelEnd;
-    } else {
-      while (at < line.size() && (sieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
-    }
+    at = found.LabelEnd != std::string_view::npos ? found.LabelEnd : PastWord(sieve, line, 0);
     kind = LabelledLead;
   }
   return WordMayMatter(sieve, line, PastBlanks(line, at), kind);

@@ -62,9 +62,8 @@ bool IsWindowWord(std::string_view word) {
 
 // The next word from At, past blanks and TABs.
 std::string_view NextWord(std::string_view line, size_t& at) {
-  while (at < line.size() && (OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & BlankByte)) ++at;
-  const size_t start = at;
-  while (at < line.size() && (OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte)) ++at;
+  const size_t start = PastBlanks(line, at);
+  at = PastWord(OutsideSieve, line, start);
   return line.substr(start, at - start);
 }
 

@@ -27,7 +27,6 @@ inline constexpr FirstWordSieve OutsideSieve = [] {
     if (letter || (ch >= '0' && ch <= '9') || ch == '_' || ch == ':' || ch == '?' || ch == '.')
       sieve.Bytes[ch] = WordByte;
   }
-  sieve.Bytes[' '] = sieve.Bytes['\t'] = BlankByte;
   const auto lead = [&](std::string_view keyword, uint8_t kinds) {
     for (const int lower : {0, 'a' - 'A'}) {
       const auto first = static_cast<uint8_t>(keyword[0] + lower);
