@@ -5,7 +5,8 @@ namespace lymvex {
 namespace {
 
 void Show(SpinnerState& spinner) {
-  spinner.SpinnerChar = std::string_view("-\\|/").substr(spinner.Phase - 1, 1);
+  // One character put in place: it turns every few lines a pass reads.
+  spinner.SpinnerChar.Put(1, "-\\|/"[spinner.Phase - 1]);
   if (spinner.Show != nullptr) spinner.Show();
 }
 
