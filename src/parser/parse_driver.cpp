@@ -511,18 +511,20 @@ OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found, Declaration& decl
   const bool lenient = run.LenientReading != 0;
   LineWatcher& watcher = *run.Watcher;
   const FirstWordSieve* sieve = lenient ? watcher.Sieve() : nullptr;
-  uint64_t lines = 0, unseen = 0;
+  // The quick loop below keeps one count: of the lines it passed, the "!" comments among them
+  // counted apart (they do not count for the spinner), and those the watcher was told of.
+  uint64_t quick = 0, quick_comments = 0, told = 0, looked = 0;
   OutsideLine next = OutsideLine::Nothing;
   // Out of the loop, so that the quick look below stays small.
   const auto look_and_show = [&](std::string_view line) __attribute__((noinline)) {
     found = {};
     next = LookOutsideScreen(line, lenient, lenient ? &found : nullptr, &declared);
     if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
-    watcher.Passed(unseen);
-    unseen = 0;
+    watcher.Passed(quick - told);
+    told = quick;
     if (!watcher.Look(line, found)) return false;
     if (lenient) sieve = watcher.Sieve();
-    if (next == OutsideLine::Nothing) ++lines;
+    if (next == OutsideLine::Nothing) ++looked;
     return true;
   };
   run.SourceFile.PassLines([&](std::string_view line) {
@@ -533,18 +535,24 @@ OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found, Declaration& decl
       const size_t word = NextWordStart(text, 1, true);
       if (word < text.size()) {
         const auto lead = static_cast<unsigned char>(text[word]);
-        // A "!" comment is passed over too, but not counted.
-        if ((!CommentLeads[lead] || lead == '!') && !(sieve->Bytes[lead] & AnyLead)) {
-          lines += lead != '!';
-          ++unseen;
-          return true;
+        if (!(sieve->Bytes[lead] & AnyLead)) {
+          if (!CommentLeads[lead]) {
+            ++quick;
+            return true;
+          }
+          // A "!" comment is passed over too, but not counted.
+          if (lead == '!') {
+            ++quick;
+            ++quick_comments;
+            return true;
+          }
         }
       }
     }
     return look_and_show(line);
   });
-  watcher.Passed(unseen);
-  counted += lines;
+  watcher.Passed(quick - told);
+  counted += quick - quick_comments + looked;
   return next;
 }
 
