@@ -104,7 +104,8 @@ class TextFile {
       ends &= ends - 1;
       begin = at + 1;
       ++number;
-      if (first_cut == 0 && length > kept_width) first_cut = number;
+      // A cut line is rare: its test comes first.
+      if (length > kept_width && first_cut == 0) first_cut = number;
     }
     begin_ = begin;
     scanned_ = scanned;
@@ -135,9 +136,10 @@ class TextFile {
  private:
   // Takes an open descriptor as the file, when it is a regular one (else closes it).
   void Adopt(int fd, const std::string& path);
-  // Moves the kept characters of the line read so far (keep of them, from from) to the
-  // buffer's front and reads after them.
-  bool Refill(size_t from, size_t keep);
+  // Moves the kept characters of the line read so far (keep of them, from from) to just before
+  // the place the next block is read to, and reads it: where they now start, npos when the read
+  // failed.
+  size_t Refill(size_t from, size_t keep);
   // Reads the next block into the buffer at into: its size, or -1 with errno set.
   int64_t ReadBlock(char* into);
   // The reading's start once the file is open (path named in errors).
