@@ -483,6 +483,23 @@ constexpr auto FirstMayMatter = [] {
   return bytes;
 }();
 
+// The first bytes of a word that make a line that starts with blanks matter to no reading: no
+// blank of either reading, and none that may start a comment.
+constexpr auto PlainLeads = [] {
+  std::array<bool, 256> leads{};
+  for (int ch = 0; ch < 256; ++ch) {
+    leads[ch] = !LenientBlanks[ch] && !PlainBlanks[ch] && !CommentLeads[ch];
+  }
+  return leads;
+}();
+
+// Whether a line is indented by two blanks and its first word, the third byte, matters to no
+// reading by that byte: most lines are, and are settled without the search for their first word.
+[[gnu::always_inline]] inline bool PlainIndentedLine(std::string_view text) {
+  return text.size() > 2 && text[0] == ' ' && text[1] == ' ' &&
+         PlainLeads[static_cast<unsigned char>(text[2])];
+}
+
 // Inline for the most lines, which need no more than a look at their first word's first byte.
 // Found, when asked (of the lenient reading only, whose blanks a watcher's are), is given what the
 // look found of the line's first words.
@@ -491,6 +508,10 @@ constexpr auto FirstMayMatter = [] {
                                                             Declaration* declared = nullptr) {
   // As far as a handler would look: trailing blanks make no word.
   const std::string_view text = HandledPart(kept);
+  if (PlainIndentedLine(text)) {
+    if (found) found->FirstWord = 2;
+    return OutsideLine::Nothing;
+  }
   if (text.empty()) return OutsideLine::Nothing;
   const auto first = static_cast<unsigned char>(text.front());
   if (FirstMayMatter[first]) return LookAtLineStart(kept, text, lenient, found, declared);
@@ -506,8 +527,9 @@ constexpr auto FirstMayMatter = [] {
 // The lines PassLinesOutsideScreen passes over with a watcher shown each one its sieve may let
 // through; one it stops at is left to be read, as the end. Counted: the lines passed over that
 // count for the spinner. Returns what the look at the last line looked at found.
-OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found, Declaration& declared,
-                             uint64_t& counted) {
+// Out of the pass without a watcher, so that neither loop's code weighs on the other's.
+[[gnu::noinline]] OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found,
+                                               Declaration& declared, uint64_t& counted) {
   const bool lenient = run.LenientReading != 0;
   LineWatcher& watcher = *run.Watcher;
   const FirstWordSieve* sieve = lenient ? watcher.Sieve() : nullptr;
@@ -531,6 +553,11 @@ OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found, Declaration& decl
     // Most lines are indented, and the first byte of their first word tells that neither the
     // parse nor the sieve wants them.
     if (sieve && line.size() > 1 && (line[0] == ' ' || line[0] == '\t')) {
+      if (PlainIndentedLine(line) &&
+          !(sieve->Bytes[static_cast<unsigned char>(line[2])] & AnyLead)) {
+        ++quick;
+        return true;
+      }
       const std::string_view text = HandledPart(line);
       const size_t word = NextWordStart(text, 1, true);
       if (word < text.size()) {
