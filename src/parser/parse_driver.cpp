@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -143,22 +146,6 @@ char FirstChar(Run& run) {
   return run.Parser.Text.empty() ? ' ' : run.Parser.Text.front();
 }
 
-// Whether a word is PROCEDURE, FUNCTION or SCREEN, in any case: most labels outside a SCREEN name
-// data, and their lines need neither a copy nor an upper-cased token.
-bool MayStartKeyword(char ch) {
-  const char lead = UpperChar(ch);
-  return lead == 'P' || lead == 'F' || lead == 'S';
-}
-// The keyword a word is, upper-cased: PROCEDURE, FUNCTION or SCREEN; empty for any other word.
-std::string_view DeclaredKeyword(std::string_view word) {
-  constexpr std::string_view Procedure = "PROCEDURE", Function = "FUNCTION", Screen = "SCREEN";
-  const std::string_view keyword = word.size() == Procedure.size()  ? Procedure
-                                   : word.size() == Function.size() ? Function
-                                   : word.size() == Screen.size()   ? Screen
-                                                                    : std::string_view();
-  return !keyword.empty() && StartsWithKeyword(word, keyword) ? keyword : std::string_view();
-}
-
 // The blanks before a word: blanks and NULs, and TABs too in the lenient reading.
 constexpr auto BlanksBefore(bool tabs) {
   std::array<bool, 256> blanks{};
@@ -177,14 +164,49 @@ size_t NextWordStart(std::string_view text, size_t from, bool tabs) {
   return from;
 }
 
+// Where the next word starts after index from, as NextWordStart finds it, eight bytes at a time:
+// after a label the blanks often run to a column.
+[[gnu::always_inline]] inline size_t WordAfterLabel(std::string_view text, size_t from, bool tabs) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t Ones = 0x0101010101010101, Lows = Ones * 0x7F;
+  // 0x80 in each byte of v that is zero, and in no other.
+  const auto zero_bytes = [](uint64_t v) { return ~(((v & Lows) + Lows) | v | Lows); };
+  for (; from + 8 <= text.size(); from += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + from, 8);
+    uint64_t blanks = zero_bytes(word) | zero_bytes(word ^ (Ones * ' '));
+    if (tabs) blanks |= zero_bytes(word ^ (Ones * '\t'));
+    const uint64_t others = ~blanks & (Ones * 0x80);
+    if (others != 0) return from + static_cast<size_t>(std::countr_zero(others) / 8);
+  }
+  return NextWordStart(text, from, tabs);
+}
+
 // The keyword that the word after a line's label is, read without the whole token scan: the
-// word's first letter alone turns most labelled lines away. The word ends at word_end.
-std::string_view KeywordAfterLabel(std::string_view text, size_t label_end, bool tabs,
-                                   size_t& word_end) {
-  const size_t word = NextWordStart(text, label_end, tabs);
-  if (word == text.size() || !MayStartKeyword(text[word])) return {};
-  word_end = WordEnd(text, word);
-  return DeclaredKeyword(text.substr(word, word_end - word));
+// word's first letter alone turns most labelled lines away, and the keyword it may start is
+// compared in place. The word ends at word_end.
+[[gnu::always_inline]] inline std::string_view KeywordAfterLabel(std::string_view text,
+                                                                 size_t label_end, bool tabs,
+                                                                 size_t& word_end) {
+  const size_t word = WordAfterLabel(text, label_end, tabs);
+  if (word == text.size()) return {};
+  constexpr std::string_view Procedure = "PROCEDURE", Function = "FUNCTION", Screen = "SCREEN";
+  const char lead = UpperChar(text[word]);
+  const std::string_view keyword = lead == 'P'   ? Procedure
+                                   : lead == 'F' ? Function
+                                   : lead == 'S' ? Screen
+                                                 : std::string_view();
+  if (keyword.empty() || !StartsWithKeyword(text.substr(word), keyword)) return {};
+  // The word is the keyword alone when the byte after it ends a word.
+  const size_t end = word + keyword.size();
+  if (end < text.size()) {
+    const char next = text[end];
+    if (WordChars[static_cast<unsigned char>(next)] || next == '$' || next == '"' || next == '#') {
+      return {};
+    }
+  }
+  word_end = end;
+  return keyword;
 }
 
 // What the look at a line outside a SCREEN found of a label's line that declares, so that its

@@ -58,6 +58,12 @@ TEST_F(ParseDriverTest, ProcedureNameIsTheLastHeaderBeforeTheScreen) {
       {"NULs before the keyword", std::string("A\0\0PROCEDURE\nS SCREEN\n.\n", 24), "A"},
       {"a TAB is no blank here", "A\tPROCEDURE\nB PROCEDURE\nS SCREEN\n.\n", "B"},
       {"a keyword's likeness", "A PROCEDURES\nB PROC\nC FUNCTION\nS SCREEN\n.\n", "C"},
+      {"a keyword with a suffix is none",
+       "A PROCEDURE$\nB FUNCTION#(X)\nC PROCEDURE\"\nD PROCEDURE\nS SCREEN$\nT SCREEN\n.\n", "D"},
+      {"blanks to a column, NULs among them",
+       std::string(
+           "A           PROCEDURE(X)\nB  \0     \0\0   FUNCTION(Y)\nS           SCREEN\n.\n", 72),
+       "B(Y)"},
       {"a comment just before the screen", "A PROCEDURE\n! x\nS SCREEN\n.\n", "A"},
       {"blanks before the parameters", "A PROCEDURE    (LONG X)\nS SCREEN\n.\n", "A(LONG X)"},
       {"parameters past the line's width",
