@@ -580,7 +580,9 @@ constexpr auto PlainLeads = [] {
         ++quick;
         return true;
       }
-      const std::string_view text = HandledPart(line);
+      // HandledPart written out: as a call it stays out of line in this loop.
+      const std::string_view text =
+          line.substr(0, std::min<size_t>(line.size(), ParserState::LineWidth));
       const size_t word = NextWordStart(text, 1, true);
       if (word < text.size()) {
         const auto lead = static_cast<unsigned char>(text[word]);
