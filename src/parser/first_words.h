@@ -25,9 +25,10 @@ struct FirstWordSieve {
   std::array<uint32_t, 256> Seconds{};
 };
 
-// The first byte from At that is neither a blank nor a TAB (the line's size when none is), eight
-// at a time: it runs for every line of a source.
-[[gnu::always_inline]] inline size_t PastBlanks(std::string_view line, size_t at) {
+// The first byte from At that is none of Blanks (the line's size when none is), eight at a time:
+// it runs for every line of a source.
+template <char... Blanks>
+[[gnu::always_inline]] inline size_t PastBytes(std::string_view line, size_t at) {
   static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t Ones = 0x0101010101010101, Lows = Ones * 0x7F;
   // 0x80 in each byte of v that is zero, and in no other.
@@ -35,12 +36,17 @@ struct FirstWordSieve {
   for (; at + 8 <= line.size(); at += 8) {
     uint64_t word;
     std::memcpy(&word, line.data() + at, 8);
-    const uint64_t blanks = zero_bytes(word ^ (Ones * ' ')) | zero_bytes(word ^ (Ones * '\t'));
+    const uint64_t blanks = (zero_bytes(word ^ (Ones * static_cast<uint8_t>(Blanks))) | ...);
     const uint64_t others = ~blanks & (Ones * 0x80);
     if (others != 0) return at + static_cast<size_t>(std::countr_zero(others) / 8);
   }
-  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  while (at < line.size() && ((line[at] == Blanks) || ...)) ++at;
   return at;
+}
+
+// The first byte from At that is neither a blank nor a TAB.
+[[gnu::always_inline]] inline size_t PastBlanks(std::string_view line, size_t at) {
+  return PastBytes<' ', '\t'>(line, at);
 }
 
 // Where the word that starts at At ends, as the sieve reads words.

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "parser/controls.h"
+#include "parser/first_words.h"
 #include "parser/lenient_lines.h"
 #include "parser/run.h"
 #include "parser/tokenizer.h"
@@ -164,22 +163,19 @@ size_t NextWordStart(std::string_view text, size_t from, bool tabs) {
   return from;
 }
 
+// WordAfterLabel skips NextWordStart's blanks, named there byte by byte.
+static_assert([] {
+  for (int ch = 0; ch < 256; ++ch) {
+    const bool blank = ch == ' ' || ch == '\0';
+    if (PlainBlanks[ch] != blank || LenientBlanks[ch] != (blank || ch == '\t')) return false;
+  }
+  return true;
+}());
+
 // Where the next word starts after index from, as NextWordStart finds it, eight bytes at a time:
 // after a label the blanks often run to a column.
 [[gnu::always_inline]] inline size_t WordAfterLabel(std::string_view text, size_t from, bool tabs) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t Ones = 0x0101010101010101, Lows = Ones * 0x7F;
-  // 0x80 in each byte of v that is zero, and in no other.
-  const auto zero_bytes = [](uint64_t v) { return ~(((v & Lows) + Lows) | v | Lows); };
-  for (; from + 8 <= text.size(); from += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + from, 8);
-    uint64_t blanks = zero_bytes(word) | zero_bytes(word ^ (Ones * ' '));
-    if (tabs) blanks |= zero_bytes(word ^ (Ones * '\t'));
-    const uint64_t others = ~blanks & (Ones * 0x80);
-    if (others != 0) return from + static_cast<size_t>(std::countr_zero(others) / 8);
-  }
-  return NextWordStart(text, from, tabs);
+  return tabs ? PastBytes<' ', '\0', '\t'>(text, from) : PastBytes<' ', '\0'>(text, from);
 }
 
 // The keyword that the word after a line's label is, read without the whole token scan: the
