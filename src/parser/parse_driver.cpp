@@ -193,14 +193,9 @@ static_assert([] {
                                    : lead == 'S' ? Screen
                                                  : std::string_view();
   if (keyword.empty() || !StartsWithKeyword(text.substr(word), keyword)) return {};
-  // The word is the keyword alone when the byte after it ends a word.
+  // The word is the keyword alone when the word's end, as WordEnd takes it, is the keyword's.
   const size_t end = word + keyword.size();
-  if (end < text.size()) {
-    const char next = text[end];
-    if (WordChars[static_cast<unsigned char>(next)] || next == '$' || next == '"' || next == '#') {
-      return {};
-    }
-  }
+  if (WordEnd(text, end - 1) != end) return {};
   word_end = end;
   return keyword;
 }
