@@ -180,11 +180,11 @@ static_assert([] {
 
 // The keyword that the word after a line's label is, read without the whole token scan: the
 // word's first letter alone turns most labelled lines away, and the keyword it may start is
-// compared in place. The word ends at word_end.
+// compared in place. The word starts at word (text's size: there is none) and ends at word_end.
 [[gnu::always_inline]] inline std::string_view KeywordAfterLabel(std::string_view text,
                                                                  size_t label_end, bool tabs,
-                                                                 size_t& word_end) {
-  const size_t word = WordAfterLabel(text, label_end, tabs);
+                                                                 size_t& word, size_t& word_end) {
+  word = WordAfterLabel(text, label_end, tabs);
   if (word == text.size()) return {};
   constexpr std::string_view Procedure = "PROCEDURE", Function = "FUNCTION", Screen = "SCREEN";
   const char lead = UpperChar(text[word]);
@@ -202,11 +202,13 @@ static_assert([] {
 
 // What the look at a line outside a SCREEN found of a label's line that declares, so that its
 // handler need not find it again: where the label ends, the keyword after it (PROCEDURE, FUNCTION
-// or SCREEN, empty when the look did not find one) and where that ends.
+// or SCREEN, empty when the look did not find one) and where that ends; of the lenient reading's
+// look also where the word after the label starts (the handled part's size: none there).
 struct Declaration {
   std::string_view Keyword;
   size_t LabelEnd = 0;
   size_t WordEnd = 0;
+  size_t Word = 0;
 };
 
 // Declared, when given, is what the look found of the line.
@@ -218,7 +220,8 @@ void HandleSeekLine(Run& run, const Declaration* declared) {
     line = *declared;
   } else {
     line.LabelEnd = WordEnd(text, 0);
-    line.Keyword = KeywordAfterLabel(text, line.LabelEnd, false, line.WordEnd);
+    size_t word = 0;
+    line.Keyword = KeywordAfterLabel(text, line.LabelEnd, false, word, line.WordEnd);
     if (line.Keyword.empty()) return;
   }
   if (line.Keyword != "SCREEN") {
@@ -426,17 +429,27 @@ std::string_view HandledPart(std::string_view text) {
   return text.substr(0, std::min<size_t>(text.size(), ParserState::LineWidth));
 }
 
+// Whether all the reading of a line outside a SCREEN, read as it stands in the source, does is keep
+// it as a procedure's header: what the look at it declared is a PROCEDURE or FUNCTION, and the
+// lenient reading finds one statement in it.
+bool OnlyKeptAsHeader(const Run& run, std::string_view line, const Declaration& declared) {
+  if (declared.Keyword.empty() || declared.Keyword == "SCREEN") return false;
+  if (!run.LenientReading) return true;
+  const std::string_view text = SignificantPart(line);
+  return text.size() <= ParserState::LineWidth && IsPlainStatement(text);
+}
+
 // Whether a labelled line outside a SCREEN could declare a procedure or a screen as the lenient
 // reading takes it apart: with no ";" it is one statement, read as far as a line is, and the word
 // after its label (TABs being blanks) must be one of those keywords. Most labelled lines name data.
 // The label ends at label_end, as far as a handler looks; declared, when asked, is told the
-// keyword found after it.
+// keyword found after it and where the word after the label starts.
 bool LenientLineMayDeclare(std::string_view text, size_t label_end,
                            Declaration* declared = nullptr) {
   const std::string_view line = HandledPart(text);
-  size_t word_end = 0;
-  const std::string_view keyword = KeywordAfterLabel(line, label_end, true, word_end);
-  if (declared) *declared = {keyword, label_end, word_end};
+  size_t word = 0, word_end = 0;
+  const std::string_view keyword = KeywordAfterLabel(line, label_end, true, word, word_end);
+  if (declared) *declared = {keyword, label_end, word_end, word};
   if (!keyword.empty()) return true;
   // A label and the blanks after it hold no ";".
   return HoldsAnyOf(text.substr(label_end), ';');
@@ -481,8 +494,8 @@ OutsideLine LookAtLineStart(std::string_view kept, std::string_view text, bool l
     return LenientLineMayDeclare(kept, label_end, declared) ? OutsideLine::Declares
                                                             : OutsideLine::Nothing;
   }
-  size_t word_end = 0;
-  const std::string_view keyword = KeywordAfterLabel(text, label_end, false, word_end);
+  size_t word = 0, word_end = 0;
+  const std::string_view keyword = KeywordAfterLabel(text, label_end, false, word, word_end);
   if (keyword.empty()) return OutsideLine::Nothing;
   if (declared) *declared = {keyword, label_end, word_end};
   return OutsideLine::Declares;
@@ -554,11 +567,27 @@ constexpr auto PlainLeads = [] {
   const auto look_and_show = [&](std::string_view line) __attribute__((noinline)) {
     found = {};
     next = LookOutsideScreen(line, lenient, lenient ? &found : nullptr, &declared);
-    if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
+    const bool header = next == OutsideLine::Declares && OnlyKeptAsHeader(run, line, declared);
+    if (!header && next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
+    // An empty line is nothing to the sieve either (a procedure's code often ends with one); of a
+    // labelled line the look read to the word after its label the sieve asks that word's first
+    // bytes (a NUL the look passed among the blanks only makes it more cautious).
+    if (sieve && !header &&
+        (line.empty() ||
+         (found.LabelEnd != std::string_view::npos && declared.Word < ParserState::LineWidth &&
+          !WordMayMatter(*sieve, line, declared.Word, LabelledLead)))) {
+      ++quick;
+      return true;
+    }
     watcher.Passed(quick - told);
     told = quick;
     if (!watcher.Look(line, found)) return false;
     if (lenient) sieve = watcher.Sieve();
+    if (header) {
+      // Kept where it stands, as its reading would keep it: the pass goes on.
+      KeepHeader(run.Parser, line, declared.LabelEnd, declared.WordEnd);
+      next = OutsideLine::Nothing;
+    }
     if (next == OutsideLine::Nothing) ++looked;
     return true;
   };
@@ -599,7 +628,8 @@ constexpr auto PlainLeads = [] {
 }
 
 // Lines outside a SCREEN that cannot matter are passed over in the source file's buffer before
-// they are read, where the characters read are the file's own. Each counts for the spinner as a
+// they are read, where the characters read are the file's own, and a procedure's header that is
+// only kept is kept there (most procedures own no SCREEN). Each counts for the spinner as a
 // line the parse read; a "!" comment as one the comment's skip read. Returns what the look at
 // the next line found, Nothing when it was not looked at; found is what it found of that line's
 // first words, declared what it found of a line that Declares.
@@ -617,6 +647,10 @@ OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found, Declaration
   } else {
     run.SourceFile.PassLines([&](std::string_view line) {
       next = LookOutsideScreen(line, lenient, nullptr, &declared);
+      if (next == OutsideLine::Declares && OnlyKeptAsHeader(run, line, declared)) {
+        KeepHeader(run.Parser, line, declared.LabelEnd, declared.WordEnd);
+        next = OutsideLine::Nothing;
+      }
       if (next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
       if (next == OutsideLine::Nothing) ++counted;
       return true;

@@ -134,6 +134,33 @@ TEST_F(LenientReadingTest, TabsAroundHeadersFindTheScreenAndNameTheProcedure) {
   EXPECT_EQ(Described(), Lines{"row 2:   x"});
 }
 
+// A header that is one plain statement is kept without its line being read; any other is taken
+// apart first. Both name the procedure as the line's reading would.
+TEST_F(LenientReadingTest, EveryFormOfHeaderNamesTheProcedure) {
+  struct Case {
+    const char* name;
+    std::string header;
+    std::string procedure;
+  } cases[] = {
+      {"plain", "A PROCEDURE(X)", "A(X)"},
+      {"a comment after it", "A PROCEDURE(X) ! note", "A(X)"},
+      {"a second statement", "A PROCEDURE(X); B PROCEDURE(Y)", "A(X)"},
+      // The statement after a ";" stands after the line's label: "A B PROCEDURE(Y)" is no header.
+      {"a header after a \";\"", "A LONG; B PROCEDURE(Y)", "First"},
+      {"ended by a period", "A PROCEDURE(X).", "A(X)"},
+      {"longer than a line's width", "A PROCEDURE(" + std::string(300, 'x') + ")",
+       "A(" + std::string(30, 'x')},
+      {"blanks past a line's width", "A PROCEDURE(X)" + std::string(300, ' '), "A(X)"},
+      {"a TAB before the keyword", "A\tPROCEDURE(X)", "A(X)"},
+  };
+  for (const auto& c : cases) {
+    NewRun();
+    run().LenientReading = 1;
+    Parse("First PROCEDURE\n  CODE\n" + c.header + "\nTotal LONG\nS SCREEN\n .\n");
+    EXPECT_EQ(std::string(run().ProcedureName.Clipped()), c.procedure) << c.name;
+  }
+}
+
 TEST_F(LenientReadingTest, HugeRepeatsStayWithinTheScreenAndTheRowRange) {
   run().LenientReading = 1;
   Parse(
