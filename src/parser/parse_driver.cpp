@@ -581,7 +581,10 @@ constexpr auto PlainLeads = [] {
     }
     watcher.Passed(quick - told);
     told = quick;
-    if (!watcher.Look(line, found)) return false;
+    if (header ? !watcher.LookAtHeader(line, found, declared.Word, declared.WordEnd)
+               : !watcher.Look(line, found)) {
+      return false;
+    }
     if (lenient) sieve = watcher.Sieve();
     if (header) {
       // Kept where it stands, as its reading would keep it: the pass goes on.

@@ -100,10 +100,19 @@ class WindowsBeside final : public LineWatcher {
 
  private:
   bool See(std::string_view line, FirstWordsFound found) override {
+    // Seen only when the sieve let the line through, or when there is none to ask.
+    return Show([&] { reader_.FeedLooked(line, found.LabelEnd); });
+  }
+  bool SeeHeader(std::string_view line, FirstWordsFound found, size_t word,
+                 size_t word_end) override {
+    return Show([&] { reader_.FeedHeader(line, found.LabelEnd, word, word_end); });
+  }
+  // A line fed by Feed after the lines passed over before it; false once the reading has ended.
+  template <typename Feed>
+  bool Show(const Feed& feed) {
     if (ended_) return false;
     CatchUp();
-    // Seen only when the sieve let the line through, or when there is none to ask.
-    reader_.FeedLooked(line, found.LabelEnd);
+    feed();
     if (!ended_) Sift();
     return !ended_;
   }

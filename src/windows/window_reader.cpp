@@ -271,6 +271,26 @@ void WindowReader::FeedLine(std::string_view line, size_t label_end) {
   statements_.Feed(line);
 }
 
+void WindowReader::FeedHeader(std::string_view line, size_t label_end, size_t word,
+                              size_t word_end) {
+  if (stopped_) return;
+  // The header LookOutside would find: the same word after the same label (no NUL before it), a
+  // keyword that ends there as this reader's words end, and nothing that makes it more than one
+  // statement of its own.
+  const bool same = Idle() && label_end != std::string_view::npos &&
+                    PastBlanks(line, label_end) == word &&
+                    (word_end == line.size() ||
+                     !(OutsideSieve.Bytes[static_cast<uint8_t>(line[word_end])] & WordByte)) &&
+                    !HoldsAnyOf(line, '|', ';');
+  if (!same) {
+    FeedLine(line, label_end);
+    return;
+  }
+  header_.assign(line);
+  header_keyword_end_ = word_end;
+  statements_.Skip();
+}
+
 std::string WindowReader::KeptHeaderTitle() const {
   if (const std::optional<size_t> params = PlainProcedureHeader(header_, header_keyword_end_)) {
     return PlainProcedureTitle(header_, *params);

@@ -64,6 +64,10 @@ class WindowReader {
   void FeedLooked(std::string_view line, size_t label_end = std::string_view::npos) {
     if (!stopped_) FeedLine(line, label_end);
   }
+  // FeedLooked for a line another look found to be a procedure's header, its keyword from word
+  // to word_end (NULs passed among the blanks before it): kept at once where this reader would
+  // find the same.
+  void FeedHeader(std::string_view line, size_t label_end, size_t word, size_t word_end);
   void Finish();
   // Lines passed over by a look at their first words while Idle (FirstWordMayMatter with
   // OutsideSieve): only counted.

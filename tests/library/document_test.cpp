@@ -235,6 +235,32 @@ TEST(ReadScreens, ReadScreenStructuresOnly) {
   }
 }
 
+// The SCREENs' reading and the Windows dialect's take a header each by its own rules, though the
+// SCREENs' reading may hand over what it found: a NUL among the blanks, a keyword that "?" or "."
+// goes on, a "|" continuation.
+TEST(Document, EachDialectNamesItsStructuresProcedureByItsOwnRules) {
+  std::string source =
+      "  ! the first lines are read, not passed over\n  CODE\n"
+      "A ~ PROCEDURE(LONG X)\nW1 WINDOW('one')\n END\nB PROCEDURE?(Y)\nW2 WINDOW('two')\n END\n"
+      "C PROCEDURE.\nW3 WINDOW('three')\n END\nD PROCEDURE(Z) |\n  ,LONG\nW4 WINDOW('four')\n END\n"
+      "E   ~ FUNCTION(Q)\nS SCREEN\n ROW(1,1) STRING('x')\n .\nF FUNCTION(R)\nW5 WINDOW('five')\n"
+      " END\n";
+  std::replace(source.begin(), source.end(), '~', '\0');
+  lymvex::Options windows;
+  windows.windows = true;
+  windows.all_screens = true;
+  const lymvex::Result result = lymvex::Document(source, "headers.clw", windows);
+  ASSERT_TRUE(result.ok) << result.error;
+  std::vector<std::string> names;
+  constexpr std::string_view Heading = "Procedure Name:";
+  for (size_t at = result.report.find(Heading); at != std::string::npos;
+       at = result.report.find(Heading, at + 1)) {
+    const size_t end = result.report.find_first_of("\r\n", at);
+    names.push_back(result.report.substr(at + Heading.size(), end - at - Heading.size()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"", "", "", " D(Z)", " E(Q)", " F(R)"}));
+}
+
 TEST(Document, TellsWhyWhenNoReportIsMade) {
   const lymvex::Result result = lymvex::Document("", std::string(256, 'x'), {});
   EXPECT_FALSE(result.ok);
