@@ -278,7 +278,8 @@ void WindowReader::FeedHeader(std::string_view line, size_t label_end, size_t wo
   // keyword that ends there as this reader's words end, and nothing that makes it more than one
   // statement of its own.
   const bool same = Idle() && label_end != std::string_view::npos &&
-                    PastBlanks(line, label_end) == word &&
+                    // One blank, as most headers have, needs no search.
+                    (word == label_end + 1 || PastBlanks(line, label_end) == word) &&
                     (word_end == line.size() ||
                      !(OutsideSieve.Bytes[static_cast<uint8_t>(line[word_end])] & WordByte)) &&
                     !HoldsAnyOf(line, '|', ';');
