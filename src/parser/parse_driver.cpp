@@ -554,11 +554,11 @@ constexpr auto PlainLeads = [] {
 // through; one it stops at is left to be read, as the end. Counted: the lines passed over that
 // count for the spinner. Returns what the look at the last line looked at found.
 // Out of the pass without a watcher, so that neither loop's code weighs on the other's.
+// The watcher rides along the lenient reading, whose blanks its sieve's are.
 [[gnu::noinline]] OutsideLine PassWatchedLines(Run& run, FirstWordsFound& found,
                                                Declaration& declared, uint64_t& counted) {
-  const bool lenient = run.LenientReading != 0;
   LineWatcher& watcher = *run.Watcher;
-  const FirstWordSieve* sieve = lenient ? watcher.Sieve() : nullptr;
+  const FirstWordSieve* sieve = watcher.Sieve();
   // The quick loop below keeps one count: of the lines it passed, the "!" comments among them
   // counted apart (they do not count for the spinner), and those the watcher was told of.
   uint64_t quick = 0, quick_comments = 0, told = 0, looked = 0;
@@ -566,7 +566,7 @@ constexpr auto PlainLeads = [] {
   // Out of the loop, so that the quick look below stays small.
   const auto look_and_show = [&](std::string_view line) __attribute__((noinline)) {
     found = {};
-    next = LookOutsideScreen(line, lenient, lenient ? &found : nullptr, &declared);
+    next = LookOutsideScreen(line, true, &found, &declared);
     const bool header = next == OutsideLine::Declares && OnlyKeptAsHeader(run, line, declared);
     if (!header && next != OutsideLine::Nothing && next != OutsideLine::Comment) return false;
     // An empty line is nothing to the sieve either (a procedure's code often ends with one); of a
@@ -585,7 +585,7 @@ constexpr auto PlainLeads = [] {
                : !watcher.Look(line, found)) {
       return false;
     }
-    if (lenient) sieve = watcher.Sieve();
+    sieve = watcher.Sieve();
     if (header) {
       // Kept where it stands, as its reading would keep it: the pass goes on.
       KeepHeader(run.Parser, line, declared.LabelEnd, declared.WordEnd);
@@ -646,6 +646,8 @@ OutsideLine PassLinesOutsideScreen(Run& run, FirstWordsFound& found, Declaration
   uint64_t counted = 0;
   OutsideLine next = OutsideLine::Nothing;
   if (run.Watcher) {
+    // Without the lenient reading every line is read, and shown to the watcher as it is.
+    if (!lenient) return OutsideLine::Nothing;
     next = PassWatchedLines(run, found, declared, counted);
   } else {
     run.SourceFile.PassLines([&](std::string_view line) {
