@@ -597,12 +597,12 @@ constexpr auto PlainLeads = [] {
   run.SourceFile.PassLines([&](std::string_view line) {
     // Most lines are indented, and the first byte of their first word tells that neither the
     // parse nor the sieve wants them.
+    if (sieve && PlainIndentedLine(line) &&
+        !(sieve->Bytes[static_cast<unsigned char>(line[2])] & AnyLead)) {
+      ++quick;
+      return true;
+    }
     if (sieve && line.size() > 1 && (line[0] == ' ' || line[0] == '\t')) {
-      if (PlainIndentedLine(line) &&
-          !(sieve->Bytes[static_cast<unsigned char>(line[2])] & AnyLead)) {
-        ++quick;
-        return true;
-      }
       // HandledPart written out: as a call it stays out of line in this loop.
       const std::string_view text =
           line.substr(0, std::min<size_t>(line.size(), ParserState::LineWidth));
