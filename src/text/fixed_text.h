@@ -98,14 +98,6 @@ inline constexpr std::array<char, 256> UpperChars = [] {
 inline char UpperChar(char ch) {
   return UpperChars[static_cast<unsigned char>(ch)];
 }
-// Whether text is the keyword (given in capitals) in any case, without making an upper-cased copy.
-inline bool IsKeyword(std::string_view text, std::string_view keyword) {
-  if (text.size() != keyword.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (UpperChar(text[i]) != keyword[i]) return false;
-  }
-  return true;
-}
 // Whether text begins with the keyword (given in capitals, letters only) in any case: a letter
 // and its capital differ in one bit alone, and no other byte has either's other bits. Eight
 // letters are compared at once.

@@ -166,8 +166,6 @@ TEST(FixedText, KeywordsAreKnownInAnyCaseAndNoOtherBytes) {
   EXPECT_TRUE(StartsWithKeyword("function", "FUNCTION"));
   EXPECT_FALSE(StartsWithKeyword("FUNCTIOM", "FUNCTION"));
   EXPECT_TRUE(StartsWithKeyword("Map", "MAP"));
-  EXPECT_TRUE(IsKeyword("Screen", "SCREEN"));
-  EXPECT_FALSE(IsKeyword("SCREENS", "SCREEN"));
 }
 
 TEST(FixedText, NumbersBecomePlainDigits) {
