@@ -67,6 +67,12 @@ std::string_view NextWord(std::string_view line, size_t& at) {
   return line.substr(start, at - start);
 }
 
+// Whether a word of this reader's (OutsideSieve's word bytes) ends at At: the line ends there, or
+// no byte of a word stands there.
+bool EndsWord(std::string_view line, size_t at) {
+  return at >= line.size() || !(OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte);
+}
+
 // Where a procedure's header on a line of its own, with no literal, comment or continuation,
 // has its parameters (or the line's end when it has none), At just after its keyword; nullopt
 // for any other header. Such a header is taken without taking the line apart as a statement.
@@ -127,10 +133,7 @@ OutsideLine LookOutside(std::string_view line, size_t& at, size_t label_end) {
   // The word at At is the keyword: at Ends after it.
   const auto is = [&](std::string_view keyword) {
     const size_t end = at + keyword.size();
-    if (!StartsWithKeyword(line.substr(at), keyword) ||
-        (end < line.size() && (OutsideSieve.Bytes[static_cast<uint8_t>(line[end])] & WordByte))) {
-      return false;
-    }
+    if (!StartsWithKeyword(line.substr(at), keyword) || !EndsWord(line, end)) return false;
     at = end;
     return true;
   };
@@ -280,9 +283,7 @@ void WindowReader::FeedHeader(std::string_view line, size_t label_end, size_t wo
   const bool same = Idle() && label_end != std::string_view::npos &&
                     // One blank, as most headers have, needs no search.
                     (word == label_end + 1 || PastBlanks(line, label_end) == word) &&
-                    (word_end == line.size() ||
-                     !(OutsideSieve.Bytes[static_cast<uint8_t>(line[word_end])] & WordByte)) &&
-                    !HoldsAnyOf(line, '|', ';');
+                    EndsWord(line, word_end) && !HoldsAnyOf(line, '|', ';');
   if (!same) {
     FeedLine(line, label_end);
     return;
