@@ -42,9 +42,10 @@ class LineWatcher {
   // it turned away since the last Look.
   const FirstWordSieve* Sieve() const { return sieve_; }
   void Passed(uint64_t lines) { passed_ += lines; }
-  // Look for a line the parse found to be a procedure's header: the keyword after its label (where
-  // found.LabelEnd tells, when it does) stands from word to word_end, passing NULs among the
-  // blanks; no sieve is asked. A reader may take it as a header without looking again.
+  // Look for a line the parse found to be a procedure's header, one statement of its own as the
+  // lenient reading finds it (no ";"): the keyword after its label (where found.LabelEnd tells,
+  // when it does) stands from word to word_end, passing NULs among the blanks; no sieve is asked.
+  // A reader may take it as a header without looking again.
   bool LookAtHeader(std::string_view line, FirstWordsFound found, size_t word, size_t word_end) {
     return SeeHeader(line, found, word, word_end);
   }

@@ -1,5 +1,7 @@
 #include "report/windows_road.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -87,8 +89,15 @@ struct Handed {
 class WindowsBeside final : public LineWatcher {
  public:
   explicit WindowsBeside(windows::WindowReader& reader) : reader_(reader) { Sift(); }
-  // The lines passed over since the last one fed are counted in.
+  // The lines passed over since the last one fed are counted in, the header waiting among them
+  // kept in its place.
   void CatchUp() {
+    if (header_waits_) {
+      header_waits_ = false;
+      reader_.Skip(passed_before_header_);
+      passed_ -= passed_before_header_;
+      reader_.KeepHeader(std::string_view(header_.data(), header_length_), header_keyword_end_);
+    }
     reader_.Skip(passed_);
     passed_ = 0;
   }
@@ -105,7 +114,19 @@ class WindowsBeside final : public LineWatcher {
   }
   bool SeeHeader(std::string_view line, FirstWordsFound found, size_t word,
                  size_t word_end) override {
-    return Show([&] { reader_.FeedHeader(line, found.LabelEnd, word, word_end); });
+    // A header the reader would only keep waits here for the next line it is fed: most
+    // procedures show it none, and the next header takes the waiting one's place.
+    if (sieve_ && line.size() <= header_.size() &&
+        reader_.TakesAsHeader(line, found.LabelEnd, word, word_end)) {
+      if (header_waits_) ++passed_;  // the one it replaces is a line passed over
+      header_waits_ = true;
+      passed_before_header_ = passed_;
+      std::copy_n(line.data(), line.size(), header_.data());
+      header_length_ = line.size();
+      header_keyword_end_ = word_end;
+      return true;
+    }
+    return Show([&] { reader_.FeedLooked(line, found.LabelEnd); });
   }
   // A line fed by Feed after the lines passed over before it; false once the reading has ended.
   template <typename Feed>
@@ -120,6 +141,12 @@ class WindowsBeside final : public LineWatcher {
 
   windows::WindowReader& reader_;
   bool ended_ = false;
+  // The header waiting to be kept, and the lines passed over before it.
+  bool header_waits_ = false;
+  uint64_t passed_before_header_ = 0;
+  std::array<char, 256> header_;
+  size_t header_length_ = 0;
+  size_t header_keyword_end_ = 0;
 };
 
 // The SCREENs as the lenient reading reads them, from the source's current line, each in the work

@@ -67,12 +67,6 @@ std::string_view NextWord(std::string_view line, size_t& at) {
   return line.substr(start, at - start);
 }
 
-// Whether a word of this reader's (OutsideSieve's word bytes) ends at At: the line ends there, or
-// no byte of a word stands there.
-bool EndsWord(std::string_view line, size_t at) {
-  return at >= line.size() || !(OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte);
-}
-
 // Where a procedure's header on a line of its own, with no literal, comment or continuation,
 // has its parameters (or the line's end when it has none), At just after its keyword; nullopt
 // for any other header. Such a header is taken without taking the line apart as a statement.
@@ -265,31 +259,16 @@ void WindowReader::FeedLine(std::string_view line, size_t label_end) {
     // goes on to the next line nor holds another statement changes nothing else, so it is kept
     // as it stands until then.
     if (look == OutsideLine::Procedure && !HoldsAnyOf(line, '|', ';')) {
-      header_.assign(line);
-      header_keyword_end_ = at;
-      statements_.Skip();
+      KeepHeader(line, at);
       return;
     }
   }
   statements_.Feed(line);
 }
 
-void WindowReader::FeedHeader(std::string_view line, size_t label_end, size_t word,
-                              size_t word_end) {
-  if (stopped_) return;
-  // The header LookOutside would find: the same word after the same label (no NUL before it), a
-  // keyword that ends there as this reader's words end, and nothing that makes it more than one
-  // statement of its own.
-  const bool same = Idle() && label_end != std::string_view::npos &&
-                    // One blank, as most headers have, needs no search.
-                    (word == label_end + 1 || PastBlanks(line, label_end) == word) &&
-                    EndsWord(line, word_end) && !HoldsAnyOf(line, '|', ';');
-  if (!same) {
-    FeedLine(line, label_end);
-    return;
-  }
+void WindowReader::KeepHeader(std::string_view line, size_t keyword_end) {
   header_.assign(line);
-  header_keyword_end_ = word_end;
+  header_keyword_end_ = keyword_end;
   statements_.Skip();
 }
 

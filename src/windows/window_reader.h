@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "parser/first_words.h"
+#include "text/byte_search.h"
 #include "windows/window_model.h"
 #include "windows/window_statements.h"
 #include "windows/window_syntax.h"
@@ -43,6 +44,12 @@ inline constexpr FirstWordSieve OutsideSieve = [] {
   return sieve;
 }();
 
+// Whether a word of this reader's (OutsideSieve's word bytes) ends at At: the line ends there, or
+// no byte of a word stands there.
+inline bool EndsWord(std::string_view line, size_t at) {
+  return at >= line.size() || !(OutsideSieve.Bytes[static_cast<uint8_t>(line[at])] & WordByte);
+}
+
 class WindowReader {
  public:
   // Each is called with every structure in source order; false stops the reading.
@@ -64,10 +71,20 @@ class WindowReader {
   void FeedLooked(std::string_view line, size_t label_end = std::string_view::npos) {
     if (!stopped_) FeedLine(line, label_end);
   }
-  // FeedLooked for a line another look found to be a procedure's header, its keyword from word
-  // to word_end (NULs passed among the blanks before it): kept at once where this reader would
-  // find the same.
-  void FeedHeader(std::string_view line, size_t label_end, size_t word, size_t word_end);
+  // Whether a line another look found to be a procedure's header, its label ending at label_end
+  // and its keyword from word to word_end (NULs passed among the blanks before it), is one this
+  // reader would only keep (KeepHeader) were it fed while Idle: the same word after the same
+  // label, a keyword that ends where this reader's words end, no continuation. That look found
+  // it one statement of its own (no ";").
+  [[gnu::always_inline]] static bool TakesAsHeader(std::string_view line, size_t label_end,
+                                                   size_t word, size_t word_end) {
+    return label_end != std::string_view::npos &&
+           // One blank, as most headers have, needs no search.
+           (word == label_end + 1 || PastBlanks(line, label_end) == word) &&
+           EndsWord(line, word_end) && !HoldsAnyOf(line, '|');
+  }
+  // A line fed that is only kept as the procedure's header, its keyword ending at keyword_end.
+  void KeepHeader(std::string_view line, size_t keyword_end);
   void Finish();
   // Lines passed over by a look at their first words while Idle (FirstWordMayMatter with
   // OutsideSieve): only counted.

@@ -25,6 +25,18 @@ std::string Fixture(const std::string& name, const std::string& folder = "report
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What each structure's page header names as its procedure, in the report's order.
+std::vector<std::string> ProcedureNames(const std::string& report) {
+  std::vector<std::string> names;
+  constexpr std::string_view Heading = "Procedure Name:";
+  for (size_t at = report.find(Heading); at != std::string::npos;
+       at = report.find(Heading, at + 1)) {
+    const size_t end = report.find_first_of("\r\n", at);
+    names.push_back(report.substr(at + Heading.size(), end - at - Heading.size()));
+  }
+  return names;
+}
+
 struct Case {
   std::string source;
   std::string golden;
@@ -251,14 +263,35 @@ TEST(Document, EachDialectNamesItsStructuresProcedureByItsOwnRules) {
   windows.all_screens = true;
   const lymvex::Result result = lymvex::Document(source, "headers.clw", windows);
   ASSERT_TRUE(result.ok) << result.error;
-  std::vector<std::string> names;
-  constexpr std::string_view Heading = "Procedure Name:";
-  for (size_t at = result.report.find(Heading); at != std::string::npos;
-       at = result.report.find(Heading, at + 1)) {
-    const size_t end = result.report.find_first_of("\r\n", at);
-    names.push_back(result.report.substr(at + Heading.size(), end - at - Heading.size()));
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"", "", "", " D(Z)", " E(Q)", " F(R)"}));
+  EXPECT_EQ(ProcedureNames(result.report),
+            (std::vector<std::string>{"", "", "", " D(Z)", " E(Q)", " F(R)"}));
+}
+
+// The Windows road keeps a plain header aside until its reader is next fed a line: the last
+// one before a structure names it, whatever came between.
+TEST(Document, AStructureIsNamedByTheLastHeaderBeforeIt) {
+  const std::string source =
+      "  ! the first lines are read, not passed over\n  CODE\n"
+      "A PROCEDURE(X)\n  CODE\n  RETURN\n\nB PROCEDURE(Y)\nLocal LONG\n"
+      "W1 WINDOW('one')\n END\n"
+      "C PROCEDURE(Z)\n  CODE\nD PROCEDURE(V) |\n  ,LONG\n"
+      "W2 WINDOW('two')\n END\n"
+      "E PROCEDURE(Q)" +
+      std::string(300, ' ') +
+      "\nW3 WINDOW('three')\n END\n"
+      "F PROCEDURE(R)\nG PROCEDURE(S)\n\nS SCREEN\n ROW(1,1) STRING('x')\n .\n"
+      "W4 WINDOW('four')\n END\n"
+      "I PROCEDURE(U); J PROCEDURE(K)\nW5 WINDOW('five')\n END\n"
+      "L PROCEDURE(M) ! one; two\nW6 WINDOW('six')\n END\n"
+      "H PROCEDURE(T)\n  CODE\n";
+  lymvex::Options windows;
+  windows.windows = true;
+  windows.all_screens = true;
+  const lymvex::Result result = lymvex::Document(source, "last.clw", windows);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(
+      ProcedureNames(result.report),
+      (std::vector<std::string>{" B(Y)", " D(V)", " E(Q)", " G(S)", " G(S)", " I(U)", " L(M)"}));
 }
 
 TEST(Document, TellsWhyWhenNoReportIsMade) {
