@@ -81,7 +81,8 @@ class WindowReader {
     return label_end != std::string_view::npos &&
            // One blank, as most headers have, needs no search.
            (word == label_end + 1 || PastBlanks(line, label_end) == word) &&
-           EndsWord(line, word_end) && !HoldsAnyOf(line, '|');
+           // The label and the keyword are words: no "|" among them or the blanks between.
+           EndsWord(line, word_end) && !HoldsAnyOf(line.substr(word_end), '|');
   }
   // A line fed that is only kept as the procedure's header, its keyword ending at keyword_end.
   void KeepHeader(std::string_view line, size_t keyword_end);
