@@ -126,12 +126,14 @@ int main(int argc, char** argv) {
   }
   const std::string dir = MakeScratchDir("lymvex-report-bench");
   const std::string source = dir + "/BIG.CLA";
+  // The rounds are many for a run of a second or less: on a shared host the best of few is
+  // often a busy moment's for one contender and a quiet one's for the next.
   WriteSource(source, 10u << 20, Controls);
-  const Road small = Measure(dir, source, "of procedures", 7, {});
+  const Road small = Measure(dir, source, "of procedures", 11, {});
   WriteSource(source, 500u << 20, Controls);
-  const Road large = Measure(dir, source, "of procedures", 5, {1.15, 1.5, OptionGoal});
+  const Road large = Measure(dir, source, "of procedures", 11, {1.15, 1.5, OptionGoal});
   WriteShortLineSource(source, 100u << 20, Controls);
-  Measure(dir, source, "of short lines", 9, {1.15, 2.0, OptionGoal});
+  Measure(dir, source, "of short lines", 15, {1.15, 2.0, OptionGoal});
   RemoveScratchDir(dir);
   const double per_mb_small = small.best / small.bytes * (1 << 20);
   const double per_mb_large = large.best / large.bytes * (1 << 20);
