@@ -173,8 +173,9 @@ struct ReportOutput::Sink {
     }, saved{};
     // A reader that goes away (the spooler's, a FIFO's) must surface as a write error, not end
     // the program. A descriptor handed over (standard output) keeps the pipeline's custom of a
-    // quiet end when its reader stops.
-    if (owns_fd) {
+    // quiet end when its reader stops. A regular file has no reader to lose.
+    const bool may_lose_reader = owns_fd && !regular;
+    if (may_lose_reader) {
       ignore.sa_handler = SIG_IGN;
       sigaction(SIGPIPE, &ignore, &saved);
     }
@@ -190,7 +191,7 @@ struct ReportOutput::Sink {
       }
     }
     buffer.clear();
-    if (owns_fd) sigaction(SIGPIPE, &saved, nullptr);
+    if (may_lose_reader) sigaction(SIGPIPE, &saved, nullptr);
   }
   // 0, or the errno of the first failure.
   int Finish() {
@@ -215,10 +216,20 @@ struct ReportOutput::Sink {
 ReportOutput::ReportOutput() = default;
 
 bool ReportOutput::WouldWriteOver(const std::string& path) const {
-  const std::string place = ResolvedPlace(path);
-  if (place.empty()) return false;
-  for (const std::string& kept : kept_)
+  // Two names that both lead to a file are one place only when the files are one: a report
+  // mostly takes the place of one that is no kept file, which tells so without either name
+  // resolved.
+  const std::optional<FileId> id = IdOf(path);
+  std::string place;
+  for (const std::string& kept : kept_) {
+    if (id) {
+      const std::optional<FileId> kept_id = IdOf(kept);
+      if (kept_id && *kept_id != *id) continue;
+    }
+    if (place.empty()) place = ResolvedPlace(path);
+    if (place.empty()) return false;
     if (ResolvedPlace(kept) == place) return true;
+  }
   return false;
 }
 

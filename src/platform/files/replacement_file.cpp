@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files/file_identity.h"
 
@@ -70,6 +72,20 @@ void KeepAttributes(int fd, const struct stat& earlier) {
   fchmod(fd, mode);
 }
 
+// Whether a link may stand at the name: what stands there is one, or cannot be told. A write
+// through any other name goes to the name itself, which need not be resolved.
+bool MayBeLink(const std::string& name) {
+  struct stat at {};
+  return lstat(name.c_str(), &at) == 0 ? S_ISLNK(at.st_mode) : errno != ENOENT;
+}
+
+// The name from the root, as the current folder makes it; as it is when that cannot be told.
+std::string WholeName(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(name, error);
+  return error ? name : whole.string();
+}
+
 }  // namespace
 
 bool ReplacementFile::Suits(std::string_view path, LinkAtName links) {
@@ -85,12 +101,12 @@ bool ReplacementFile::Suits(std::string_view path, LinkAtName links) {
 int ReplacementFile::Begin(std::string_view path, LinkAtName links) {
   passing_.clear();
   fd_ = -1;
+  target_ = path;
   if (links == LinkAtName::Followed) {
-    // Links followed, a dangling one too: that is where a write through the name goes.
-    target_ = ResolvedPlace(path);
+    // Links followed, a dangling one too: that is where a write through the name goes. Any other
+    // name is only made whole, so that a change of folder before the commit cannot move it.
+    target_ = MayBeLink(target_) ? ResolvedPlace(path) : WholeName(target_);
     if (target_.empty()) target_ = path;
-  } else {
-    target_ = path;
   }
   struct stat earlier {};
   const bool regular = (links == LinkAtName::Followed ? stat(target_.c_str(), &earlier)
