@@ -281,6 +281,26 @@ TEST_F(ReportOutputTest, AReportTakesThePlaceOfWhatStandsAtItsNameOnlyWhole) {
   EXPECT_EQ(Read(source), "source");
 }
 
+// A name given from the current folder, replaced or new, is the file there when the report
+// opened: the interactive program's file dialog may change the folder before the report closes.
+TEST_F(ReportOutputTest, AReportNamedFromTheCurrentFolderStaysThereThoughTheFolderChanges) {
+  const fs::path start = fs::current_path();
+  fs::create_directory(dir_ + "/elsewhere");
+  std::ofstream(dir_ + "/old.rpt") << "earlier";
+  for (const std::string name : {"old.rpt", "new.rpt"}) {
+    fs::current_path(dir_);
+    ReportOutput out;
+    ASSERT_TRUE(out.Open(name, layout_, OpenFailure::Fail)) << name;
+    fs::current_path(dir_ + "/elsewhere");
+    bodies_ = 0;
+    out.Print(Body);
+    EXPECT_TRUE(out.Close()) << name;
+    EXPECT_EQ(Read(dir_ + "/" + name), Page(1, {"body 1"})) << name;
+    EXPECT_TRUE(fs::is_empty(dir_ + "/elsewhere")) << name;
+  }
+  fs::current_path(start);
+}
+
 TEST_F(ReportOutputTest, APortNameWritesToItsDevice) {
   const std::string device = dir_ + "/lpt1.out";
   setenv("LYMVEX_LPT1", device.c_str(), 1);
