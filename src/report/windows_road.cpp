@@ -108,9 +108,14 @@ class WindowsBeside final : public LineWatcher {
   bool Ended() const { return ended_; }
 
  private:
+  // A line fed after the lines passed over before it; false once the reading has ended.
   bool See(std::string_view line, FirstWordsFound found) override {
+    if (ended_) return false;
+    CatchUp();
     // Seen only when the sieve let the line through, or when there is none to ask.
-    return Show([&] { reader_.FeedLooked(line, found.LabelEnd); });
+    reader_.FeedLooked(line, found.LabelEnd);
+    if (!ended_) Sift();
+    return !ended_;
   }
   bool SeeHeader(std::string_view line, FirstWordsFound found, size_t word,
                  size_t word_end) override {
@@ -126,16 +131,7 @@ class WindowsBeside final : public LineWatcher {
       header_keyword_end_ = word_end;
       return true;
     }
-    return Show([&] { reader_.FeedLooked(line, found.LabelEnd); });
-  }
-  // A line fed by Feed after the lines passed over before it; false once the reading has ended.
-  template <typename Feed>
-  bool Show(const Feed& feed) {
-    if (ended_) return false;
-    CatchUp();
-    feed();
-    if (!ended_) Sift();
-    return !ended_;
+    return See(line, found);
   }
   void Sift() { sieve_ = reader_.Idle() ? &windows::OutsideSieve : nullptr; }
 
